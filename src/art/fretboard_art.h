@@ -1,0 +1,19 @@
+#pragma once
+// The picture strip of the nine fretboards, drawn by the program itself.
+
+#include <QImage>
+
+namespace fretlore {
+
+inline constexpr int kBoardWidth = 790;
+inline constexpr int kBoardHeight = 130;
+inline constexpr int kBoardPictures = 10;
+
+// 790 x 1300, ARGB32 premultiplied: the pictures of types 0..8 stacked from the top, 130 rows
+// each, then an empty (transparent black) tenth. Built once; each call returns a copy.
+QImage fretboardStrip();
+
+// One 790 x 130 board picture of the strip (0..9); throws std::out_of_range outside.
+QImage fretboardPicture(int picture);
+
+}  // namespace fretlore

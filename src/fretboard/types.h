@@ -1,0 +1,35 @@
+#pragma once
+// The nine fretboards the program can show: caption, picture, geometry file, slot range, frets and
+// the tuning category whose list the Options page offers for it.
+
+#include <array>
+#include <string_view>
+
+namespace fretlore {
+
+enum class TuningCategory { Guitar, FourStringBass, FiveStringBass, SevenString };
+
+struct FretboardTypeInfo {
+    int type;
+    std::string_view caption;
+    int picture;                    // row of the picture strip
+    std::string_view geometryFile;  // "fender.dat" ...
+    int storedFile;                 // 0..6, see loadGeometry
+    int firstSlot;
+    int lastSlot;
+    int fretCount;
+    TuningCategory category;
+};
+
+inline constexpr int kFretboardTypeCount = 9;
+
+const std::array<FretboardTypeInfo, 9>& fretboardTypes();
+
+// Throws std::out_of_range outside 0..8.
+const FretboardTypeInfo& fretboardType(int type);
+
+// Names of the seven stored geometry files, by stored file number.
+inline constexpr std::array<std::string_view, 7> kGeometryFileNames = {
+    "fender.dat", "gibson.dat", "nylon.dat", "24.dat", "bass.dat", "bass5.dat", "7.dat"};
+
+}  // namespace fretlore
