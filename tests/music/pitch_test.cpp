@@ -123,3 +123,29 @@ TEST(Tables, OrdinalsAndDegreeLabelOrder)
 
 } // namespace
 } // namespace fretlore
+
+#include "music/note_input.h"
+
+namespace fretlore {
+namespace {
+
+TEST(NoteInput, BothSpellingsAccepted)
+{
+    EXPECT_EQ(readNoteName("C#"), "#C");
+    EXPECT_EQ(readNoteName("#C"), "#C");
+    EXPECT_EQ(readNoteName("Bb"), "bB");
+    EXPECT_EQ(readNoteName("E#"), std::nullopt);
+    EXPECT_EQ(readNoteName("Cb"), std::nullopt);
+    EXPECT_EQ(readNoteName("c"), std::nullopt);
+    EXPECT_EQ(readRoot("Bb"), "#A");
+    EXPECT_EQ(readRoot("H"), std::nullopt);
+    EXPECT_EQ(readNoteList("Bb,D,F#"), "bB,D,#F");
+    EXPECT_EQ(readNoteList("Bb,Q"), std::nullopt);
+    EXPECT_EQ(readTuningString("E,B,G,D,A,D,x"), "E,B,G,D,A,D,x");
+    EXPECT_EQ(readTuningString("x,x,G,D,A,E,Bb"), "x,x,G,D,A,E,bB");
+    EXPECT_EQ(readTuningString("E,B,G,D,A,E"), std::nullopt);
+    EXPECT_EQ(readTuningString("E,B,G,D,A,E,H"), std::nullopt);
+}
+
+} // namespace
+} // namespace fretlore
