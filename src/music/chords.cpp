@@ -1,5 +1,7 @@
 #include "music/chords.h"
 
+#include "music/pitch.h"
+
 namespace fretlore {
 
 namespace {
@@ -122,6 +124,11 @@ bool isChordKey(std::string_view key)
         if (type.key == key)
             return true;
     return false;
+}
+
+std::string chordIntervalKey(std::string_view key)
+{
+    return intervalKey(join(spellFormula(chordFormula(key), "C")), "C");
 }
 
 std::string_view chordSuffix(std::string_view key)

@@ -42,6 +42,10 @@ std::string chordFormula(std::string_view key);
 
 bool isChordKey(std::string_view key);
 
+// The interval key above C of the type's formula spelled on C, optional tones included
+// ("Tmaj7" gives "1,5,8,12,"); empty for a key that is not in the table.
+std::string chordIntervalKey(std::string_view key);
+
 // The key without its leading "T" ("Tm7" gives "m7"); a text without it comes back unchanged.
 std::string_view chordSuffix(std::string_view key);
 

@@ -1,0 +1,63 @@
+#pragma once
+// The position grid of the chord pages: every voicing of a chord labelled by the fret at which it
+// lies, voicings with an open string in one column and the others ("Barre & others") in the other.
+//
+// Column 0 holds the barre labels, column 1 the open labels, each from row 0. The ordered list is the
+// open-string lines followed by the others, so open label k belongs to line k and barre label k to
+// line (open label count + k).
+
+#include "music/text.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fretlore {
+
+class ChartStore;
+class FretboardModel;
+
+inline constexpr int kBarreColumn = 0;
+inline constexpr int kOpenColumn = 1;
+inline constexpr int kHighestPosition = 25;
+
+struct PositionGrid {
+    TextList ordered;
+    TextList openLabels;
+    TextList barreLabels;
+
+    // The larger column; the grid keeps at least one row even when it is empty.
+    int rowCount() const;
+    // The label of a cell, empty for an empty cell or one outside the grid.
+    std::string label(int column, int row) const;
+    bool hasLabel(int column, int row) const;
+    // The voicing line a cell shows; nullopt for an empty cell or one outside the grid.
+    std::optional<std::string> voicing(int column, int row) const;
+};
+
+// The smallest fret 1..25 that stands in the line as a whole blank-bounded word; 0 when none does.
+int linePosition(std::string_view line);
+// True when "0" stands in the line as a whole blank-bounded word.
+bool holdsOpenString(std::string_view line);
+// "1st position" ... "24th position"; "25th position" for the one fret no template reaches.
+// Throws std::out_of_range outside 1..25.
+std::string positionLabel(int position);
+
+// Sorts raw lines into the grid: lines without a position (only "x" and "0", or no fret at all)
+// and lines with a lowercase "e" (the text lines of a chart) are dropped, lines of one position are
+// ordered as text ignoring case and kept once, positions ascend, and open-string lines come first.
+PositionGrid sortPositions(const TextList& raw);
+
+// The whole voicing pipeline of the chord pages for raw lines in the reference tuning: sort, adapt
+// to the fretboard type, sort, adapt to the model's current tuning, sort.
+PositionGrid refreshVoicings(const TextList& raw, int fretboardType, const FretboardModel& model);
+
+// The raw lines of a chord page: Generate for "Chords", the chart (or, without one, Generate) for
+// "Chords +".
+TextList pageVoicings(std::string_view key, std::string_view sharpRoot, bool chordsPlus, const ChartStore& charts);
+
+// pageVoicings followed by refreshVoicings: what the position grid of a chord page shows.
+PositionGrid chordPositions(std::string_view key, std::string_view sharpRoot, bool chordsPlus,
+                            const ChartStore& charts, int fretboardType, const FretboardModel& model);
+
+} // namespace fretlore
