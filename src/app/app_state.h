@@ -4,6 +4,7 @@
 //
 // Each area adds the members it owns below its own comment line.
 
+#include "fretboard/display_state.h"
 #include "fretboard/model.h"
 
 #include <string>
@@ -22,6 +23,10 @@ struct AppState {
 
     // Fretboard: the current tuning's note and octave tables.
     FretboardModel model;
+
+    // Fretboard: what the view shows and how, and the current fretboard type with its geometry.
+    DisplayState display;
+    FretboardState fretboard;
 };
 
 } // namespace fretlore

@@ -1,0 +1,98 @@
+#include "app/pages/options_page.h"
+
+#include "fretboard/qt/fretboard_controller.h"
+#include "fretboard/types.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+
+namespace fretlore {
+
+namespace {
+
+QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& caption, bool checked, int x, int y)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setChecked(checked);
+    box->setGeometry(x, y, 150, 20);
+    return box;
+}
+
+} // namespace
+
+OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
+    : QWidget(parent)
+    , controller_(controller)
+    , typeGroup_(new QGroupBox(QStringLiteral("Fretboard type"), this))
+    , typeButtons_(new QButtonGroup(this))
+    , leftHanded_(nullptr)
+    , displayGroup_(new QGroupBox(QStringLiteral("Display"), this))
+    , keyboard_(nullptr)
+    , keyNames_(nullptr)
+    , fretNumbers_(nullptr)
+    , dotsGroup_(new QGroupBox(QStringLiteral("Dots"), this))
+    , dotButtons_(new QButtonGroup(this))
+{
+    setObjectName(QStringLiteral("OptionsPage"));
+    const AppState& state = controller_->state();
+
+    // Left column: the nine fretboards.
+    typeGroup_->setObjectName(QStringLiteral("suiRadioGroup1"));
+    typeGroup_->setGeometry(8, 8, 170, 232);
+    for (const FretboardTypeInfo& info : fretboardTypes()) {
+        auto* button = new QRadioButton(QString::fromLatin1(info.caption.data(), static_cast<qsizetype>(info.caption.size())),
+                                        typeGroup_);
+        button->setGeometry(10, 22 + 22 * info.type, 150, 20);
+        typeButtons_->addButton(button, info.type);
+    }
+    typeButtons_->button(state.fretboard.type)->setChecked(true);
+
+    // Right of the tuning list: the view options and the dot style.
+    const int x = kTuningListLeft + 290;
+    leftHanded_ = makeCheckBox(this, "suiCheckBox2", QStringLiteral("Left handed"), state.fretboard.leftHanded, x + 10, 8);
+
+    displayGroup_->setObjectName(QStringLiteral("suiRadioGroup3"));
+    displayGroup_->setGeometry(x, 34, 180, 92);
+    keyboard_ = makeCheckBox(displayGroup_, "suiCheckBox3", QStringLiteral("keyboard"), state.fretboard.keyboardShown, 10, 20);
+    keyNames_ = makeCheckBox(displayGroup_, "suiCheckBox4", QStringLiteral("notes for keyboard"), state.fretboard.keyNames, 10, 42);
+    fretNumbers_ = makeCheckBox(displayGroup_, "suiCheckBox5", QStringLiteral("fret numbers"), state.fretboard.fretNumbers, 10, 64);
+
+    dotsGroup_->setObjectName(QStringLiteral("suiRadioGroup2"));
+    dotsGroup_->setGeometry(x, 134, 180, 92);
+    const char* dotCaptions[] = {"dots only (with root)", "notes", "degrees of major scale"};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new QRadioButton(QLatin1String(dotCaptions[i]), dotsGroup_);
+        button->setGeometry(10, 20 + 22 * i, 165, 20);
+        dotButtons_->addButton(button, i);
+    }
+    dotButtons_->button(static_cast<int>(state.display.dotStyle))->setChecked(true);
+
+    // The controls run their handlers on every change of state, whoever changes them.
+    connect(typeButtons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            controller_->chooseFretboardType(id);
+    });
+    connect(dotButtons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            controller_->setDotStyle(static_cast<DotStyle>(id));
+    });
+    connect(leftHanded_, &QCheckBox::toggled, controller_, &FretboardController::setLeftHanded);
+    connect(keyboard_, &QCheckBox::toggled, controller_, &FretboardController::setKeyboardShown);
+    connect(keyNames_, &QCheckBox::toggled, controller_, &FretboardController::setKeyNames);
+    connect(fretNumbers_, &QCheckBox::toggled, controller_, &FretboardController::setFretNumbers);
+
+    // Changes made elsewhere move the controls; their handlers then find nothing to change.
+    connect(controller_, &FretboardController::fretboardTypeChanged, this,
+            [this](int type) { typeButtons_->button(type)->setChecked(true); });
+    connect(controller_, &FretboardController::dotStyleChanged, this,
+            [this](int index) { dotButtons_->button(index)->setChecked(true); });
+    connect(controller_, &FretboardController::leftHandedChanged, leftHanded_, &QCheckBox::setChecked);
+    connect(controller_, &FretboardController::keyboardShownChanged, keyboard_, &QCheckBox::setChecked);
+    connect(controller_, &FretboardController::keyNamesChanged, keyNames_, &QCheckBox::setChecked);
+    connect(controller_, &FretboardController::fretNumbersChanged, fretNumbers_, &QCheckBox::setChecked);
+}
+
+} // namespace fretlore

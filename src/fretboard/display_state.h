@@ -1,0 +1,166 @@
+#pragma once
+// What the fretboard view shows and how: the recorded display, the dot style, the string mask and
+// fret range of the scale drawing, the picks of the finders, and the current fretboard with its
+// geometry and view options. Plain data plus the rules that need no pixels, so that the window,
+// the command line and the tests share them.
+
+#include "fretboard/geometry.h"
+#include "fretboard/model.h"
+#include "fretboard/types.h"
+#include "music/pitch.h"
+#include "music/text.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fretlore {
+
+// The fretboard view: the board picture sits kViewOffset rows down, the rows above stay black.
+inline constexpr int kViewWidth = 790;
+inline constexpr int kViewHeight = 160;
+inline constexpr int kViewOffset = 30;
+inline constexpr int kBoardRows = 130;
+inline constexpr int kMarkerPixels = 20;
+// Frets the mouse and the drawing look at.
+inline constexpr int kMaxDrawnFret = 24;
+
+inline constexpr std::string_view kEmptyDisplayItem = "x,x,x,x,x,x,x,";
+
+enum class DotStyle { Dots = 0, Notes = 1, Degrees = 2 };
+
+// "dots", "notes", "degrees".
+std::string_view dotStyleName(DotStyle style);
+std::optional<DotStyle> dotStyleFromName(std::string_view name);
+// dots -> notes -> degrees -> dots.
+DotStyle nextDotStyle(DotStyle style);
+
+struct Cell {
+    int slot = 0;
+    int fret = 0;
+    bool operator==(const Cell&) const = default;
+};
+
+using PickFlags = std::array<std::array<bool, kNotePositions>, kSlotCount>;
+
+struct DisplayState {
+    // What Redraw repeats: "chord", "zadatichord", "arpeggios", "scales" or "selectednotes", and its
+    // voicing line, finder fret list or note list.
+    std::string mode = "chord";
+    std::string item = std::string(kEmptyDisplayItem);
+
+    DotStyle dotStyle = DotStyle::Dots;
+    DegreeLabelSet degreeLabels;
+
+    // Position d switches the instrument's string d for the scale drawing ('1' on, '0' off).
+    std::string stringMask = "1111111";
+    int rangeStart = 0;
+    int rangeEnd = 22;
+
+    // Find Chord: a fret per slot, -1 for none.
+    std::array<int, kSlotCount> finderFrets{-1, -1, -1, -1, -1, -1, -1};
+    // Find Scale: picked positions and their flat-spelled notes, sorted, each once.
+    PickFlags pickFlags{};
+    TextList pickedNotes;
+    // On the finder page: true while Find Scale's result grids are shown, false for Find Chord.
+    bool findScaleShown = false;
+    bool autoFillNotes = false;
+
+    // An overlay pass draws translucent red discs over what is shown and records nothing; a redraw
+    // pass leaves the pressed keys as they are.
+    bool overlayPass = false;
+    bool redrawPass = false;
+    int markerAlpha = 255;
+
+    // Mouse: from press to release on the Scales and Arpeggios pages.
+    bool mouseDown = false;
+    int pressFret = 0;
+    int dragFret = 0;
+    // The cell under the last mouse move; nullopt inside for "no position", outer nullopt before any move.
+    std::optional<std::optional<Cell>> lastHoverCell;
+    // Set while the hover label spells an open string as the tuning writes it.
+    bool tuningSpelling = false;
+};
+
+struct FretboardState {
+    int type = 0;
+    int firstSlot = 1;
+    int lastSlot = 6;
+    int fretCount = 22;
+    Geometry geometry;
+    bool leftHanded = false;
+    bool keyboardShown = true;
+    bool keyNames = false;
+    bool fretNumbers = true;
+};
+
+// --- display records ------------------------------------------------------------------------
+
+// Sets mode and item, except in an overlay pass.
+void recordDisplay(DisplayState& display, std::string_view mode, std::string_view item);
+
+// Orders the two frets; equal frets leave the range unchanged.
+void setFretRange(DisplayState& display, int a, int b);
+
+// Slots 7 down to 1, "x" or the fret, each followed by a comma: "x,x,3,2,0,1,0,".
+std::string finderFretList(const DisplayState& display);
+
+// Switches position d (1..7) of the string mask; throws std::out_of_range outside.
+void toggleMaskPosition(DisplayState& display, int d);
+
+// The mask position that switches a slot: the slot itself, two less on the two bass types.
+int maskPositionOfSlot(int fretboardType, int slot);
+// False when the scale drawing skips the slot because its string is switched off.
+bool slotEnabledByMask(const DisplayState& display, int fretboardType, int slot);
+
+// Empties the picked-note list and all pick flags.
+void clearPicks(DisplayState& display);
+// Rebuilds the picked-note list from the pick flags: flat notes of slots 1..7, positions 0..48.
+void rebuildPickedNotes(DisplayState& display, const FretboardModel& model);
+
+// The degree-label set of notes drawn on the fretboard, measured from the root: "1", the degree of
+// every pitch class in rising order, and one more "1" when the root itself is drawn.
+DegreeLabelSet labelDrawnNotes(std::string_view noteList, std::string_view root);
+
+// 1..39 for the cell of the note's degree (the first pair whose note is the same pitch class in
+// either spelling), 0 when the set has none or its degree has no picture.
+int degreeCellOf(const DegreeLabelSet& labels, std::string_view note);
+// The degree of that pair, or an empty text.
+std::string degreeOf(const DegreeLabelSet& labels, std::string_view note);
+
+// Open strings named as the tuning writes them: sharp when the tuning holds the sharp name.
+std::string spellAsTuned(std::string_view tuning, std::string_view note);
+
+// The tuning a type change falls back to until the tuning catalogue chooses one.
+std::string_view standardTuning(TuningCategory category);
+
+// --- geometry in view coordinates -------------------------------------------------------------
+
+struct ViewPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const ViewPoint&) const = default;
+};
+
+// Top-left corner of the marker of (slot, fret) in view coordinates, mirrored when left-handed.
+// Throws std::out_of_range outside slots 1..7, frets 0..50.
+ViewPoint markerPoint(const FretboardState& board, int slot, int fret);
+// Where fret number f is written (top-left of its text) in view coordinates.
+ViewPoint fretNumberPoint(const FretboardState& board, int fret);
+
+// The position under a point in board-picture coordinates (view y minus the offset): the last hit
+// record of slots 1..7, frets 0..24; none when it lies on a slot the instrument does not have.
+std::optional<Cell> hitTest(const FretboardState& board, int x, int y);
+
+// --- keyboard strip ---------------------------------------------------------------------------
+
+inline constexpr int kKeyCount = 72;
+inline constexpr int kKeyTop = 12;
+
+// Key of a note in an octave, -1 for "x" or a note outside octaves 0..5.
+int keyIndex(std::string_view note, int octave);
+// Left edge of key k (0..71) on the strip; throws std::out_of_range outside.
+int keyLeft(int key);
+
+} // namespace fretlore

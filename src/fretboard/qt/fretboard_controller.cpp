@@ -1,0 +1,550 @@
+#include "fretboard/qt/fretboard_controller.h"
+
+#include "fretboard/qt/fretboard_view.h"
+#include "fretboard/qt/geometry_loader.h"
+#include "fretboard/qt/keyboard_strip.h"
+#include "fretboard/types.h"
+
+#include <string>
+
+namespace fretlore {
+
+namespace {
+
+// Restores a flag when a drawing ends, also when it ends in an error, so that a failed drawing
+// does not leave the keys frozen or every later drawing in a redraw or overlay pass.
+template <typename T>
+class ValueScope {
+public:
+    ValueScope(T& value, T during)
+        : value_(value)
+        , saved_(value)
+    {
+        value_ = during;
+    }
+    ~ValueScope() { value_ = saved_; }
+    ValueScope(const ValueScope&) = delete;
+    ValueScope& operator=(const ValueScope&) = delete;
+
+private:
+    T& value_;
+    T saved_;
+};
+
+// Suspends the strip's painting for one drawing and repaints it once at the end.
+class KeyboardFreeze {
+public:
+    explicit KeyboardFreeze(FretboardController& controller)
+        : controller_(controller)
+    {
+        controller_.freezeKeyboard(true);
+    }
+    ~KeyboardFreeze() { controller_.freezeKeyboard(false); }
+    KeyboardFreeze(const KeyboardFreeze&) = delete;
+    KeyboardFreeze& operator=(const KeyboardFreeze&) = delete;
+
+private:
+    FretboardController& controller_;
+};
+
+bool hasSharp(std::string_view note)
+{
+    return note.find('#') != std::string_view::npos;
+}
+
+} // namespace
+
+FretboardController::FretboardController(AppState& state, FretboardView* view, KeyboardStrip* keys, QObject* parent)
+    : QObject(parent)
+    , state_(state)
+    , renderer_(state)
+    , view_(view)
+    , keys_(keys)
+{
+    state_.display.markerAlpha = 255;
+    if (view_)
+        view_->attach(this);
+    if (keys_)
+        keys_->attach(&renderer_);
+    setFretboardType(0);
+    renderer_.drawFretNumbers(state_.fretboard.fretCount);
+    refreshView();
+}
+
+FretboardController::~FretboardController()
+{
+    if (view_)
+        view_->attach(nullptr);
+    if (keys_)
+        keys_->attach(nullptr);
+}
+
+// --- display modes ------------------------------------------------------------------------------
+
+void FretboardController::recordDisplay(std::string_view mode, std::string_view item)
+{
+    fretlore::recordDisplay(state_.display, mode, item);
+}
+
+void FretboardController::redraw()
+{
+    DisplayState& display = state_.display;
+    // The item is copied: the drawing records it again.
+    const std::string mode = display.mode;
+    const std::string item = display.item;
+    ValueScope<bool> pass(display.redrawPass, true);
+    if (mode == "chord" || mode == "zadatichord") {
+        showVoicing(item);
+    } else if (mode == "arpeggios" || mode == "scales") {
+        drawNotes(item);
+    } else if (mode == "selectednotes") {
+        display.redrawPass = false;
+        showSelectedNotes(item);
+    }
+}
+
+void FretboardController::showVoicing(std::string_view voicing)
+{
+    DisplayState& display = state_.display;
+    const FretboardState& board = state_.fretboard;
+    const std::string item(voicing);
+
+    {
+        // The strip repaints once, when the keys are pressed.
+        KeyboardFreeze freeze(*this);
+        renderer_.clearKeyLabels();
+        recordDisplay("chord", item);
+        if (state_.pageTag == 4)
+            recordDisplay("zadatichord", item);
+
+        // With a seventh string, a six-token line leaves slot 7 unplayed.
+        TextList pieces = splitNonAlnum(board.lastSlot == 7 ? "x " + item : item);
+        reverse(pieces);
+
+        renderer_.drawBoard();
+        renderer_.drawFretNumbers(board.fretCount);
+        renderer_.resetKeys();
+        for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
+            const auto i = static_cast<std::size_t>(slot - 1);
+            if (i >= pieces.size() || pieces[i] == "x")
+                continue;
+            const int fret = parseNumber(pieces[i]);
+            const std::string& sharp = state_.model.noteAt(slot, fret, Spelling::Sharp);
+            const bool labelled = isLabelled(display.degreeLabels, sharp);
+            const std::string& note = labelled ? sharp : state_.model.noteAt(slot, fret, Spelling::Flat);
+            renderer_.buildMarker(note, !labelled);
+            renderer_.putMarker(slot, fret);
+            renderer_.pressKey(note, state_.model.octaveAt(slot, fret));
+        }
+    }
+    refreshView();
+
+    if (state_.pageTag == 0 || state_.pageTag == 1)
+        emit voicingShown(QString::fromStdString(item));
+}
+
+void FretboardController::showSelectedNotes(std::string_view noteList)
+{
+    DisplayState& display = state_.display;
+    const FretboardState& board = state_.fretboard;
+    const std::string list(noteList);
+
+    KeyboardFreeze freeze(*this);
+    renderer_.resetKeys();
+    renderer_.clearKeyLabels();
+    const TextList notes = splitAt(list, ",");
+    if (!display.overlayPass)
+        renderer_.drawBoard();
+    if (display.autoFillNotes) {
+        ValueScope<int> faint(display.markerAlpha, 130);
+        drawNotes(list);
+    }
+    recordDisplay("selectednotes", list);
+    renderer_.drawFretNumbers(board.fretCount);
+    for (const auto& note : notes) {
+        drawPickedPositions(note);
+        if (display.autoFillNotes)
+            for (int octave = 1; octave <= 5; ++octave)
+                renderer_.pressKey(note, octave);
+    }
+    if (!display.autoFillNotes)
+        renderer_.pressKeysOfPickedPositions();
+    refreshView();
+}
+
+void FretboardController::drawPickedPositions(std::string_view note)
+{
+    const FretboardState& board = state_.fretboard;
+    const bool sharp = hasSharp(note);
+    const Spelling spelling = sharp ? Spelling::Sharp : Spelling::Flat;
+    renderer_.buildMarker(note, !sharp);
+    for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot)
+        for (int fret = 0; fret <= board.fretCount; ++fret)
+            if (state_.display.pickFlags.at(static_cast<std::size_t>(slot - 1)).at(static_cast<std::size_t>(fret)) &&
+                state_.model.noteAt(slot, fret, spelling) == note)
+                renderer_.putMarker(slot, fret);
+}
+
+void FretboardController::drawNotes(std::string_view noteList)
+{
+    const DisplayState& display = state_.display;
+    const std::string list(noteList);
+    const bool overlay = display.overlayPass;
+
+    KeyboardFreeze freeze(*this);
+    renderer_.resetKeys();
+    renderer_.clearKeyLabels();
+    if (!overlay) {
+        if (state_.pageTag == 3)
+            recordDisplay("arpeggios", list);
+        else if (state_.pageTag == 2)
+            recordDisplay("scales", list);
+        renderer_.drawBoard();
+    }
+    renderer_.drawFretNumbers(state_.fretboard.fretCount);
+    for (const auto& note : splitAt(list, ",")) {
+        dotsOfNote(note);
+        for (int octave = 1; octave <= 5; ++octave)
+            renderer_.pressKey(note, octave);
+    }
+    refreshView();
+}
+
+void FretboardController::dotsOfNote(std::string_view note)
+{
+    const DisplayState& display = state_.display;
+    const FretboardState& board = state_.fretboard;
+    const bool sharp = hasSharp(note);
+    const Spelling spelling = sharp ? Spelling::Sharp : Spelling::Flat;
+    renderer_.buildMarker(note, !sharp);
+    const int prepared = renderer_.markerOpacity();
+    const bool finder = state_.pageTag == 4;
+    const bool ranged = state_.pageTag == 2 || state_.pageTag == 3;
+    for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
+        if (!finder && !slotEnabledByMask(display, board.type, slot))
+            continue;
+        for (int fret = 0; fret <= board.fretCount; ++fret) {
+            int opacity = prepared;
+            if (display.overlayPass)
+                opacity = 120;
+            else if (ranged)
+                opacity = fret >= display.rangeStart && fret <= display.rangeEnd ? 255 : 50;
+            if (state_.model.noteAt(slot, fret, spelling) != note)
+                continue;
+            renderer_.setMarkerOpacity(opacity);
+            renderer_.putMarker(slot, fret);
+        }
+    }
+}
+
+void FretboardController::drawNotesOverlay(std::string_view noteList)
+{
+    ValueScope<bool> overlay(state_.display.overlayPass, true);
+    drawNotes(noteList);
+}
+
+void FretboardController::labelDrawnNotes(std::string_view noteList)
+{
+    state_.display.degreeLabels = fretlore::labelDrawnNotes(noteList, state_.currentRoot);
+}
+
+void FretboardController::setFretRange(int a, int b)
+{
+    fretlore::setFretRange(state_.display, a, b);
+}
+
+// --- fretboard type -------------------------------------------------------------------------------
+
+void FretboardController::setFretboardType(int type)
+{
+    const FretboardTypeInfo& info = fretboardType(type);
+    DisplayState& display = state_.display;
+    FretboardState& board = state_.fretboard;
+
+    display.finderFrets.fill(-1);
+    clearPicks(display);
+    if (display.mode == "zadatichord")
+        display.item = "x,x,x,x,x,x,x";
+    emit rootListsCleared();
+
+    renderer_.clearView();
+    board.type = type;
+    renderer_.loadBoardPicture(info.picture);
+    renderer_.drawBoard();
+    board.firstSlot = info.firstSlot;
+    board.lastSlot = info.lastSlot;
+    board.fretCount = info.fretCount;
+    board.geometry = loadGeometry(info.storedFile);
+    refreshView();
+}
+
+void FretboardController::chooseFretboardType(int type)
+{
+    const int oldType = state_.fretboard.type;
+    const FretboardTypeInfo& info = fretboardType(type);
+    // Between two guitar necks the chosen tuning stays; a bass or the seven-string guitar has
+    // tunings of its own.
+    const bool keepTuning = oldType <= 5 && type <= 5;
+    setFretboardType(type);
+    if (!keepTuning)
+        state_.model.setTuning(standardTuning(info.category));
+    redraw();
+    emit fretboardTypeChanged(type);
+}
+
+// --- options --------------------------------------------------------------------------------------
+
+void FretboardController::setLeftHanded(bool on)
+{
+    FretboardState& board = state_.fretboard;
+    if (board.leftHanded == on)
+        return;
+    focusView();
+    board.leftHanded = on;
+    renderer_.mirrorBoardPicture();
+    renderer_.clearView();
+    redraw();
+    emit leftHandedChanged(on);
+}
+
+void FretboardController::setKeyboardShown(bool shown)
+{
+    FretboardState& board = state_.fretboard;
+    if (board.keyboardShown == shown)
+        return;
+    focusView();
+    board.keyboardShown = shown;
+    emit keyboardShownChanged(shown);
+    redraw();
+}
+
+void FretboardController::setKeyNames(bool on)
+{
+    FretboardState& board = state_.fretboard;
+    if (board.keyNames == on)
+        return;
+    focusView();
+    board.keyNames = on;
+    redraw();
+    emit keyNamesChanged(on);
+}
+
+void FretboardController::setFretNumbers(bool on)
+{
+    FretboardState& board = state_.fretboard;
+    if (board.fretNumbers == on)
+        return;
+    focusView();
+    board.fretNumbers = on;
+    renderer_.clearView();
+    redraw();
+    emit fretNumbersChanged(on);
+}
+
+void FretboardController::setDotStyle(DotStyle style)
+{
+    if (state_.display.dotStyle == style)
+        return;
+    state_.display.dotStyle = style;
+    redraw();
+    emit dotStyleChanged(static_cast<int>(style));
+}
+
+void FretboardController::setAutoFillNotes(bool on)
+{
+    if (state_.display.autoFillNotes == on)
+        return;
+    focusView();
+    state_.display.autoFillNotes = on;
+    redraw();
+    emit autoFillNotesChanged(on);
+}
+
+void FretboardController::nextDotStyle()
+{
+    setDotStyle(fretlore::nextDotStyle(state_.display.dotStyle));
+}
+
+// --- keys -----------------------------------------------------------------------------------------
+
+void FretboardController::toggleStringMask(int d)
+{
+    if (state_.pageTag != 2 && state_.pageTag != 3)
+        return;
+    if (d == 7 && state_.fretboard.type <= 6)
+        return;
+    toggleMaskPosition(state_.display, d);
+    redraw();
+}
+
+void FretboardController::resetMaskAndRange()
+{
+    DisplayState& display = state_.display;
+    display.stringMask = "1111111";
+    display.rangeStart = 0;
+    display.rangeEnd = state_.fretboard.fretCount;
+    redraw();
+}
+
+void FretboardController::clearFretboard()
+{
+    if (state_.pageTag != 4)
+        return;
+    DisplayState& display = state_.display;
+    if (display.findScaleShown) {
+        clearPicks(display);
+        labelDrawnNotes("");
+        showSelectedNotes("");
+        emit scaleFinderChanged();
+    } else {
+        display.finderFrets.fill(-1);
+        showVoicing(finderFretList(display));
+        emit chordFinderChanged();
+    }
+}
+
+// --- mouse ----------------------------------------------------------------------------------------
+
+void FretboardController::mousePress(int x, int y)
+{
+    DisplayState& display = state_.display;
+    const int page = state_.pageTag;
+    if (page == 5)
+        return;
+    display.mouseDown = true;
+    if (page == 2 || page == 3) {
+        if (const auto hit = hitTest(state_.fretboard, x, y - kViewOffset))
+            display.pressFret = hit->fret;
+        setFretRange(display.pressFret, display.dragFret);
+    }
+    if (page != 4)
+        return;
+    renderer_.hoverMarker("", -100, -100);
+    refreshHover();
+    const auto hit = hitTest(state_.fretboard, x, y - kViewOffset);
+    if (!display.findScaleShown) {
+        if (hit) {
+            int& fret = display.finderFrets.at(static_cast<std::size_t>(hit->slot - 1));
+            fret = fret == hit->fret ? -1 : hit->fret;
+            const std::string list = finderFretList(display);
+            labelDrawnNotes(join(state_.model.voicingNotes(list)));
+            showVoicing(list);
+        }
+        emit chordFinderChanged();
+    } else {
+        if (hit) {
+            auto& flag = display.pickFlags.at(static_cast<std::size_t>(hit->slot - 1)).at(static_cast<std::size_t>(hit->fret));
+            flag = !flag;
+            rebuildPickedNotes(display, state_.model);
+            const std::string list = join(display.pickedNotes);
+            labelDrawnNotes(list);
+            showSelectedNotes(list);
+        }
+        emit scaleFinderChanged();
+    }
+}
+
+void FretboardController::mouseMove(int x, int y)
+{
+    DisplayState& display = state_.display;
+    const auto hit = hitTest(state_.fretboard, x, y - kViewOffset);
+    display.tuningSpelling = false;
+
+    if (state_.pageTag == 2 || state_.pageTag == 3) {
+        if (hit)
+            display.dragFret = hit->fret;
+        if (display.mouseDown && display.dragFret != display.rangeEnd) {
+            if (display.pressFret == display.dragFret) {
+                display.rangeStart = display.pressFret;
+                display.rangeEnd = display.pressFret;
+            } else {
+                setFretRange(display.pressFret, display.dragFret);
+            }
+            redraw();
+        }
+    }
+
+    if (display.lastHoverCell && *display.lastHoverCell == hit)
+        return;
+    display.lastHoverCell = hit;
+    if (!hit) {
+        renderer_.hoverMarker("", -100, -100);
+        refreshHover();
+        return;
+    }
+    std::string note = state_.model.noteAt(hit->slot, hit->fret, Spelling::Sharp);
+    if (hit->fret == 0)
+        note = renderer_.spellAsTuned(note);
+    const GeometryRecord& r = state_.fretboard.geometry.at(hit->slot, hit->fret);
+    renderer_.hoverMarker(note, r.markerX, r.markerY + kViewOffset);
+    refreshHover();
+}
+
+void FretboardController::mouseRelease(int x, int y)
+{
+    DisplayState& display = state_.display;
+    display.mouseDown = false;
+    if (state_.pageTag != 2 && state_.pageTag != 3)
+        return;
+    if (const auto hit = hitTest(state_.fretboard, x, y - kViewOffset))
+        display.dragFret = hit->fret;
+    setFretRange(display.pressFret, display.dragFret);
+    if (display.pressFret == display.dragFret) {
+        const auto hit = hitTest(state_.fretboard, x, y - kViewOffset);
+        if (!hit)
+            return;
+        toggleMaskPosition(display, maskPositionOfSlot(state_.fretboard.type, hit->slot));
+    }
+    redraw();
+}
+
+void FretboardController::mouseEnter()
+{
+    renderer_.setHoverVisible(true);
+    refreshHover();
+}
+
+void FretboardController::mouseLeave()
+{
+    renderer_.setHoverVisible(false);
+    refreshHover();
+}
+
+// --- helpers --------------------------------------------------------------------------------------
+
+void FretboardController::freezeKeyboard(bool on)
+{
+    if (!state_.fretboard.keyboardShown)
+        return;
+    if (on) {
+        if (keys_)
+            keys_->setUpdatesEnabled(false);
+        return;
+    }
+    // Composed once here, so that the strip paints a finished picture.
+    renderer_.keyboardImage();
+    if (keys_) {
+        keys_->setUpdatesEnabled(true);
+        keys_->background()->update();
+    }
+}
+
+void FretboardController::focusView()
+{
+    if (state_.windowShown && view_)
+        view_->setFocus();
+}
+
+void FretboardController::refreshView()
+{
+    if (view_)
+        view_->update();
+}
+
+void FretboardController::refreshHover()
+{
+    if (view_)
+        view_->update();
+}
+
+} // namespace fretlore

@@ -1,0 +1,120 @@
+#pragma once
+// The drawing operations of the fretboard: what the pages, the option controls, the keys and the
+// mouse call. It owns the renderer and works on the application state; the view and the keyboard
+// strip only paint the renderer's images, and either may be absent (the command line draws
+// without widgets through the same operations).
+
+#include "app/app_state.h"
+#include "fretboard/qt/renderer.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+#include <string_view>
+
+namespace fretlore {
+
+class FretboardView;
+class KeyboardStrip;
+
+class FretboardController : public QObject {
+    Q_OBJECT
+
+public:
+    // Builds the keys and the hover layer, sets fretboard type 0 and writes its fret numbers.
+    FretboardController(AppState& state, FretboardView* view, KeyboardStrip* keys, QObject* parent = nullptr);
+    ~FretboardController() override;
+
+    AppState& state() { return state_; }
+    FretboardRenderer& renderer() { return renderer_; }
+    FretboardView* view() const { return view_; }
+    KeyboardStrip* keyboardStrip() const { return keys_; }
+
+    // --- display modes ---
+    void recordDisplay(std::string_view mode, std::string_view item);
+    // Repeats the recorded drawing; called after every option, tuning, mask or range change.
+    void redraw();
+    // A voicing line (lowest string first) or a finder fret list.
+    void showVoicing(std::string_view voicing);
+    void showSelectedNotes(std::string_view noteList);
+    void drawPickedPositions(std::string_view note);
+    // The scale and arpeggio drawing: every position of every listed note; the overlay variant
+    // while the overlay pass is on.
+    void drawNotes(std::string_view noteList);
+    // The overlay variant for one call: translucent red discs over what is shown, nothing recorded.
+    void drawNotesOverlay(std::string_view noteList);
+    // Makes the degree-label set from notes drawn on the fretboard, measured from the current root.
+    void labelDrawnNotes(std::string_view noteList);
+    void setFretRange(int a, int b);
+
+    // --- fretboard type ---
+    // Picture, geometry, slots and frets of a type; clears the finders' picks.
+    void setFretboardType(int type);
+    // The "Fretboard type" choice: sets the type, keeps the tuning between guitar types and falls
+    // back to the standard tuning of the category otherwise, and redraws.
+    void chooseFretboardType(int type);
+
+    // --- options (each does nothing when the value does not change) ---
+    void setLeftHanded(bool on);
+    void setKeyboardShown(bool shown);
+    void setKeyNames(bool on);
+    void setFretNumbers(bool on);
+    void setDotStyle(DotStyle style);
+    void setAutoFillNotes(bool on);
+    // Space and the dot-style button of the root bar.
+    void nextDotStyle();
+
+    // --- keys ---
+    // "1".."7" on the Scales and Arpeggios pages; "7" only where the instrument has a seventh string.
+    void toggleStringMask(int d);
+    // "r": every string on, range over the whole neck, redraw.
+    void resetMaskAndRange();
+    // "clear fretboard" (and "c") on the finder page.
+    void clearFretboard();
+
+    // --- mouse on the view (view coordinates) ---
+    void mousePress(int x, int y);
+    void mouseMove(int x, int y);
+    void mouseRelease(int x, int y);
+    void mouseEnter();
+    void mouseLeave();
+    // The pop-up menu's "Save fretboard image".
+    void requestSaveImage() { emit saveImageRequested(); }
+
+    // Suspends (on) and resumes the keyboard strip's painting while a drawing presses keys; only
+    // while the strip is shown.
+    void freezeKeyboard(bool on);
+
+signals:
+    // The "keyboard" option changed: the main window moves its parts by 140 pixels.
+    void keyboardShownChanged(bool shown);
+    void leftHandedChanged(bool on);
+    void keyNamesChanged(bool on);
+    void fretNumbersChanged(bool on);
+    void dotStyleChanged(int index);
+    void autoFillNotesChanged(bool on);
+    void fretboardTypeChanged(int type);
+    // A type change empties the root lists of Find Chord.
+    void rootListsCleared();
+    // Find Chord's frets changed (or a click missed): the root lists are computed again.
+    void chordFinderChanged();
+    // Find Scale's picks changed (or a click missed): its results are computed again.
+    void scaleFinderChanged();
+    // A voicing was drawn on the Chords or Chords + page: the missing-tones caption follows it.
+    void voicingShown(const QString& item);
+    void saveImageRequested();
+
+private:
+    void dotsOfNote(std::string_view note);
+    void focusView();
+    void refreshView();
+    void refreshHover();
+
+    AppState& state_;
+    FretboardRenderer renderer_;
+    FretboardView* view_;
+    KeyboardStrip* keys_;
+};
+
+} // namespace fretlore

@@ -1,0 +1,339 @@
+#include "fretboard/qt/renderer.h"
+
+#include "art/fretboard_art.h"
+#include "art/marker_art.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace fretlore {
+
+namespace {
+
+constexpr int kStripWidth = 790;
+constexpr int kStripHeight = 139;
+// Cells of the note sheets: the flat row starts after the twelve sharp cells.
+constexpr int kFlatRow = 240;
+
+constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
+
+QFont fretNumberFont()
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setStyleHint(QFont::Serif);
+    font.setPixelSize(12);
+    font.setBold(true);
+    font.setItalic(true);
+    return font;
+}
+
+QFont keyLabelFont()
+{
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(10);
+    return font;
+}
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+FretboardRenderer::FretboardRenderer(AppState& state)
+    : state_(state)
+    , strip_(fretboardStrip().convertToFormat(kFormat))
+    , view_(kViewWidth, kViewHeight, kFormat)
+    , board_(kViewWidth, kBoardRows, kFormat)
+    , marker_(kMarkerPixels, kMarkerPixels, kFormat)
+    , labels_(kStripWidth, kStripHeight, kFormat)
+    , keyboard_(kStripWidth, kStripHeight, kFormat)
+{
+    for (int item = 2; item <= 9; ++item)
+        items_[static_cast<std::size_t>(item)] = markerPicture(item).convertToFormat(kFormat);
+    for (int pair = 0; pair < 12; ++pair) {
+        keyNormal_[static_cast<std::size_t>(pair)] = keyPicture(pair, false).convertToFormat(kFormat);
+        keyDown_[static_cast<std::size_t>(pair)] = keyPicture(pair, true).convertToFormat(kFormat);
+    }
+    view_.fill(Qt::black);
+    board_.fill(Qt::transparent);
+    marker_.fill(Qt::black);
+    labels_.fill(Qt::black);
+    // The hover layer starts as the plain grey ball, hidden, with no position.
+    hover_ = items_[9].copy();
+}
+
+void FretboardRenderer::clearView()
+{
+    view_.fill(Qt::black);
+}
+
+void FretboardRenderer::loadBoardPicture(int picture)
+{
+    if (picture < 0 || picture > 9)
+        throw std::out_of_range("board picture " + std::to_string(picture) + " outside 0..9");
+    board_ = strip_.copy(0, picture * kBoardRows, kViewWidth, kBoardRows);
+    if (state_.fretboard.leftHanded)
+        mirrorBoardPicture();
+}
+
+void FretboardRenderer::mirrorBoardPicture()
+{
+    board_ = board_.mirrored(true, false);
+}
+
+void FretboardRenderer::drawBoard()
+{
+    // A plain row copy: the board picture replaces what was below it, transparent parts included.
+    const qsizetype bytes = static_cast<qsizetype>(kViewWidth) * 4;
+    for (int y = 0; y < kBoardRows; ++y)
+        std::memcpy(view_.scanLine(y + kViewOffset), board_.constScanLine(y), static_cast<std::size_t>(bytes));
+}
+
+void FretboardRenderer::drawFretNumbers(int n)
+{
+    const FretboardState& board = state_.fretboard;
+    if (!board.fretNumbers)
+        return;
+    QPainter p(&view_);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setFont(fretNumberFont());
+    p.setPen(Qt::white);
+    const int ascent = p.fontMetrics().ascent();
+    for (int f = 0; f <= n; ++f) {
+        const ViewPoint at = fretNumberPoint(board, f);
+        p.drawText(at.x, at.y + ascent, QString::number(f));
+    }
+}
+
+void FretboardRenderer::shapeFrom(QImage& target, const QImage& picture, int cellLeft)
+{
+    for (int y = 0; y < kMarkerPixels; ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + cellLeft;
+        auto* dst = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = 0; x < kMarkerPixels; ++x) {
+            const int a = qAlpha(src[x]);
+            // Grey level a, alpha a, premultiplied.
+            const int g = (a * a + 127) / 255;
+            dst[x] = qRgba(g, g, g, a);
+        }
+    }
+}
+
+void FretboardRenderer::colourFrom(QImage& target, const QImage& picture, int cellLeft)
+{
+    QPainter p(&target);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawImage(0, 0, picture, cellLeft, 0, kMarkerPixels, kMarkerPixels);
+}
+
+void FretboardRenderer::buildMarker(std::string_view note, bool flat)
+{
+    const DisplayState& display = state_.display;
+    marker_.fill(Qt::black);
+    if (display.overlayPass) {
+        markerOpacity_ = 120;
+        shapeFrom(marker_, items_[6], 0);
+        colourFrom(marker_, items_[6], 0);
+        return;
+    }
+    markerOpacity_ = 255;
+    switch (display.dotStyle) {
+    case DotStyle::Dots:
+        shapeFrom(marker_, items_[3], 0);
+        colourFrom(marker_, isRoot(note) ? items_[5] : items_[3], 0);
+        break;
+    case DotStyle::Notes: {
+        const int index = noteIndex(note);
+        if (index == 0)
+            throw std::out_of_range("no marker for \"" + std::string(note) + "\"");
+        const int c = (index - 1) * kMarkerPixels + (flat ? kFlatRow : 0);
+        shapeFrom(marker_, items_[2], c);
+        colourFrom(marker_, items_[7], c);
+        break;
+    }
+    case DotStyle::Degrees: {
+        const int j = degreeCellOf(display.degreeLabels, note);
+        if (j == 0) {
+            // A note without a degree still shows where it lies: the plain dot.
+            shapeFrom(marker_, items_[3], 0);
+            colourFrom(marker_, items_[3], 0);
+        } else {
+            const int c = (j - 1) * kMarkerPixels;
+            shapeFrom(marker_, items_[4], c);
+            colourFrom(marker_, items_[8], c);
+        }
+        break;
+    }
+    }
+    markerOpacity_ = display.markerAlpha;
+}
+
+bool FretboardRenderer::isRoot(std::string_view note) const
+{
+    return noteIndex(note) == noteIndex(state_.currentRoot);
+}
+
+void FretboardRenderer::putMarker(int slot, int fret)
+{
+    const ViewPoint at = markerPoint(state_.fretboard, slot, fret);
+    const int opacity = std::clamp(markerOpacity_, 0, 255);
+    if (opacity == 0)
+        return;
+    // Source-over with a master alpha, on premultiplied pixels; clipped to the view.
+    const int x0 = std::max(0, at.x);
+    const int x1 = std::min(kViewWidth, at.x + kMarkerPixels);
+    const int y0 = std::max(0, at.y);
+    const int y1 = std::min(kViewHeight, at.y + kMarkerPixels);
+    for (int y = y0; y < y1; ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(marker_.constScanLine(y - at.y));
+        auto* dst = reinterpret_cast<QRgb*>(view_.scanLine(y));
+        for (int x = x0; x < x1; ++x) {
+            const QRgb s = src[x - at.x];
+            const unsigned sa = qAlpha(s) * static_cast<unsigned>(opacity);  // 0..255*255
+            if (sa == 0)
+                continue;
+            const QRgb d = dst[x];
+            const unsigned keep = 255u * 255u - sa;
+            auto mix = [&](unsigned sc, unsigned dc) {
+                return (sc * static_cast<unsigned>(opacity) * 255u + dc * keep + 32512u) / 65025u;
+            };
+            dst[x] = qRgba(static_cast<int>(mix(qRed(s), qRed(d))), static_cast<int>(mix(qGreen(s), qGreen(d))),
+                           static_cast<int>(mix(qBlue(s), qBlue(d))), static_cast<int>(mix(qAlpha(s), qAlpha(d))));
+        }
+    }
+}
+
+void FretboardRenderer::resetKeys()
+{
+    if (state_.display.redrawPass)
+        return;
+    keyPressed_.fill(false);
+    keyboardDirty_ = true;
+}
+
+void FretboardRenderer::pressKey(std::string_view note, int octave)
+{
+    if (note == "x")
+        return;
+    // Notes above the strip (octave 6 on some 24-fret tunings) have no key.
+    const int key = keyIndex(note, octave);
+    if (key < 0)
+        return;
+    if (!state_.display.redrawPass)
+        keyPressed_[static_cast<std::size_t>(key)] = true;
+    const FretboardState& board = state_.fretboard;
+    if (board.keyNames && board.keyboardShown) {
+        std::string label(note);
+        if (state_.display.dotStyle == DotStyle::Degrees) {
+            const std::string degree = degreeOf(state_.display.degreeLabels, note);
+            if (!degree.empty())
+                label = degree;
+        }
+        writeKeyLabel(key, toQString(label));
+    }
+    keyboardDirty_ = true;
+}
+
+void FretboardRenderer::writeKeyLabel(int key, const QString& text)
+{
+    const QImage& picture = keyNormal_[static_cast<std::size_t>(key % 12)];
+    const int left = keyLeft(key);
+    QPainter p(&labels_);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setFont(keyLabelFont());
+    p.setPen(Qt::white);
+    const int ascent = p.fontMetrics().ascent();
+    if (picture.height() <= 100)
+        p.drawText(left, ascent, text);
+    else
+        p.drawText(left + 2, kKeyTop + picture.height() + ascent, text);
+}
+
+void FretboardRenderer::pressKeysOfPickedPositions()
+{
+    const FretboardModel& model = state_.model;
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        for (int p = 0; p < kNotePositions; ++p) {
+            if (!state_.display.pickFlags[static_cast<std::size_t>(slot - 1)][static_cast<std::size_t>(p)])
+                continue;
+            // The octave table ends at fret 24; nothing is picked beyond the drawn frets.
+            if (p >= kOctaveFrets)
+                continue;
+            pressKey(model.noteAt(slot, p, Spelling::Sharp), model.octaveAt(slot, p));
+        }
+    }
+}
+
+void FretboardRenderer::clearKeyLabels()
+{
+    labels_.fill(Qt::black);
+    keyboardDirty_ = true;
+}
+
+const QImage& FretboardRenderer::keyboardImage()
+{
+    if (!keyboardDirty_)
+        return keyboard_;
+    std::memcpy(keyboard_.bits(), labels_.constBits(), static_cast<std::size_t>(labels_.sizeInBytes()));
+    QPainter p(&keyboard_);
+    // White keys lie behind the black ones.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int key = 0; key < kKeyCount; ++key) {
+            const auto pair = static_cast<std::size_t>(key % 12);
+            const QImage& picture = keyPressed_[static_cast<std::size_t>(key)] ? keyDown_[pair] : keyNormal_[pair];
+            const bool white = keyNormal_[pair].height() > 100;
+            if (white == (pass == 0))
+                p.drawImage(keyLeft(key), kKeyTop, picture);
+        }
+    }
+    keyboardDirty_ = false;
+    return keyboard_;
+}
+
+void FretboardRenderer::hoverMarker(std::string_view note, int x, int y)
+{
+    hoverOpacity_ = 255;
+    if (note == "x")
+        x = -200;
+    if (state_.fretboard.leftHanded)
+        x = kViewWidth - x - kMarkerPixels;
+    hoverPos_ = QPoint(x, y);
+    if (note.empty() || note == "x")
+        return;
+    const int index = noteIndex(note);
+    if (index == 0)
+        return;
+    int c = (index - 1) * kMarkerPixels;
+    if (state_.display.tuningSpelling) {
+        if (note.find('#') == std::string_view::npos)
+            c += kFlatRow;
+    } else if (!isLabelled(state_.display.degreeLabels, note)) {
+        c += kFlatRow;
+    }
+    hover_.fill(Qt::black);
+    shapeFrom(hover_, items_[2], c);
+    colourFrom(hover_, items_[7], c);
+    // A negative of the note disc: premultiplied, so each colour becomes alpha minus itself.
+    for (int row = 0; row < kMarkerPixels; ++row) {
+        auto* px = reinterpret_cast<QRgb*>(hover_.scanLine(row));
+        for (int col = 0; col < kMarkerPixels; ++col) {
+            const int a = qAlpha(px[col]);
+            px[col] = qRgba(a - qRed(px[col]), a - qGreen(px[col]), a - qBlue(px[col]), a);
+        }
+    }
+}
+
+std::string FretboardRenderer::spellAsTuned(std::string_view note)
+{
+    state_.display.tuningSpelling = true;
+    return fretlore::spellAsTuned(state_.model.tuning(), note);
+}
+
+} // namespace fretlore

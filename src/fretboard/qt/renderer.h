@@ -1,0 +1,92 @@
+#pragma once
+// Every pixel of the fretboard view and of the keyboard strip above it. The drawing primitives
+// work on images only, so the window, the command line and the tests draw through the same code;
+// the widgets merely paint these images.
+
+#include "app/app_state.h"
+
+#include <QImage>
+#include <QPoint>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace fretlore {
+
+class FretboardRenderer {
+public:
+    explicit FretboardRenderer(AppState& state);
+
+    // --- fretboard view (790 x 160) ---
+    const QImage& view() const { return view_; }
+    // The current type's picture, mirrored when left-handed (790 x 130).
+    const QImage& boardPicture() const { return board_; }
+
+    void clearView();
+    // Copies picture t of the strip into the board picture, mirrored when left-handed.
+    void loadBoardPicture(int picture);
+    void mirrorBoardPicture();
+    void drawBoard();
+    void drawFretNumbers(int n);
+
+    // --- markers ---
+    // Prepares the current marker for a note in the current dot style (overlay pass: the red disc).
+    void buildMarker(std::string_view note, bool flat);
+    const QImage& marker() const { return marker_; }
+    int markerOpacity() const { return markerOpacity_; }
+    void setMarkerOpacity(int opacity) { markerOpacity_ = opacity; }
+    bool isRoot(std::string_view note) const;
+    // Draws the current marker at the geometry position of (slot, fret).
+    void putMarker(int slot, int fret);
+
+    // --- keyboard strip (790 x 139) ---
+    void resetKeys();
+    void pressKey(std::string_view note, int octave);
+    void pressKeysOfPickedPositions();
+    void clearKeyLabels();
+    bool keyPressed(int key) const { return keyPressed_.at(static_cast<std::size_t>(key)); }
+    // Black background with the key labels.
+    const QImage& keyLabels() const { return labels_; }
+    // Background, white keys, black keys: what the strip shows.
+    const QImage& keyboardImage();
+
+    // --- hover layer (20 x 20 over the view) ---
+    void hoverMarker(std::string_view note, int x, int y);
+    std::string spellAsTuned(std::string_view note);
+    void setHoverVisible(bool visible) { hoverVisible_ = visible; }
+    bool hoverVisible() const { return hoverVisible_; }
+    const QImage& hoverImage() const { return hover_; }
+    QPoint hoverPosition() const { return hoverPos_; }
+    int hoverOpacity() const { return hoverOpacity_; }
+
+private:
+    // The marker becomes grey at P's alpha, and its alpha its own intensity.
+    static void shapeFrom(QImage& target, const QImage& picture, int cellLeft);
+    // Q blended over the target.
+    static void colourFrom(QImage& target, const QImage& picture, int cellLeft);
+    void writeKeyLabel(int key, const QString& text);
+
+    AppState& state_;
+    QImage strip_;
+    std::array<QImage, 10> items_;  // marker picture list; 0 and 1 unused here
+    std::array<QImage, 12> keyNormal_;
+    std::array<QImage, 12> keyDown_;
+
+    QImage view_;
+    QImage board_;
+    QImage marker_;
+    int markerOpacity_ = 255;
+
+    std::array<bool, 72> keyPressed_{};
+    QImage labels_;
+    QImage keyboard_;
+    bool keyboardDirty_ = true;
+
+    QImage hover_;
+    QPoint hoverPos_{-1, -1};
+    bool hoverVisible_ = false;
+    int hoverOpacity_ = 255;
+};
+
+} // namespace fretlore
