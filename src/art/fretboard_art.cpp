@@ -1,34 +1,459 @@
 #include "art/fretboard_art.h"
 
-#include <QPainter>
+#include "art/board_texture.h"
+#include "fretboard/board_layout.h"
 
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace fretlore {
 
 namespace {
 
+using art::Wood;
+using board::BoardLayout;
+
+enum class Inlay { None, DarkDots, PearlDots, Blocks, Diamonds, SharkFins };
+enum class StringKind { Plain, Wound, Nylon, NylonWound };
+
+struct BoardStyle {
+    int layout;            // stored geometry file whose numbers the picture follows
+    Wood wood;
+    Inlay inlay;
+    bool bound;            // binding along both edges
+    QColor binding;
+    QColor nut;
+    Wood headstockWood;
+    QColor headstockTint;  // multiplies the headstock wood (black paint, a darker veneer)
+    QColor body;           // the finish seen past the end of the fingerboard
+    double fretWidth;
+    std::array<double, 7> gauges;  // string thickness by slot, pixels
+    std::array<StringKind, 7> kinds;
+    std::uint32_t seed;
+};
+
+constexpr auto P = StringKind::Plain;
+constexpr auto W = StringKind::Wound;
+constexpr auto N = StringKind::Nylon;
+constexpr auto NW = StringKind::NylonWound;
+
+const std::array<BoardStyle, 9>& styles() {
+    static const std::array<BoardStyle, 9> s{{
+        // Fender light: one-piece maple neck, black dots, vintage bone nut.
+        {0, Wood::Maple, Inlay::DarkDots, false, {}, {236, 226, 196}, Wood::Maple, {255, 255, 255},
+         {236, 232, 222}, 2.3, {1.2, 1.5, 1.9, 2.3, 2.8, 3.3, 0}, {P, P, P, W, W, W, P}, 11},
+        // Fender dark: rosewood board on a maple neck, clay dots.
+        {0, Wood::Rosewood, Inlay::PearlDots, false, {}, {238, 230, 206}, Wood::Maple, {255, 246, 230},
+         {110, 48, 28}, 2.3, {1.2, 1.5, 1.9, 2.3, 2.8, 3.3, 0}, {P, P, P, W, W, W, P}, 23},
+        // Gibson: dark rosewood, pearloid blocks, cream binding, black headstock.
+        {1, Wood::DarkRosewood, Inlay::Blocks, true, {236, 222, 186}, {232, 220, 186}, Wood::Ebony,
+         {120, 120, 120}, {128, 22, 26}, 2.6, {1.2, 1.5, 2.0, 2.4, 2.9, 3.4, 0}, {P, P, W, W, W, W, P}, 37},
+        // Country: ebony, abalone diamonds, white binding, butterscotch body.
+        {1, Wood::Ebony, Inlay::Diamonds, true, {246, 244, 236}, {228, 210, 150}, Wood::Ebony,
+         {160, 160, 160}, {214, 158, 70}, 2.4, {1.2, 1.5, 2.0, 2.4, 2.9, 3.4, 0}, {P, P, W, W, W, W, P}, 41},
+        // Nylon: a wide flat rosewood board, no inlays, three nylon trebles and three wound basses.
+        {2, Wood::Rosewood, Inlay::None, false, {}, {240, 234, 214}, Wood::DarkRosewood, {255, 255, 255},
+         {226, 196, 144}, 2.2, {1.8, 2.0, 2.4, 2.2, 2.6, 3.0, 0}, {N, N, N, NW, NW, NW, P}, 53},
+        // 24 frets: dark rosewood, pearl shark fins, jumbo frets, black nut.
+        {3, Wood::DarkRosewood, Inlay::SharkFins, false, {}, {40, 40, 42}, Wood::Ebony, {90, 90, 90},
+         {24, 24, 28}, 2.8, {1.1, 1.4, 1.8, 2.2, 2.7, 3.2, 0}, {P, P, P, W, W, W, P}, 67},
+        // Bass: rosewood, pearl dots, four heavy round-wound strings.
+        {4, Wood::Rosewood, Inlay::PearlDots, false, {}, {236, 228, 204}, Wood::Maple, {255, 244, 226},
+         {58, 30, 20}, 2.6, {0, 0, 3.2, 3.9, 4.6, 5.3, 0}, {P, P, W, W, W, W, W}, 79},
+        // Bass 5 strings: roasted maple, black dots, five strings down to a low B.
+        {5, Wood::RoastedMaple, Inlay::DarkDots, false, {}, {238, 232, 214}, Wood::RoastedMaple,
+         {255, 255, 255}, {196, 164, 112}, 2.6, {0, 0, 3.0, 3.6, 4.2, 4.8, 5.5}, {P, P, W, W, W, W, W}, 83},
+        // Guitar 7 strings: ebony, pearl dots, a low B string.
+        {6, Wood::Ebony, Inlay::PearlDots, false, {}, {236, 230, 210}, Wood::Ebony, {110, 110, 110},
+         {30, 30, 34}, 2.6, {1.1, 1.4, 1.8, 2.2, 2.7, 3.2, 3.8}, {P, P, P, W, W, W, W}, 97},
+    }};
+    return s;
+}
+
+double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+
+QRgb scaleRgb(const QColor& c, double f) {
+    return qRgb(std::clamp(static_cast<int>(c.red() * f), 0, 255),
+                std::clamp(static_cast<int>(c.green() * f), 0, 255),
+                std::clamp(static_cast<int>(c.blue() * f), 0, 255));
+}
+
+// Blends an opaque colour into an opaque pixel with coverage a.
+void blendPixel(QImage& img, int x, int y, double r, double g, double b, double a) {
+    if (x < 0 || y < 0 || x >= img.width() || y >= img.height() || a <= 0) return;
+    auto* px = reinterpret_cast<QRgb*>(img.scanLine(y)) + x;
+    a = clamp01(a);
+    const QRgb d = *px;
+    *px = qRgb(static_cast<int>(qRed(d) + (r - qRed(d)) * a), static_cast<int>(qGreen(d) + (g - qGreen(d)) * a),
+               static_cast<int>(qBlue(d) + (b - qBlue(d)) * a));
+}
+
+// Background, headstock, fingerboard wood with its light shading, and the body past the board.
+void paintWood(QImage& img, const BoardLayout& l, const BoardStyle& s) {
+    const double nutMid = (l.nutLeft + l.nutRight) / 2;
+    const QColor tint = s.headstockTint;
+    for (int y = 0; y < board::kPictureHeight; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < board::kPictureWidth; ++x) {
+            const double px = x + 0.5;
+            const double py = y + 0.5;
+            // Dark surroundings, a little lighter towards the middle, as under a stage light.
+            const double glow = 1.0 - std::abs(py - 65) / 90.0;
+            QRgb c = qRgb(static_cast<int>(10 + 10 * glow), static_cast<int>(10 + 9 * glow),
+                          static_cast<int>(12 + 9 * glow));
+            if (px >= l.boardEnd) {
+                // The guitar body: its finish, with a soft edge shadow near the fingerboard.
+                const double grain = art::fractalNoise(px * 0.05, py * 0.2, s.seed + 5, 2);
+                const double shade = 0.82 + 0.18 * grain - 0.35 * std::exp(-(px - l.boardEnd) / 3.0);
+                c = scaleRgb(s.body, shade);
+                line[x] = c;
+                continue;
+            }
+            double top = board::boardTop(l, px);
+            double bottom = board::boardBottom(l, px);
+            const bool head = px < nutMid;
+            if (head) {
+                // The headstock flares out beyond the nut.
+                const double flare = 5.0 * (1.0 - px / nutMid);
+                top -= 2 + flare;
+                bottom += 2 + flare;
+            }
+            if (py < top - 1 || py > bottom + 1) {
+                // Soft shadow of the neck on the dark surroundings.
+                const double d = py < top ? top - py : py - bottom;
+                const double shadow = py > bottom ? 0.55 * std::exp(-d / 4.0) : 0.0;
+                line[x] = scaleRgb(QColor(c), 1.0 - shadow);
+                continue;
+            }
+            const double t = (py - top) / (bottom - top);  // 0 at the upper edge, 1 at the lower
+            QColor wood = head ? art::woodColour(s.headstockWood, px * 1.3 + 400, py, s.seed + 1)
+                               : art::woodColour(s.wood, px, py, s.seed);
+            if (head)
+                wood = QColor(wood.red() * tint.red() / 255, wood.green() * tint.green() / 255,
+                              wood.blue() * tint.blue() / 255);
+            // A slightly rounded board lit from above: brighter upper half, a lacquer sheen, darker
+            // rolled edges.
+            double shade = 1.04 - 0.16 * t;
+            shade += 0.07 * std::exp(-std::pow((t - 0.28) / 0.13, 2));
+            const double edge = std::min(py - top, bottom - py);
+            if (edge < 2.5) shade *= 0.62 + 0.15 * std::max(0.0, edge);
+            double cover = 1.0;
+            if (py < top) cover = 1.0 - (top - py);
+            if (py > bottom) cover = 1.0 - (py - bottom);
+            const QRgb w = scaleRgb(wood, shade);
+            cover = clamp01(cover);
+            line[x] = qRgb(static_cast<int>(qRed(c) + (qRed(w) - qRed(c)) * cover),
+                           static_cast<int>(qGreen(c) + (qGreen(w) - qGreen(c)) * cover),
+                           static_cast<int>(qBlue(c) + (qBlue(w) - qBlue(c)) * cover));
+        }
+    }
+}
+
+QPainterPath edgeBand(const BoardLayout& l, double from, double to, bool upper, double width) {
+    QPainterPath path;
+    const auto edge = [&](double x) { return upper ? board::boardTop(l, x) : board::boardBottom(l, x); };
+    const double inward = upper ? width : -width;
+    path.moveTo(from, edge(from));
+    path.lineTo(to, edge(to));
+    path.lineTo(to, edge(to) + inward);
+    path.lineTo(from, edge(from) + inward);
+    path.closeSubpath();
+    return path;
+}
+
+void paintBinding(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
+    if (!s.bound) return;
+    const double from = l.nutRight;
+    const double to = l.boardEnd;
+    for (bool upper : {true, false}) {
+        QPainterPath band = edgeBand(l, from, to, upper, 3.2);
+        const double y0 = upper ? board::boardTop(l, from) : board::boardBottom(l, from) - 3.2;
+        QLinearGradient g(0, y0, 0, y0 + 3.2);
+        g.setColorAt(0, s.binding.darker(upper ? 105 : 130));
+        g.setColorAt(0.5, s.binding.lighter(104));
+        g.setColorAt(1, s.binding.darker(upper ? 125 : 105));
+        p.fillPath(band, g);
+        // The thin black purfling line between binding and board.
+        QPainterPath purfling = edgeBand(l, from, to, upper, 3.2);
+        purfling = edgeBand(l, from, to, upper, 4.0).subtracted(band);
+        p.fillPath(purfling, QColor(20, 16, 14, 200));
+    }
+}
+
+void paintInlayShape(QPainter& p, const QPainterPath& shape, const BoardStyle& s, const QImage& pearl,
+                     const QImage& abalone) {
+    const QRectF r = shape.boundingRect();
+    p.save();
+    // Inlays are set flush; a faint dark ring where the wood was routed.
+    p.setPen(QPen(QColor(0, 0, 0, 110), 0.9));
+    switch (s.inlay) {
+    case Inlay::DarkDots: {
+        QRadialGradient g(r.center() + QPointF(-r.width() * 0.15, -r.height() * 0.2), r.width() * 0.7);
+        g.setColorAt(0, QColor(70, 56, 48));
+        g.setColorAt(0.5, QColor(30, 24, 21));
+        g.setColorAt(1, QColor(14, 11, 10));
+        p.setBrush(g);
+        p.drawPath(shape);
+        break;
+    }
+    case Inlay::Diamonds:
+        p.setBrush(QBrush(abalone));
+        p.drawPath(shape);
+        break;
+    default:
+        p.setBrush(QBrush(pearl));
+        p.drawPath(shape);
+        break;
+    }
+    // Lacquer over the inlay: light from above.
+    QLinearGradient gloss(0, r.top(), 0, r.bottom());
+    gloss.setColorAt(0, QColor(255, 255, 255, 70));
+    gloss.setColorAt(0.45, QColor(255, 255, 255, 0));
+    gloss.setColorAt(1, QColor(0, 0, 0, 50));
+    p.setPen(Qt::NoPen);
+    p.setBrush(gloss);
+    p.drawPath(shape);
+    p.restore();
+}
+
+void paintInlays(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
+    if (s.inlay == Inlay::None) return;
+    const QImage pearl = art::pearlTexture(board::kPictureWidth, board::kPictureHeight, s.seed + 9);
+    const QImage abalone = art::abaloneTexture(board::kPictureWidth, board::kPictureHeight, s.seed + 13);
+    const double bassBoard = l.lastString - l.firstString >= 3 && s.gauges[static_cast<std::size_t>(l.firstString - 1)] > 2.9;
+    for (int fret : {3, 5, 7, 9, 12, 15, 17, 19, 21, 24}) {
+        if (fret > l.frets) continue;
+        const bool dbl = fret == 12 || fret == 24;
+        const double x0 = board::wireX(l, fret - 1);
+        const double x1 = board::wireX(l, fret);
+        const double cx = (x0 + x1) / 2;
+        const double spacing = x1 - x0;
+        const double top = board::boardTop(l, cx);
+        const double bottom = board::boardBottom(l, cx);
+        const double mid = (top + bottom) / 2;
+        const double span = board::stringY(l, l.lastString, cx) - board::stringY(l, l.firstString, cx);
+        QPainterPath shape;
+        switch (s.inlay) {
+        case Inlay::DarkDots:
+        case Inlay::PearlDots: {
+            const double r = std::min(bassBoard ? 6.0 : 5.2, spacing * 0.34);
+            if (dbl) {
+                shape.addEllipse(QPointF(cx, mid - span * 0.3), r, r);
+                shape.addEllipse(QPointF(cx, mid + span * 0.3), r, r);
+            } else {
+                shape.addEllipse(QPointF(cx, mid), r, r);
+            }
+            break;
+        }
+        case Inlay::Blocks: {
+            const double w = spacing * 0.64;
+            const double h = (bottom - top) * 0.74;
+            // Trapezoid-free plain blocks, split at the twelfth fret by a thin line of wood.
+            shape.addRoundedRect(QRectF(cx - w / 2, mid - h / 2, w, h), 1.2, 1.2);
+            if (dbl) {
+                QPainterPath split;
+                split.addRect(QRectF(cx - w / 2 - 1, mid - 0.9, w + 2, 1.8));
+                shape = shape.subtracted(split);
+            }
+            break;
+        }
+        case Inlay::Diamonds: {
+            const double w = std::min(spacing * 0.62, 30.0);
+            const double h = (bottom - top) * (dbl ? 0.3 : 0.5);
+            const auto diamond = [&](double cy) {
+                QPolygonF poly{QPointF(cx - w / 2, cy), QPointF(cx, cy - h / 2), QPointF(cx + w / 2, cy),
+                               QPointF(cx, cy + h / 2)};
+                shape.addPolygon(poly);
+                shape.closeSubpath();
+            };
+            if (dbl) {
+                diamond(mid - span * 0.3);
+                diamond(mid + span * 0.3);
+            } else {
+                diamond(mid);
+            }
+            break;
+        }
+        case Inlay::SharkFins: {
+            // Saw-tooth fins rising from the bass edge towards the treble side, the tall edge at
+            // the fret nearer the body.
+            const double left = x0 + spacing * 0.16;
+            const double right = x1 - spacing * 0.16;
+            const double base = bottom - (bottom - top) * 0.12;
+            const double peak = top + (bottom - top) * (dbl ? 0.1 : 0.22);
+            QPolygonF poly{QPointF(left, base), QPointF(right, base), QPointF(right, peak)};
+            shape.addPolygon(poly);
+            shape.closeSubpath();
+            if (dbl) {
+                QPainterPath cut;
+                cut.addRect(QRectF(left - 1, mid - 1, right - left + 2, 2));
+                shape = shape.subtracted(cut);
+            }
+            break;
+        }
+        case Inlay::None: break;
+        }
+        paintInlayShape(p, shape, s, pearl, abalone);
+    }
+}
+
+void paintFrets(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
+    const double w = s.fretWidth;
+    for (int fret = 1; fret <= l.frets; ++fret) {
+        const double x = board::wireX(l, fret);
+        double top = board::boardTop(l, x);
+        double bottom = board::boardBottom(l, x);
+        if (s.bound) {
+            top += 3.6;
+            bottom -= 3.6;
+        } else {
+            top += 0.4;
+            bottom -= 0.4;
+        }
+        // Shadow thrown towards the body.
+        QLinearGradient shadow(x + w / 2, 0, x + w / 2 + 3, 0);
+        shadow.setColorAt(0, QColor(0, 0, 0, 120));
+        shadow.setColorAt(1, QColor(0, 0, 0, 0));
+        p.fillRect(QRectF(x + w / 2 - 0.5, top + 1, 3.5, bottom - top - 1), shadow);
+        // The crowned nickel-silver wire.
+        QLinearGradient metal(x - w / 2, 0, x + w / 2, 0);
+        metal.setColorAt(0, QColor(112, 112, 110));
+        metal.setColorAt(0.35, QColor(246, 246, 240));
+        metal.setColorAt(0.55, QColor(210, 210, 206));
+        metal.setColorAt(1, QColor(86, 86, 88));
+        QPainterPath wire;
+        wire.addRoundedRect(QRectF(x - w / 2, top, w, bottom - top), w / 2, w / 2);
+        p.fillPath(wire, metal);
+        // Where the wire meets each edge it catches the light.
+        p.fillRect(QRectF(x - w / 2 + 0.4, top + 0.3, w - 0.8, 1.2), QColor(255, 255, 255, 90));
+    }
+}
+
+void paintNut(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
+    const double x = l.nutLeft;
+    const double w = l.nutRight - l.nutLeft;
+    const double mid = (l.nutLeft + l.nutRight) / 2;
+    const double top = board::boardTop(l, mid) - 1.5;
+    const double bottom = board::boardBottom(l, mid) + 1.5;
+    QLinearGradient g(x, 0, x + w, 0);
+    g.setColorAt(0, s.nut.darker(150));
+    g.setColorAt(0.25, s.nut.lighter(108));
+    g.setColorAt(0.6, s.nut);
+    g.setColorAt(1, s.nut.darker(135));
+    QPainterPath nut;
+    nut.addRoundedRect(QRectF(x, top, w, bottom - top), 1.5, 1.5);
+    p.fillPath(nut, g);
+    p.setPen(QPen(QColor(0, 0, 0, 120), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(nut);
+    // The nut's shadow on the first fret's wood.
+    QLinearGradient shadow(x + w, 0, x + w + 4, 0);
+    shadow.setColorAt(0, QColor(0, 0, 0, 110));
+    shadow.setColorAt(1, QColor(0, 0, 0, 0));
+    p.fillRect(QRectF(x + w, board::boardTop(l, x + w), 4, board::boardBottom(l, x + w) - board::boardTop(l, x + w)), shadow);
+}
+
+struct StringLook {
+    double r, g, b;      // base colour
+    double alpha;        // nylon lets some wood show through
+    bool wound;
+};
+
+StringLook stringLook(StringKind kind) {
+    switch (kind) {
+    case StringKind::Plain: return {206, 208, 212, 1.0, false};
+    case StringKind::Wound: return {200, 190, 168, 1.0, true};
+    case StringKind::Nylon: return {236, 228, 206, 0.88, false};
+    case StringKind::NylonWound: return {214, 214, 220, 1.0, true};
+    }
+    return {200, 200, 200, 1.0, false};
+}
+
+void paintStrings(QImage& img, const BoardLayout& l, const BoardStyle& s) {
+    for (int slot = l.firstString; slot <= l.lastString; ++slot) {
+        const double gauge = s.gauges[static_cast<std::size_t>(slot - 1)];
+        const StringLook look = stringLook(s.kinds[static_cast<std::size_t>(slot - 1)]);
+        const double pitch = std::max(1.3, gauge * 0.42);  // winding pitch
+        for (int x = 0; x < board::kPictureWidth; ++x) {
+            const double cx = x + 0.5;
+            const double y = board::stringY(l, slot, cx);
+            // Shadow on the board, below and a little behind the string.
+            const double sy = y + gauge * 0.5 + 1.6;
+            const double sr = gauge * 0.5 + 1.6;
+            for (int py = static_cast<int>(sy - sr - 1); py <= static_cast<int>(sy + sr + 1); ++py) {
+                const double d = std::abs(py + 0.5 - sy) / sr;
+                if (d < 1) blendPixel(img, x, py, 0, 0, 0, 0.42 * (1 - d * d));
+            }
+            const double half = std::max(gauge, 1.0) / 2;
+            const double strength = std::min(gauge, 1.0);
+            for (int py = static_cast<int>(std::floor(y - half - 1)); py <= static_cast<int>(y + half + 1); ++py) {
+                const double cover = std::min<double>(py + 1, y + half) - std::max<double>(py, y - half);
+                if (cover <= 0) continue;
+                const double v = clamp01((py + 0.5 - (y - half)) / (2 * half));  // 0 top .. 1 bottom
+                const double n = std::sqrt(std::max(0.0, 1 - (2 * v - 1) * (2 * v - 1)));
+                double light = 0.32 + 0.55 * n * (1.15 - 0.5 * v) + 0.55 * std::exp(-std::pow((v - 0.3) / 0.14, 2));
+                if (look.wound) {
+                    const double phase = (cx + (v - 0.5) * gauge * 0.9) / pitch;
+                    const double wind = 0.5 + 0.5 * std::cos(phase * 6.283185307);
+                    light *= 0.68 + 0.32 * wind;
+                }
+                blendPixel(img, x, py, std::min(255.0, look.r * light), std::min(255.0, look.g * light),
+                           std::min(255.0, look.b * light), cover * strength * look.alpha);
+            }
+        }
+    }
+}
+
+QImage paintBoard(int picture) {
+    const BoardStyle& s = styles()[static_cast<std::size_t>(picture)];
+    const BoardLayout& l = board::boardLayout(s.layout);
+    QImage img(board::kPictureWidth, board::kPictureHeight, QImage::Format_ARGB32_Premultiplied);
+    paintWood(img, l, s);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintBinding(p, l, s);
+        paintInlays(p, l, s);
+        paintFrets(p, l, s);
+        paintNut(p, l, s);
+        // The end of the fingerboard.
+        const double end = l.boardEnd;
+        p.fillRect(QRectF(end - 0.5, board::boardTop(l, end), 1.2, board::boardBottom(l, end) - board::boardTop(l, end)),
+                   QColor(0, 0, 0, 140));
+    }
+    paintStrings(img, l, s);
+    return img;
+}
+
 QImage buildStrip() {
     QImage strip(kBoardWidth, kBoardHeight * kBoardPictures, QImage::Format_ARGB32_Premultiplied);
     strip.fill(Qt::transparent);
     QPainter p(&strip);
-    for (int t = 0; t < 9; ++t)
-        p.fillRect(0, t * kBoardHeight, kBoardWidth, kBoardHeight, QColor(120, 80, 40));
+    for (int t = 0; t < 9; ++t) p.drawImage(0, t * kBoardHeight, paintBoard(t));
     return strip;
+}
+
+const QImage& strip() {
+    static const QImage s = buildStrip();
+    return s;
 }
 
 }  // namespace
 
-QImage fretboardStrip() {
-    static const QImage strip = buildStrip();
-    return strip.copy();
-}
+QImage fretboardStrip() { return strip().copy(); }
 
 QImage fretboardPicture(int picture) {
     if (picture < 0 || picture >= kBoardPictures)
         throw std::out_of_range("board picture outside 0..9");
-    static const QImage strip = buildStrip();
-    return strip.copy(0, picture * kBoardHeight, kBoardWidth, kBoardHeight);
+    return strip().copy(0, picture * kBoardHeight, kBoardWidth, kBoardHeight);
 }
 
 }  // namespace fretlore

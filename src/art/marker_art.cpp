@@ -1,36 +1,290 @@
 #include "art/marker_art.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
 
+#include <array>
+#include <functional>
 #include <stdexcept>
+#include <string>
 
 namespace fretlore {
 
 namespace {
 
-QSize itemSize(int item) {
-    switch (item) {
-    case 2: case 7: return {480, 20};
-    case 4: case 8: return {780, 20};
-    default: return {20, 20};
+constexpr double kCentre = kMarkerSize / 2.0;
+constexpr double kRadius = 9.4;
+
+constexpr std::array<const char*, kNoteCells> kNoteLabels = {
+    "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B",
+    "C", "bD", "D", "bE", "E", "F", "bG", "G", "bA", "A", "bB", "B"};
+
+std::string degreeLabel(int cell) {
+    static const char* prefixes[] = {"", "b", "#"};
+    return std::string(prefixes[cell / 13]) + std::to_string(cell % 13 + 1);
+}
+
+QImage blank(int width, int height) {
+    QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+QPainterPath disc(QPointF origin) {
+    QPainterPath path;
+    path.addEllipse(origin + QPointF(kCentre, kCentre), kRadius, kRadius);
+    return path;
+}
+
+// A glossy ball of colour base in the 20 x 20 cell at origin, lit from the upper left.
+void paintBall(QPainter& p, QPointF origin, const QColor& base) {
+    const QPointF c = origin + QPointF(kCentre, kCentre);
+    QRadialGradient body(c, kRadius, c + QPointF(-3.2, -3.6));
+    body.setColorAt(0.0, base.lighter(165));
+    body.setColorAt(0.35, base.lighter(112));
+    body.setColorAt(0.75, base.darker(135));
+    body.setColorAt(1.0, base.darker(230));
+    p.setPen(Qt::NoPen);
+    p.setBrush(body);
+    p.drawPath(disc(origin));
+    // Light bounced back from the board onto the lower rim.
+    QRadialGradient bounce(c + QPointF(1.5, 6.5), 5.5);
+    bounce.setColorAt(0, QColor(255, 255, 255, 55));
+    bounce.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setBrush(bounce);
+    p.drawPath(disc(origin));
+    // The specular highlight.
+    QRadialGradient spot(c + QPointF(-3.4, -4.0), 3.4);
+    spot.setColorAt(0, QColor(255, 255, 255, 235));
+    spot.setColorAt(0.5, QColor(255, 255, 255, 110));
+    spot.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setBrush(spot);
+    p.drawEllipse(c + QPointF(-3.4, -4.0), 3.6, 3.0);
+    // A thin dark rim keeps the ball apart from light maple and pearl.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0, 0, 0, 150), 0.8));
+    p.drawEllipse(c, kRadius - 0.4, kRadius - 0.4);
+}
+
+QFont labelFont(int length) {
+    QFont f(QStringLiteral("DejaVu Sans Condensed"));
+    f.setStretch(QFont::Condensed);
+    f.setBold(true);
+    f.setPixelSize(length >= 3 ? 9 : (length == 2 ? 10 : 12));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+// The label as a path centred in the cell, squeezed to fit inside the disc.
+QPainterPath labelPath(QPointF origin, const QString& text) {
+    QPainterPath path;
+    const QFont f = labelFont(static_cast<int>(text.size()));
+    path.addText(0, 0, f, text);
+    const QRectF r = path.boundingRect();
+    const double maxWidth = text.size() >= 3 ? 15.5 : 14.0;
+    const double sx = r.width() > maxWidth ? maxWidth / r.width() : 1.0;
+    QTransform t;
+    t.translate(origin.x() + kCentre, origin.y() + kCentre + 0.3);
+    t.scale(sx, 1.0);
+    t.translate(-r.center().x(), -r.center().y());
+    return t.map(path);
+}
+
+void paintLabel(QPainter& p, QPointF origin, const QString& text, const QColor& ink, const QColor& outline) {
+    const QPainterPath path = labelPath(origin, text);
+    if (outline.alpha() > 0) {
+        p.setPen(QPen(outline, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
     }
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPath(path);
+}
+
+// The mask sheets: white letters on black discs; only the disc gives alpha.
+QImage maskSheet(int cells, const std::function<QString(int)>& label) {
+    QImage img = blank(cells * kMarkerSize, kMarkerSize);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < cells; ++i) {
+        const QPointF origin(i * kMarkerSize, 0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawPath(disc(origin));
+        paintLabel(p, origin, label(i), Qt::white, Qt::transparent);
+    }
+    return img;
+}
+
+QColor noteColour(int pitchClass) {
+    // Around the colour wheel by semitone, C red.
+    const float hue = static_cast<float>(pitchClass) / 12.0f;
+    return QColor::fromHslF(hue, 0.62f, 0.40f);
+}
+
+QColor degreeColour(int cell) {
+    const int degree = cell % 13 + 1;
+    const int step = (degree - 1) % 7;  // 1, 2, 3 ... 7 and their compounds share a colour
+    static const float hues[7] = {0.0f, 0.08f, 0.14f, 0.33f, 0.58f, 0.72f, 0.85f};
+    float light = step == 2 ? 0.36f : 0.42f;
+    float sat = 0.65f;
+    if (cell / 13 == 1) light -= 0.09f;         // flats darker
+    if (cell / 13 == 2) { light += 0.06f; sat = 0.8f; }  // sharps brighter
+    if (degree > 7) sat -= 0.15f;               // compound degrees a little paler
+    return QColor::fromHslF(hues[step], sat, light);
+}
+
+QImage shadedSheet(int cells, const std::function<QString(int)>& label, const std::function<QColor(int)>& colour) {
+    QImage img = blank(cells * kMarkerSize, kMarkerSize);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < cells; ++i) {
+        const QPointF origin(i * kMarkerSize, 0);
+        paintBall(p, origin, colour(i));
+        paintLabel(p, origin, label(i), Qt::white, QColor(0, 0, 0, 170));
+    }
+    return img;
+}
+
+QImage greyBall() {
+    QImage img = blank(kMarkerSize, kMarkerSize);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintBall(p, {0, 0}, QColor(132, 134, 140));
+    return img;
+}
+
+QImage rootBall() {
+    QImage img = greyBall();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintLabel(p, {0, 0}, QStringLiteral("R"), QColor(200, 20, 24), QColor(255, 255, 255, 210));
+    return img;
+}
+
+QImage redDisc() {
+    QImage img = blank(kMarkerSize, kMarkerSize);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintBall(p, {0, 0}, QColor(214, 24, 24));
+    return img;
+}
+
+QImage buildItem(int item) {
+    const auto note = [](int i) { return QString::fromLatin1(kNoteLabels[static_cast<std::size_t>(i)]); };
+    const auto degree = [](int i) { return QString::fromStdString(degreeLabel(i)); };
+    switch (item) {
+    case 2: return maskSheet(kNoteCells, note);
+    case 3: return greyBall();
+    case 4: return maskSheet(kDegreeCells, degree);
+    case 5: return rootBall();
+    case 6: return redDisc();
+    case 7: return shadedSheet(kNoteCells, note, [](int i) { return noteColour(i % 12); });
+    case 8: return shadedSheet(kDegreeCells, degree, degreeColour);
+    case 9: return greyBall();
+    default: throw std::out_of_range("marker picture " + std::to_string(item) + " outside 2..9");
+    }
+}
+
+// Piano keys lit from above; a pressed key sinks (its front lip shrinks) and glows amber.
+QImage buildKey(int pair, bool pressed) {
+    const bool black = isBlackKey(pair);
+    const int w = black ? 13 : 18;
+    const int h = black ? 67 : 109;
+    QImage img = blank(w, h);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!black) {
+        const QColor face = pressed ? QColor(255, 178, 72) : QColor(250, 249, 244);
+        QLinearGradient across(0, 0, w, 0);
+        across.setColorAt(0, face.darker(112));
+        across.setColorAt(0.2, face);
+        across.setColorAt(0.8, face);
+        across.setColorAt(1, face.darker(125));
+        QPainterPath body;
+        body.addRoundedRect(QRectF(0.5, -3, w - 1, h + 2.5), 2.5, 2.5);
+        p.fillPath(body, across);
+        // Shade under the black keys and the felt at the back.
+        QLinearGradient down(0, 0, 0, h);
+        down.setColorAt(0, QColor(0, 0, 0, 70));
+        down.setColorAt(0.08, QColor(0, 0, 0, 0));
+        down.setColorAt(pressed ? 0.9 : 0.88, QColor(0, 0, 0, 0));
+        down.setColorAt(1, QColor(0, 0, 0, pressed ? 40 : 25));
+        p.fillPath(body, down);
+        // The front lip.
+        const double lip = pressed ? 2.5 : 5.0;
+        QLinearGradient lipShade(0, h - lip, 0, h);
+        lipShade.setColorAt(0, face.darker(118));
+        lipShade.setColorAt(1, face.darker(150));
+        QPainterPath front;
+        front.addRoundedRect(QRectF(0.5, h - lip, w - 1, lip - 0.5), 2.0, 2.0);
+        p.fillPath(front, lipShade);
+        p.setPen(QPen(QColor(60, 60, 60, 200), 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(body);
+    } else {
+        const QColor face = pressed ? QColor(224, 118, 20) : QColor(26, 26, 30);
+        QPainterPath body;
+        body.addRoundedRect(QRectF(0, -3, w, h + 3), 2, 2);
+        p.fillPath(body, face.darker(140));
+        // The top of the key, narrower than its base: bevels on both sides and at the front.
+        const double bevel = pressed ? 1.5 : 2.2;
+        const double front = pressed ? 3.0 : 7.0;
+        QLinearGradient topShade(0, 0, 0, h - front);
+        topShade.setColorAt(0, face);
+        topShade.setColorAt(0.85, pressed ? face.lighter(115) : QColor(58, 58, 64));
+        topShade.setColorAt(1, pressed ? face.lighter(125) : QColor(72, 72, 78));
+        QPainterPath top;
+        top.addRoundedRect(QRectF(bevel, -2, w - 2 * bevel, h - front + 1), 1.5, 1.5);
+        p.fillPath(top, topShade);
+        QLinearGradient lip(0, h - front, 0, h);
+        lip.setColorAt(0, pressed ? face.lighter(110) : QColor(84, 84, 90));
+        lip.setColorAt(1, pressed ? face.darker(120) : QColor(32, 32, 36));
+        p.fillRect(QRectF(bevel * 0.6, h - front + 0.5, w - bevel * 1.2, front - 1.5), lip);
+        // A gloss stripe along the key.
+        p.fillRect(QRectF(bevel + 1.2, 2, 1.6, h - front - 6), QColor(255, 255, 255, pressed ? 70 : 45));
+    }
+    return img;
+}
+
+const std::array<QImage, 8>& markerItems() {
+    static const std::array<QImage, 8> items = [] {
+        std::array<QImage, 8> a;
+        for (int item = 2; item <= 9; ++item) a[static_cast<std::size_t>(item - 2)] = buildItem(item);
+        return a;
+    }();
+    return items;
+}
+
+const std::array<QImage, 24>& keyItems() {
+    static const std::array<QImage, 24> keys = [] {
+        std::array<QImage, 24> a;
+        for (int pair = 0; pair < 12; ++pair) {
+            a[static_cast<std::size_t>(pair * 2)] = buildKey(pair, false);
+            a[static_cast<std::size_t>(pair * 2 + 1)] = buildKey(pair, true);
+        }
+        return a;
+    }();
+    return keys;
 }
 
 }  // namespace
 
 QImage markerPicture(int item) {
-    if (item < 2 || item > 9) throw std::out_of_range("marker picture outside 2..9");
-    QImage img(itemSize(item), QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
+    if (item < 2 || item > 9)
+        throw std::out_of_range("marker picture " + std::to_string(item) + " outside 2..9");
+    return markerItems()[static_cast<std::size_t>(item - 2)].copy();
 }
 
 QImage keyPicture(int pair, bool pressed) {
-    if (pair < 0 || pair > 11) throw std::out_of_range("key picture pair outside 0..11");
-    const bool black = isBlackKey(pair);
-    QImage img(black ? 13 : 18, black ? 67 : 109, QImage::Format_ARGB32_Premultiplied);
-    img.fill(pressed ? QColor(200, 60, 60) : (black ? Qt::black : Qt::white));
-    return img;
+    if (pair < 0 || pair > 11)
+        throw std::out_of_range("key picture pair " + std::to_string(pair) + " outside 0..11");
+    return keyItems()[static_cast<std::size_t>(pair * 2 + (pressed ? 1 : 0))].copy();
 }
 
 }  // namespace fretlore

@@ -7,9 +7,20 @@
 #include <stdexcept>
 #include <string>
 
+// The resources live in a static library, whose registration the linker drops unless something
+// refers to it.
+static void initResources() {
+    static const bool done = [] {
+        Q_INIT_RESOURCE(fretlore);
+        return true;
+    }();
+    (void)done;
+}
+
 namespace fretlore {
 
 Geometry loadGeometryFile(const QString& path) {
+    initResources();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::out_of_range("cannot read geometry file " + path.toStdString());

@@ -1,0 +1,57 @@
+// Writes the seven geometry files from the board layouts, and optionally a preview picture of the
+// nine boards with a marker at every geometry position, to check by eye that markers sit on the
+// strings between the frets.
+//
+//   geometry <output dir>                 write fender.dat ... 7.dat into the directory
+//   geometry --preview <file.png>         write the preview picture
+
+#include "art/board_preview.h"
+#include "fretboard/board_layout.h"
+#include "fretboard/types.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QString>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+int writeFiles(const QString& dir) {
+    for (int i = 0; i < static_cast<int>(fretlore::kGeometryFileNames.size()); ++i) {
+        const auto bytes = fretlore::board::buildGeometry(i).toBytes();
+        const auto name = fretlore::kGeometryFileNames[static_cast<std::size_t>(i)];
+        QFile file(dir + QLatin1Char('/') + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+                static_cast<qint64>(bytes.size())) {
+            std::fprintf(stderr, "geometry: cannot write %s\n", qPrintable(file.fileName()));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    try {
+        if (args.size() == 3 && args[1] == QLatin1String("--preview")) {
+            if (!fretlore::boardPreview().save(args[2])) {
+                std::fprintf(stderr, "geometry: cannot write %s\n", qPrintable(args[2]));
+                return 1;
+            }
+            return 0;
+        }
+        if (args.size() == 2 && !args[1].startsWith(QLatin1String("--"))) return writeFiles(args[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "geometry: %s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: geometry <output dir> | geometry --preview <file.png>\n");
+    return 2;
+}
