@@ -1,0 +1,145 @@
+#include "sound/midi_stream.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace fretlore::sound {
+
+namespace {
+
+constexpr int kControlChange = 0xB0;
+constexpr int kProgramChange = 0xC0;
+constexpr int kNoteOn = 0x90;
+constexpr int kPitchBend = 0xE0;
+
+std::uint32_t controller(int channel, int number, int value)
+{
+    return shortMessage(kControlChange | channel, number, value);
+}
+
+int percent127(int percent) { return percent * 127 / 100; }
+
+class Appender {
+public:
+    explicit Appender(StreamBuffer& buffer) : buffer_(buffer) {}
+    void operator()(std::uint64_t delta, std::uint32_t word)
+    {
+        // The stream block is limited; what does not fit is dropped.
+        if (buffer_.size() >= kMaxStreamEvents)
+            return;
+        const auto d = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(delta, std::numeric_limits<std::uint32_t>::max()));
+        buffer_.push_back({d, 0, word});
+    }
+
+private:
+    StreamBuffer& buffer_;
+};
+
+} // namespace
+
+StreamBuffer openingEvents(const MidiGenSettings& raw)
+{
+    const MidiGenSettings s = clamped(raw);
+    const int ch = s.channel;
+    const int dr = kDrumChannel;
+    const int pan = 64 + s.pan * 63 / 100;
+    const int volume = percent127(s.volume);
+    return {
+        {0, 0, controller(ch, 121, 0) | kPositionFlag},
+        {0, 0, controller(dr, 121, 0)},
+        {0, 0, controller(ch, 100, 0)},
+        {0, 0, controller(ch, 101, 0)},
+        {0, 0, controller(ch, 6, 12)},
+        {0, 0, controller(ch, 100, 127)},
+        {0, 0, controller(ch, 101, 127)},
+        {0, 0, controller(ch, 10, pan)},
+        {0, 0, controller(dr, 10, pan)},
+        {0, 0, controller(ch, 1, percent127(s.modulation))},
+        {0, 0, controller(ch, 7, volume)},
+        {0, 0, controller(dr, 7, volume)},
+        {0, 0, controller(ch, 64, s.sustain ? 127 : 0)},
+        {0, 0, controller(ch, 91, percent127(s.reverb))},
+        {0, 0, controller(ch, 93, percent127(s.chorus))},
+    };
+}
+
+StreamBuffer buildStream(const ParsedNotes& notes, const MidiGenSettings& raw)
+{
+    const MidiGenSettings s = clamped(raw);
+    StreamBuffer buffer = openingEvents(s);
+    Appender append(buffer);
+    const bool channelIsDrum = s.channel == kDrumChannel;
+
+    if (notes.events.empty() || notes.events.front().kind != ListEventKind::ProgramChange)
+        append(0, shortMessage(kProgramChange | s.channel, isDrumSound(s.instrument) ? 127 : s.instrument));
+
+    const bool glide = s.pitchBend != 0 && notes.chord;
+    bool glideDone = false;
+    std::int64_t previousTime = 0;
+    for (const ListEvent& e : notes.events) {
+        const auto delta = static_cast<std::uint64_t>(std::max<std::int64_t>(e.time - previousTime, 0));
+        previousTime = e.time;
+
+        if (e.kind == ListEventKind::ProgramChange) {
+            append(delta, shortMessage(kProgramChange | e.channel, e.value >= 128 ? 127 : e.value));
+            continue;
+        }
+
+        int key = e.value;
+        if (e.channel == kDrumChannel && !channelIsDrum && e.value >= kFirstDrumSound)
+            key = e.value - kDrumKeyOffset;
+        const int velocity = e.kind == ListEventKind::NoteOn ? 127 : 0;
+
+        if (glide && !glideDone && e.kind == ListEventKind::NoteOff) {
+            glideDone = true;
+            const std::uint64_t g = delta;
+            const std::uint64_t start = g * static_cast<std::uint64_t>(s.pbDelay) / 100;
+            const std::uint64_t steps = (g - start) * static_cast<std::uint64_t>(s.pbDuration) / 100;
+            if (g != 0 && s.pbDuration != 0 && s.pbDelay != 100 && steps != 0 && steps <= 8191) {
+                const int step = (s.pitchBend * 8191 / 120) / static_cast<int>(steps);
+                for (int k = 1; k <= static_cast<int>(steps); ++k) {
+                    const int value = 8192 + k * step;
+                    append(k == 1 ? start + 1 : 1,
+                           shortMessage(kPitchBend | e.channel, value & 0x7F, (value >> 7) & 0x7F));
+                }
+            }
+        }
+        append(delta, shortMessage(kNoteOn | e.channel, key, velocity));
+    }
+    return buffer;
+}
+
+std::vector<std::uint8_t> streamBytes(const StreamBuffer& buffer)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(buffer.size() * kStreamEventSize);
+    auto put = [&bytes](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
+    };
+    for (const StreamEvent& e : buffer) {
+        put(e.delta);
+        put(e.streamId);
+        put(e.word);
+    }
+    return bytes;
+}
+
+std::string eventLine(const StreamEvent& event)
+{
+    char word[16];
+    std::snprintf(word, sizeof word, "0x%08x", static_cast<unsigned>(event.word));
+    return std::to_string(event.delta) + '\t' + word;
+}
+
+std::uint64_t streamLength(const StreamBuffer& buffer)
+{
+    std::uint64_t total = 0;
+    for (const StreamEvent& e : buffer)
+        total += e.delta;
+    return total;
+}
+
+} // namespace fretlore::sound

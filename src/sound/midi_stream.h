@@ -1,0 +1,59 @@
+#pragma once
+// The stream builder: turns the parsed event list into the buffer of timed short messages that a
+// MIDI stream service plays, 12 bytes an event, at most 65,535 bytes.
+
+#include "sound/note_string.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fretlore::sound {
+
+inline constexpr std::size_t kStreamEventSize = 12;
+inline constexpr std::size_t kMaxStreamBytes = 65535;
+inline constexpr std::size_t kMaxStreamEvents = kMaxStreamBytes / kStreamEventSize; // 5461
+inline constexpr std::uint32_t kPositionFlag = 1u << 30;  // ask for a position notification
+inline constexpr int kOpeningEventCount = 15;
+
+// One stream event: delta ticks since the previous event, stream id (always 0), event word.
+// Event word: bits 0..7 status, 8..15 first data byte, 16..23 second data byte, bit 30 the
+// position-notification flag.
+struct StreamEvent {
+    std::uint32_t delta = 0;
+    std::uint32_t streamId = 0;
+    std::uint32_t word = 0;
+
+    friend bool operator==(const StreamEvent&, const StreamEvent&) = default;
+};
+
+using StreamBuffer = std::vector<StreamEvent>;
+
+constexpr std::uint32_t shortMessage(int status, int data1, int data2 = 0)
+{
+    return static_cast<std::uint32_t>(status & 0xFF) | (static_cast<std::uint32_t>(data1 & 0xFF) << 8) |
+           (static_cast<std::uint32_t>(data2 & 0xFF) << 16);
+}
+constexpr int statusOf(std::uint32_t word) { return static_cast<int>(word & 0xFF); }
+constexpr int data1Of(std::uint32_t word) { return static_cast<int>((word >> 8) & 0xFF); }
+constexpr int data2Of(std::uint32_t word) { return static_cast<int>((word >> 16) & 0xFF); }
+constexpr bool wantsPosition(std::uint32_t word) { return (word & kPositionFlag) != 0; }
+
+// The 15 opening controller events of every stream.
+StreamBuffer openingEvents(const MidiGenSettings& settings);
+
+// The whole buffer: opening events, the program change to the instrument when the list does not
+// start with one, the list events, and the pitch glide. Events beyond 5,461 are dropped.
+StreamBuffer buildStream(const ParsedNotes& notes, const MidiGenSettings& settings);
+
+// The buffer as the little-endian bytes of the platform's stream records.
+std::vector<std::uint8_t> streamBytes(const StreamBuffer& buffer);
+
+// One line of `fretlore play --events`: "DELTA<TAB>0x%08x".
+std::string eventLine(const StreamEvent& event);
+
+// The ticks from the start of the buffer to its last event.
+std::uint64_t streamLength(const StreamBuffer& buffer);
+
+} // namespace fretlore::sound

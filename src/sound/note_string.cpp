@@ -1,0 +1,267 @@
+#include "sound/note_string.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+namespace fretlore::sound {
+
+namespace {
+
+// Blanks and control characters, as trimmed around the string and around each item.
+bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && isTrimmed(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isTrimmed(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number field: an optional sign and decimal digits. Values beyond 32 unsigned bits are not
+// numbers, which keeps every tick count of a stream inside the 32-bit delta of a stream event.
+std::optional<std::int64_t> toNumber(std::string_view s)
+{
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : s) {
+        if (!isDigit(c))
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > 0xFFFFFFFFLL)
+            return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+// "as an integer, -1 if it is not one"
+std::int64_t numberOr(std::string_view s, std::int64_t fallback)
+{
+    auto v = toNumber(s);
+    return v ? *v : fallback;
+}
+
+struct NameEntry {
+    std::string_view name;
+    int pitchClass;
+};
+
+constexpr std::array<NameEntry, 22> kNoteNames = {{
+    {"C", 0},  {"C+", 1}, {"C#", 1}, {"D-", 1}, {"D", 2},   {"D+", 3}, {"D#", 3}, {"E-", 3},
+    {"E", 4},  {"F", 5},  {"F+", 6}, {"F#", 6}, {"G-", 6},  {"G", 7},  {"G+", 8}, {"G#", 8},
+    {"A-", 8}, {"A", 9},  {"A+", 10}, {"A#", 10}, {"B-", 10}, {"B", 11},
+}};
+
+int clampInt(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
+
+} // namespace
+
+MidiGenSettings clamped(MidiGenSettings s)
+{
+    s.volume = clampInt(s.volume, 0, 100);
+    s.pan = clampInt(s.pan, -100, 100);
+    s.reverb = clampInt(s.reverb, 0, 100);
+    s.chorus = clampInt(s.chorus, 0, 100);
+    s.modulation = clampInt(s.modulation, 0, 100);
+    s.pitchBend = clampInt(s.pitchBend, -120, 120);
+    s.pbDelay = clampInt(s.pbDelay, 0, 100);
+    s.pbDuration = clampInt(s.pbDuration, 0, 100);
+    s.octave = clampInt(s.octave, 0, 10);
+    s.instrument = clampInt(s.instrument, 0, kLastInstrument);
+    s.channel = clampInt(s.channel, 0, 15);
+    return s;
+}
+
+int pitchClassOfName(std::string_view name)
+{
+    for (const auto& entry : kNoteNames)
+        if (entry.name == name)
+            return entry.pitchClass;
+    return -1;
+}
+
+void sortListEvents(std::vector<ListEvent>& events)
+{
+    struct Keyed {
+        ListEvent event;
+        int rank;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const ListEvent& e = events[i];
+        int rank = 2;
+        if (e.kind == ListEventKind::ProgramChange) {
+            rank = 0;
+        } else if (e.kind == ListEventKind::NoteOff) {
+            rank = 1;
+            // The off of a zero-length note must not overtake its own on.
+            if (i > 0) {
+                const ListEvent& prev = events[i - 1];
+                if (prev.kind == ListEventKind::NoteOn && prev.time == e.time && prev.value == e.value &&
+                    prev.channel == e.channel)
+                    rank = 3;
+            }
+        }
+        keyed.push_back({e, rank});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.event.time != b.event.time)
+            return a.event.time < b.event.time;
+        return a.rank < b.rank;
+    });
+    for (std::size_t i = 0; i < events.size(); ++i)
+        events[i] = keyed[i].event;
+}
+
+ParsedNotes parseNoteString(std::string_view input, const MidiGenSettings& rawSettings)
+{
+    const MidiGenSettings settings = clamped(rawSettings);
+    ParsedNotes result;
+
+    std::string text;
+    for (char c : trim(input)) {
+        if (c == ' ')
+            continue;
+        text.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
+
+    std::int64_t runningDelay = 0;
+    int runningOctave = settings.octave;
+    std::int64_t runningDuration = settings.duration;
+    std::int64_t clock = 0;
+    std::optional<std::int64_t> earlierDuration;
+
+    const bool channelIsDrum = settings.channel == kDrumChannel;
+    int eventChannel = (isDrumSound(settings.instrument) || channelIsDrum) ? kDrumChannel : settings.channel;
+    int drumSound = settings.instrument;
+
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        std::string_view raw = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+        if (raw.empty())
+            continue;
+        const std::string_view trimmed = trim(raw);
+        if (trimmed.empty())
+            break;
+
+        // Normalise to delay;note;duration.
+        std::string item(trimmed);
+        if (!isDigit(item.front()) && item.front() != ';')
+            item.insert(0, ";");
+        if (item.front() == ';')
+            item.insert(0, std::to_string(runningDelay));
+        while (std::count(item.begin(), item.end(), ';') < 2)
+            item.push_back(';');
+        if (item.back() == ';')
+            item += std::to_string(runningDuration);
+
+        const auto first = item.find(';');
+        const auto second = item.find(';', first + 1);
+        const std::string_view itemView = item;
+        const std::string_view delayField = itemView.substr(0, first);
+        const std::string_view noteField = itemView.substr(first + 1, second - first - 1);
+        const std::string_view durationField = itemView.substr(second + 1);
+
+        const std::int64_t delay = numberOr(delayField, -1);
+        if (delay >= 0)
+            runningDelay = delay;
+        if (delay != 0)
+            result.chord = false;
+
+        std::optional<std::int64_t> instrument;
+        std::optional<int> note;
+        if (noteField.size() >= 2 && noteField.front() == 'I') {
+            instrument = numberOr(noteField.substr(1), -1);
+        } else if (noteField.size() >= 2 && noteField.front() == 'N') {
+            const std::int64_t n = numberOr(noteField.substr(1), -1);
+            if (n >= 0 && n <= 127)
+                note = static_cast<int>(n);
+        } else {
+            std::string field(noteField);
+            if (field.size() <= 1 || !isDigit(field.back()))
+                field += std::to_string(runningOctave);
+            const std::size_t nameLength = (field.size() >= 2 && isDigit(field[1])) ? 1 : 2;
+            const std::string_view fieldView = field;
+            const std::string_view name = fieldView.substr(0, std::min(nameLength, field.size()));
+            const std::string_view octaveText = fieldView.substr(std::min(nameLength, field.size()));
+            const auto octave = toNumber(octaveText);
+            const int pitchClass = pitchClassOfName(name);
+            if (octave && *octave >= 0 && *octave <= 10 && pitchClass >= 0) {
+                note = static_cast<int>(*octave) * 12 + pitchClass;
+                runningOctave = static_cast<int>(*octave);
+            }
+        }
+
+        const std::int64_t duration = numberOr(durationField, -1);
+        if (duration > 0) {
+            if (earlierDuration && *earlierDuration != duration)
+                result.chord = false;
+            earlierDuration = duration;
+            runningDuration = duration;
+        }
+
+        const bool validInstrument = instrument && *instrument >= 0 && *instrument <= kLastInstrument;
+        const bool validNote = note && *note >= 0 && *note <= 127;
+        if (delay < 0 || duration < 0 || !(validInstrument || validNote))
+            continue;
+
+        clock += runningDelay;
+        if (validInstrument) {
+            if (channelIsDrum)
+                continue;
+            const int n = static_cast<int>(*instrument);
+            if (n < kFirstDrumSound) {
+                result.events.push_back({clock, ListEventKind::ProgramChange, n, settings.channel});
+                eventChannel = settings.channel;
+            } else {
+                result.events.push_back({clock, ListEventKind::ProgramChange, n, kDrumChannel});
+                drumSound = n;
+                eventChannel = kDrumChannel;
+            }
+        } else {
+            const int value = (eventChannel == kDrumChannel && !channelIsDrum) ? drumSound : *note;
+            result.events.push_back({clock, ListEventKind::NoteOn, value, eventChannel});
+            result.events.push_back({clock + runningDuration, ListEventKind::NoteOff, value, eventChannel});
+        }
+    }
+
+    sortListEvents(result.events);
+    return result;
+}
+
+ParsedNotes singleNoteEvents(int note, const MidiGenSettings& rawSettings)
+{
+    const MidiGenSettings settings = clamped(rawSettings);
+    note = std::clamp(note, 0, 127);
+    ParsedNotes result;
+    const std::int64_t off = settings.duration;
+    const bool channelIsDrum = settings.channel == kDrumChannel;
+    if (isDrumSound(settings.instrument) && !channelIsDrum) {
+        result.events.push_back({0, ListEventKind::ProgramChange, settings.instrument, kDrumChannel});
+        result.events.push_back({0, ListEventKind::NoteOn, settings.instrument, kDrumChannel});
+        result.events.push_back({off, ListEventKind::NoteOff, settings.instrument, kDrumChannel});
+    } else {
+        if (!channelIsDrum)
+            result.events.push_back({0, ListEventKind::ProgramChange, settings.instrument, settings.channel});
+        result.events.push_back({0, ListEventKind::NoteOn, note, settings.channel});
+        result.events.push_back({off, ListEventKind::NoteOff, note, settings.channel});
+    }
+    sortListEvents(result.events);
+    return result;
+}
+
+} // namespace fretlore::sound

@@ -1,0 +1,205 @@
+#include "sound/qt/builtin_synth_service.h"
+
+#include <fluidsynth.h>
+
+#include <QFileInfo>
+
+#include <cstring>
+#include <vector>
+
+namespace fretlore::sound {
+
+namespace {
+
+constexpr int kLiveSampleRate = 48000;
+
+void collectOption(void* data, const char*, const char* option)
+{
+    static_cast<QStringList*>(data)->append(QString::fromUtf8(option));
+}
+
+} // namespace
+
+QStringList BuiltinSynthService::driverOrder()
+{
+    const QString chosen = qEnvironmentVariable("FRETLORE_AUDIO_DRIVER");
+    if (!chosen.isEmpty())
+        return {chosen};
+    QStringList available;
+    fluid_settings_t* settings = new_fluid_settings();
+    if (settings) {
+        fluid_settings_foreach_option(settings, "audio.driver", &available, collectOption);
+        delete_fluid_settings(settings);
+    }
+    // Sound servers first: they share the sound card with other programs. A JACK server is only
+    // used when one is running, FluidSynth never starts one.
+    QStringList order;
+    for (const char* name : {"pipewire", "pulseaudio", "alsa", "jack", "oss"})
+        if (available.contains(QString::fromUtf8(name)))
+            order.append(QString::fromUtf8(name));
+    return order;
+}
+
+BuiltinSynthService::BuiltinSynthService(QString soundFont, QObject* parent)
+    : MidiStreamService(parent), soundFont_(std::move(soundFont))
+{
+    idleTimer_.setSingleShot(true);
+    idleTimer_.setInterval(kIdleCloseMs);
+    connect(&idleTimer_, &QTimer::timeout, this, [this] {
+        if (!streamOpen_)
+            closeDriver();
+    });
+}
+
+BuiltinSynthService::~BuiltinSynthService() { closeDriver(); }
+
+QStringList BuiltinSynthService::outputNames() { return {QStringLiteral("Built-in synthesizer")}; }
+
+bool BuiltinSynthService::ensureDriver()
+{
+    if (driver_)
+        return true;
+    if (!engine_) {
+        if (!QFileInfo(soundFont_).isReadable())
+            return false;
+        auto engine = std::make_unique<SynthEngine>();
+        if (!engine->load(soundFont_.toStdString(), kLiveSampleRate))
+            return false;
+        engine->onPosition = [this] { post(Notification::Position); };
+        engine->onDone = [this] { post(Notification::Done); };
+        engine_ = std::move(engine);
+    }
+    fluid_settings_t* settings = engine_->fluidSettings();
+    const QString file = qEnvironmentVariable("FRETLORE_AUDIO_FILE");
+    if (!file.isEmpty())
+        fluid_settings_setstr(settings, "audio.file.name", file.toUtf8().constData());
+    for (const QString& name : driverOrder()) {
+        if (fluid_settings_setstr(settings, "audio.driver", name.toUtf8().constData()) != FLUID_OK)
+            continue;
+        driver_ = new_fluid_audio_driver2(settings, &BuiltinSynthService::renderCallback, engine_.get());
+        if (driver_) {
+            driverName_ = name;
+            return true;
+        }
+    }
+    return false;
+}
+
+void BuiltinSynthService::closeDriver()
+{
+    if (driver_) {
+        // Joins the audio thread: no callback runs after this.
+        delete_fluid_audio_driver(driver_);
+        driver_ = nullptr;
+        driverName_.clear();
+    }
+}
+
+int BuiltinSynthService::renderCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[])
+{
+    auto* engine = static_cast<SynthEngine*>(data);
+    for (int i = 0; i < nfx; ++i)
+        if (fx[i])
+            std::memset(fx[i], 0, sizeof(float) * static_cast<std::size_t>(len));
+    if (nout >= 2) {
+        engine->render(out[0], out[1], len);
+        for (int i = 2; i < nout; ++i)
+            std::memset(out[i], 0, sizeof(float) * static_cast<std::size_t>(len));
+    } else if (nout == 1) {
+        thread_local std::vector<float> scratch;
+        scratch.resize(static_cast<std::size_t>(len));
+        engine->render(out[0], scratch.data(), len);
+    } else {
+        return FLUID_FAILED;
+    }
+    return FLUID_OK;
+}
+
+bool BuiltinSynthService::probe(int device)
+{
+    if (device != -1)
+        return false;
+    if (!ensureDriver())
+        return false;
+    // Opened for the test only: let it go again when no stream follows.
+    if (!streamOpen_)
+        idleTimer_.start();
+    return true;
+}
+
+bool BuiltinSynthService::open(int device)
+{
+    if (device != -1 || streamOpen_ || !ensureDriver())
+        return false;
+    idleTimer_.stop();
+    streamOpen_ = true;
+    queued_ = false;
+    ticksPerQuarter_ = kTicksPerQuarter;
+    post(Notification::Opened);
+    return true;
+}
+
+bool BuiltinSynthService::setTimeDivision(int ticksPerQuarter)
+{
+    if (!streamOpen_ || ticksPerQuarter <= 0)
+        return false;
+    ticksPerQuarter_ = ticksPerQuarter;
+    return true;
+}
+
+bool BuiltinSynthService::reset()
+{
+    if (!streamOpen_ || !engine_)
+        return false;
+    engine_->allNotesOff();
+    return true;
+}
+
+bool BuiltinSynthService::queue(const StreamBuffer& buffer)
+{
+    if (!streamOpen_)
+        return false;
+    pending_ = buffer;
+    queued_ = true;
+    return true;
+}
+
+bool BuiltinSynthService::restart()
+{
+    if (!streamOpen_ || !engine_)
+        return false;
+    if (queued_) {
+        queued_ = false;
+        engine_->start(pending_, ticksPerQuarter_);
+    }
+    return true;
+}
+
+bool BuiltinSynthService::stop()
+{
+    if (!streamOpen_ || !engine_)
+        return false;
+    // Exactly one done per queued buffer: either the audio thread saw its end, or this cancel did.
+    const bool wasPlaying = engine_->cancel();
+    if (wasPlaying || queued_) {
+        queued_ = false;
+        post(Notification::Done);
+    }
+    return true;
+}
+
+bool BuiltinSynthService::close()
+{
+    if (!streamOpen_)
+        return false;
+    if (engine_)
+        engine_->cancel();
+    streamOpen_ = false;
+    queued_ = false;
+    pending_.clear();
+    idleTimer_.start();
+    post(Notification::Closed);
+    return true;
+}
+
+} // namespace fretlore::sound

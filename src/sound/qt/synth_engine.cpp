@@ -1,0 +1,201 @@
+#include "sound/qt/synth_engine.h"
+
+#include <alsa/asoundlib.h>
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <mutex>
+
+namespace fretlore::sound {
+
+namespace {
+
+void dropFluidMessage(int, const char*, void*) {}
+
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+} // namespace
+
+void silenceSoundLibraryMessages()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, dropFluidMessage, nullptr);
+        snd_lib_error_set_handler(dropAlsaMessage);
+    });
+}
+
+void sendToSynth(fluid_synth_t* synth, std::uint32_t word)
+{
+    const int status = statusOf(word);
+    const int channel = status & 0x0F;
+    const int d1 = data1Of(word) & 0x7F;
+    const int d2 = data2Of(word) & 0x7F;
+    switch (status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(synth, channel, d1); break;
+    case 0x90:
+        if (d2 == 0)
+            fluid_synth_noteoff(synth, channel, d1);
+        else
+            fluid_synth_noteon(synth, channel, d1, d2);
+        break;
+    case 0xA0: fluid_synth_key_pressure(synth, channel, d1, d2); break;
+    case 0xB0: fluid_synth_cc(synth, channel, d1, d2); break;
+    case 0xC0: fluid_synth_program_change(synth, channel, d1); break;
+    case 0xD0: fluid_synth_channel_pressure(synth, channel, d1); break;
+    case 0xE0: fluid_synth_pitch_bend(synth, channel, d1 | (d2 << 7)); break;
+    default: break;
+    }
+}
+
+SynthEngine::SynthEngine() { silenceSoundLibraryMessages(); }
+
+SynthEngine::~SynthEngine()
+{
+    if (synth_)
+        delete_fluid_synth(synth_);
+    if (settings_)
+        delete_fluid_settings(settings_);
+}
+
+bool SynthEngine::load(const std::string& soundFont, int sampleRate, std::string* error)
+{
+    std::lock_guard lock(mutex_);
+    if (synth_)
+        return true;
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        if (synth_)
+            delete_fluid_synth(synth_);
+        if (settings_)
+            delete_fluid_settings(settings_);
+        synth_ = nullptr;
+        settings_ = nullptr;
+        return false;
+    };
+    settings_ = new_fluid_settings();
+    if (!settings_)
+        return fail("FluidSynth could not be set up");
+    fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
+    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+    synth_ = new_fluid_synth(settings_);
+    if (!synth_)
+        return fail("FluidSynth could not be started");
+    if (fluid_synth_sfload(synth_, soundFont.c_str(), 1) == FLUID_FAILED)
+        return fail("the SoundFont " + soundFont + " could not be loaded");
+    sampleRate_ = sampleRate;
+    frame_ = 0;
+    return true;
+}
+
+void SynthEngine::start(const StreamBuffer& buffer, int ticksPerQuarter)
+{
+    std::lock_guard lock(mutex_);
+    const std::uint64_t q = static_cast<std::uint64_t>(std::max(ticksPerQuarter, 1));
+    const std::uint64_t rate = static_cast<std::uint64_t>(sampleRate_);
+    events_.clear();
+    events_.reserve(buffer.size());
+    std::uint64_t tick = 0;
+    for (const StreamEvent& e : buffer) {
+        tick += e.delta;
+        // One quarter is half a second, so a tick is rate / (2 q) frames.
+        events_.push_back({frame_ + tick * rate / (2 * q), e.word});
+    }
+    next_ = 0;
+    playing_ = true;
+}
+
+bool SynthEngine::cancel()
+{
+    std::lock_guard lock(mutex_);
+    const bool was = playing_;
+    playing_ = false;
+    events_.clear();
+    next_ = 0;
+    return was;
+}
+
+bool SynthEngine::playing() const
+{
+    std::lock_guard lock(mutex_);
+    return playing_;
+}
+
+void SynthEngine::allNotesOff()
+{
+    std::lock_guard lock(mutex_);
+    if (!synth_)
+        return;
+    for (int channel = 0; channel < 16; ++channel)
+        fluid_synth_cc(synth_, channel, 64, 0);
+    fluid_synth_all_notes_off(synth_, -1);
+}
+
+void SynthEngine::resetAll()
+{
+    std::lock_guard lock(mutex_);
+    playing_ = false;
+    events_.clear();
+    next_ = 0;
+    frame_ = 0;
+    if (synth_)
+        fluid_synth_system_reset(synth_);
+}
+
+void SynthEngine::render(float* left, float* right, int frames)
+{
+    bool reachedPosition = false;
+    bool finished = false;
+    {
+        std::lock_guard lock(mutex_);
+        int written = 0;
+        for (;;) {
+            while (playing_ && next_ < events_.size() && events_[next_].frame <= frame_) {
+                const std::uint32_t word = events_[next_].word;
+                if (synth_)
+                    sendToSynth(synth_, word);
+                reachedPosition = reachedPosition || wantsPosition(word);
+                ++next_;
+            }
+            if (playing_ && next_ >= events_.size()) {
+                playing_ = false;
+                finished = true;
+            }
+            if (written >= frames)
+                break;
+            std::uint64_t until = frame_ + static_cast<std::uint64_t>(frames - written);
+            if (playing_)
+                until = std::min(until, events_[next_].frame);
+            const int n = static_cast<int>(until - frame_);
+            if (synth_) {
+                fluid_synth_write_float(synth_, n, left, written, 1, right, written, 1);
+            } else {
+                std::fill(left + written, left + written + n, 0.0f);
+                std::fill(right + written, right + written + n, 0.0f);
+            }
+            written += n;
+            frame_ += static_cast<std::uint64_t>(n);
+        }
+    }
+    if (reachedPosition && onPosition)
+        onPosition();
+    if (finished && onDone)
+        onDone();
+}
+
+std::uint64_t SynthEngine::renderedFrames() const
+{
+    std::lock_guard lock(mutex_);
+    return frame_;
+}
+
+std::uint64_t SynthEngine::endFrame() const
+{
+    std::lock_guard lock(mutex_);
+    return events_.empty() ? frame_ : events_.back().frame;
+}
+
+} // namespace fretlore::sound

@@ -1,0 +1,83 @@
+#pragma once
+// FluidSynth with a General MIDI SoundFont, and a scheduler that sends each event of a stream buffer
+// at its own frame of the rendered audio. The built-in synthesizer renders it from the audio
+// driver's thread, the offline renderer from the caller's.
+//
+// FluidSynth renders in blocks of 64 frames and an event takes effect at the start of a block, so
+// timing is exact to the frame when a tick (10 ms) is a whole number of blocks, i.e. when the
+// sample rate is a multiple of 6,400 Hz (32,000, 96,000); otherwise an event may sound up to 63
+// frames late.
+
+#include "sound/midi_stream.h"
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct _fluid_hashtable_t;
+struct _fluid_synth_t;
+
+namespace fretlore::sound {
+
+inline constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
+inline constexpr int kFluidBlockFrames = 64;
+
+// Keeps FluidSynth's and ALSA's own messages off the terminal; failures are reported by us.
+void silenceSoundLibraryMessages();
+
+class SynthEngine {
+public:
+    SynthEngine();
+    ~SynthEngine();
+    SynthEngine(const SynthEngine&) = delete;
+    SynthEngine& operator=(const SynthEngine&) = delete;
+
+    // Creates the synthesizer and loads the SoundFont; false (with a reason) when that fails.
+    bool load(const std::string& soundFont, int sampleRate, std::string* error = nullptr);
+    bool loaded() const { return synth_ != nullptr; }
+    int sampleRate() const { return sampleRate_; }
+    _fluid_hashtable_t* fluidSettings() const { return settings_; }
+
+    // Plays the buffer from the next rendered frame; ticks are 500,000 us / ticksPerQuarter long.
+    void start(const StreamBuffer& buffer, int ticksPerQuarter);
+    // Drops the rest of the current buffer; true when one was playing.
+    bool cancel();
+    bool playing() const;
+    // Releases the sustain pedal and every note on every channel.
+    void allNotesOff();
+    // Back to the state after loading: no voice, controllers and programs reset, clock at zero.
+    void resetAll();
+
+    // Renders frames of stereo audio (frames may be 0), sending each event when its frame is reached.
+    void render(float* left, float* right, int frames);
+    std::uint64_t renderedFrames() const;
+    // Absolute frame of the current buffer's last event.
+    std::uint64_t endFrame() const;
+
+    // Called on the rendering thread after render() has released the engine.
+    std::function<void()> onPosition;
+    std::function<void()> onDone;
+
+private:
+    struct Scheduled {
+        std::uint64_t frame;
+        std::uint32_t word;
+    };
+    void send(std::uint32_t word);
+
+    mutable std::mutex mutex_;
+    _fluid_hashtable_t* settings_ = nullptr;
+    _fluid_synth_t* synth_ = nullptr;
+    int sampleRate_ = 0;
+    std::uint64_t frame_ = 0;
+    std::vector<Scheduled> events_;
+    std::size_t next_ = 0;
+    bool playing_ = false;
+};
+
+// Maps one event word of a stream onto the equivalent FluidSynth call.
+void sendToSynth(_fluid_synth_t* synth, std::uint32_t word);
+
+} // namespace fretlore::sound
