@@ -1,0 +1,206 @@
+#include "chords/chart_store.h"
+#include "chords/positions.h"
+#include "chords/voicings.h"
+
+#include "fretboard/model.h"
+#include "music/chords.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace fretlore {
+namespace {
+
+// The hand-made chart of Tmadd2add4 on #D, as the store carries it.
+constexpr std::string_view kDSharpMadd2add4Chart =
+    " D#madd2add4\r\n"
+    " ============\r\n"
+    " Spelling: 1, 2, b3, 4, 5\r\n"
+    " M\r\n"
+    " ---------------------------\r\n"
+    " 11 11 13 11 11 13\r\n"
+    " 11 8  8  11 9  x\r\n"
+    " x 6 3 3 7 4\r\n"
+    " x  6  6  10 7  6\r\n"
+    " O\r\n"
+    " -----------------------\r\n"
+    " 11 11 x  11 11 13\r\n"
+    "shapes:  5\r\n"
+    " \r\n";
+
+struct Cell {
+    std::string label;
+    std::string line;
+    bool operator==(const Cell&) const = default;
+};
+
+std::vector<Cell> column(const PositionGrid& grid, int col)
+{
+    std::vector<Cell> cells;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        if (auto line = grid.voicing(col, row))
+            cells.push_back({grid.label(col, row), *line});
+    return cells;
+}
+
+void PrintTo(const Cell& c, std::ostream* os) { *os << c.label << " | " << c.line; }
+
+TEST(PositionLabels, OrdinalsToTwentyFifth)
+{
+    const std::vector<std::pair<int, std::string>> cases = {
+        {1, "1st position"}, {2, "2nd position"}, {3, "3rd position"}, {4, "4th position"}, {11, "11th position"},
+        {12, "12th position"}, {21, "21st position"}, {22, "22nd position"}, {23, "23rd position"},
+        {24, "24th position"}, {25, "25th position"}};
+    for (const auto& [n, label] : cases)
+        EXPECT_EQ(positionLabel(n), label);
+    EXPECT_THROW(positionLabel(0), std::out_of_range);
+    EXPECT_THROW(positionLabel(26), std::out_of_range);
+}
+
+TEST(LinePosition, WholeBlankBoundedNumbersOneToTwentyFive)
+{
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"x 3 5 5 5 3 ", 3}, {"x x 10 12 13 12 ", 10}, {"x x x x 0 0 ", 0}, {" 11 8  8  11 9  x", 8},
+        {"26 30 x", 0}, {"05 x", 0}, {"x,3,2", 0}, {" Spelling: 1, 2, b3, 4, 5", 5}, {"shapes:  5", 5},
+        {" D#madd2add4", 0}, {"", 0}};
+    for (const auto& [line, n] : cases)
+        EXPECT_EQ(linePosition(line), n) << '"' << line << '"';
+    EXPECT_TRUE(holdsOpenString("x 3 2 0 1 0 "));
+    EXPECT_FALSE(holdsOpenString("x 3 20 10 1 x "));
+}
+
+TEST(SortPositions, OpenFirstPositionsAscendTextOrderWithinAPosition)
+{
+    const TextList raw = {
+        "x x 10 12 13 12 ", "x 3 2 0 1 0 ", "11 11 x 11 11 13 ", "x 3 5 5 5 3 ", "11 11 13 11 11 13 ",
+        "X 3 5 5 5 3 ",      // equal ignoring case: kept once
+        "x x x x 0 0 ",      // names no position
+        "0 12 12 x x 0 ",    // an open line at a higher position still goes first
+        " Spelling: 1, 3, 5", "shapes:  3",  // chart text lines carry an "e"
+        "x 3 2 0 1 0 ",
+    };
+    const PositionGrid grid = sortPositions(raw);
+    EXPECT_EQ(grid.ordered, (TextList{"x 3 2 0 1 0 ", "0 12 12 x x 0 ", "x 3 5 5 5 3 ", "x x 10 12 13 12 ",
+                                      "11 11 13 11 11 13 ", "11 11 x 11 11 13 "}));
+    EXPECT_EQ(grid.openLabels, (TextList{"1st position", "12th position"}));
+    EXPECT_EQ(grid.barreLabels, (TextList{"3rd position", "10th position", "11th position", "11th position"}));
+    EXPECT_EQ(grid.rowCount(), 4);
+}
+
+TEST(SortPositions, CellsMapToTheirLinesAndEmptyCellsToNothing)
+{
+    const PositionGrid grid = sortPositions({"x 3 5 5 5 3 ", "x 3 2 0 1 0 ", "8 10 10 9 8 8 "});
+    EXPECT_EQ(grid.voicing(kOpenColumn, 0), "x 3 2 0 1 0 ");
+    EXPECT_EQ(grid.voicing(kBarreColumn, 0), "x 3 5 5 5 3 ");
+    EXPECT_EQ(grid.voicing(kBarreColumn, 1), "8 10 10 9 8 8 ");
+    EXPECT_EQ(grid.voicing(kOpenColumn, 1), std::nullopt);
+    EXPECT_FALSE(grid.hasLabel(kOpenColumn, 1));
+    EXPECT_EQ(grid.voicing(kBarreColumn, 2), std::nullopt);
+    EXPECT_EQ(grid.voicing(2, 0), std::nullopt);
+    EXPECT_EQ(grid.voicing(kBarreColumn, -1), std::nullopt);
+    EXPECT_EQ(grid.label(kBarreColumn, 1), "8th position");
+
+    const PositionGrid empty = sortPositions({"x x x x 0 0 "});
+    EXPECT_TRUE(empty.ordered.empty());
+    EXPECT_EQ(empty.rowCount(), 1) << "the grid keeps one empty row";
+    EXPECT_FALSE(empty.hasLabel(kBarreColumn, 0));
+}
+
+TEST(ChordPositions, CMajorOnTheChordsPage)
+{
+    const FretboardModel standard;
+    const MemoryChartStore noCharts;
+    const PositionGrid grid = chordPositions("Tmaj", "C", false, noCharts, 0, standard);
+    EXPECT_EQ(column(grid, kOpenColumn), (std::vector<Cell>{{"1st position", "x 3 2 0 1 0 "}}));
+    EXPECT_EQ(column(grid, kBarreColumn), (std::vector<Cell>{{"3rd position", "x 3 5 5 5 3 "},
+                                                             {"5th position", "x x 5 5 5 8 "},
+                                                             {"8th position", "8 10 10 9 8 8 "},
+                                                             {"10th position", "x x 10 12 13 12 "}}));
+}
+
+TEST(ChordPositions, DropDMovesTheLowString)
+{
+    FretboardModel dropD;
+    dropD.setTuning("E,B,G,D,A,D,x");
+    const PositionGrid grid = chordPositions("Tmaj", "C", false, MemoryChartStore(), 0, dropD);
+    const auto barre = column(grid, kBarreColumn);
+    EXPECT_NE(std::find(barre.begin(), barre.end(), Cell{"8th position", "10 10 10 9 8 8 "}), barre.end());
+    EXPECT_EQ(column(grid, kOpenColumn), (std::vector<Cell>{{"1st position", "x 3 2 0 1 0 "}}));
+}
+
+TEST(ChordPositions, ChartOfTmadd2add4OnDSharp)
+{
+    MemoryChartStore store;
+    store.setChart("Tmadd2add4", "#D", kDSharpMadd2add4Chart);
+    const PositionGrid grid = chordPositions("Tmadd2add4", "#D", true, store, 0, FretboardModel());
+    EXPECT_TRUE(grid.openLabels.empty());
+    EXPECT_EQ(column(grid, kBarreColumn), (std::vector<Cell>{{"3rd position", "x 6 3 3 7 4 "},
+                                                             {"6th position", "x 6 6 10 7 6 "},
+                                                             {"8th position", "11 8 8 11 9 x "},
+                                                             {"11th position", "11 11 13 11 11 13 "},
+                                                             {"11th position", "11 11 x 11 11 13 "}}));
+}
+
+TEST(ChordPositions, ChordsPlusFallsBackOnlyWhenTheChartHasNoLine)
+{
+    MemoryChartStore store;
+    store.setChart("Tsus4", "C", " Csus4\r\n ======\r\n M\r\n x 3 3 0 1 1\r\nshapes:  1\r\n");
+    store.setChart("Tsus4", "G", "");
+    store.setChart("Tm", "C", " Cm\r\n ===\r\nshapes:  0\r\n");  // lines, but no voicing line
+    const FretboardModel standard;
+
+    EXPECT_EQ(chartVoicings(store, "Tsus4", "G"), generateVoicings("Tsus4", "G")) << "empty field";
+    EXPECT_EQ(chartVoicings(store, "T13b9", "D"), generateVoicings("T13b9", "D")) << "no record";
+    EXPECT_EQ(chartVoicings(store, "Tsus4", "C").size(), 5u);
+    EXPECT_TRUE(chordPositions("Tm", "C", true, store, 0, standard).ordered.empty());
+    EXPECT_EQ(chordPositions("T13b9", "A", true, store, 0, standard).ordered,
+              chordPositions("T13b9", "A", false, store, 0, standard).ordered);
+    EXPECT_EQ(chordPositions("Tsus4", "C", true, store, 0, standard).ordered, TextList{"x 3 3 0 1 1 "});
+    EXPECT_THROW(chartVoicings(store, "Tsus4", "bE"), std::out_of_range);
+}
+
+TEST(ChordPositions, RunsOfBlanksCountAsOneVoicing)
+{
+    MemoryChartStore store;
+    store.setChart("Tmaj", "A", " x  12 14 14 14 12\n x 12 14 14 14 12\n");
+    const PositionGrid grid = chordPositions("Tmaj", "A", true, store, 0, FretboardModel());
+    EXPECT_EQ(grid.ordered, (TextList{"x 0 2 2 2 0 ", "x 12 14 14 14 12 "}));
+    EXPECT_EQ(grid.openLabels, TextList{"2nd position"});
+}
+
+TEST(ChordPositions, InstrumentsGetLinesOfTheirOwnStrings)
+{
+    struct Case { int type; const char* tuning; std::size_t tokens; bool topMuted; };
+    const Case cases[] = {
+        {6, "x,x,G,D,A,E,x", 6, true},
+        {7, "x,x,G,D,A,E,B", 0, true},  // six- and seven-token lines
+        {7, "x,x,G,D,A,D,A", 0, true},
+        {8, "E,B,G,D,A,E,B", 0, false},
+        {5, "E,B,G,D,A,E,x", 6, false},
+    };
+    for (const Case& c : cases) {
+        FretboardModel model;
+        model.setTuning(c.tuning);
+        for (const ChordType& type : chordTypes()) {
+            const PositionGrid grid = chordPositions(type.key, "E", false, MemoryChartStore(), c.type, model);
+            for (const std::string& line : grid.ordered) {
+                const TextList tokens = voicingTokens(line);
+                if (c.tokens != 0) {
+                    EXPECT_EQ(tokens.size(), c.tokens) << line;
+                }
+                if (c.topMuted) {
+                    EXPECT_TRUE(tokens.at(tokens.size() - 1) == "x" && tokens.at(tokens.size() - 2) == "x") << line;
+                }
+                for (const std::string& token : tokens) {
+                    if (token != "x") {
+                        EXPECT_LE(parseNumber(token), 25) << c.type << " " << type.key << ": " << line;
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace fretlore
