@@ -90,6 +90,12 @@ void FretboardRenderer::mirrorBoardPicture()
 
 void FretboardRenderer::drawBoard()
 {
+    // The highest fret numbers reach into the black band above the picture; clearing the band
+    // keeps them from growing bolder with every redraw.
+    for (int y = 0; y < kViewOffset; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(view_.scanLine(y));
+        std::fill(row, row + kViewWidth, qRgba(0, 0, 0, 255));
+    }
     // A plain row copy: the board picture replaces what was below it, transparent parts included.
     const qsizetype bytes = static_cast<qsizetype>(kViewWidth) * 4;
     for (int y = 0; y < kBoardRows; ++y)

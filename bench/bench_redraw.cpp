@@ -1,0 +1,90 @@
+// The busiest redraw: all twelve notes in "notes" style on the seven-string 24-fret board, so that
+// every one of its 7 x 25 positions gets a marker, with the keyboard strip on (60 keys pressed and
+// the strip composed). Beside it a plain copy of the 790 x 160 view: the ratio shows how far the
+// redraw is from the cost of just moving its pixels.
+//
+// Budget: the redraw's median under 1 ms (a redraw runs on every mouse move while dragging a range).
+//
+//   cmake --build build -j2 --target bench_redraw
+//   ./build/bench_redraw --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include "app/app_state.h"
+#include "fretboard/qt/fretboard_controller.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace fretlore;
+
+constexpr const char* kTwelveNotes = "C,#C,D,#D,E,F,#F,G,#G,A,#A,B";
+
+void busiestRedraw(benchmark::State& bench)
+{
+    AppState state;
+    FretboardController controller(state, nullptr, nullptr);
+    controller.setDotStyle(DotStyle::Notes);
+    controller.chooseFretboardType(8);
+    controller.resetMaskAndRange();
+    state.pageTag = 2;
+    controller.labelDrawnNotes(kTwelveNotes);
+    controller.drawNotes(kTwelveNotes);
+    if (!state.fretboard.keyboardShown || state.display.mode != "scales")
+        bench.SkipWithError("the scale display is not set up");
+    for (auto _ : bench) {
+        controller.redraw();
+        benchmark::DoNotOptimize(controller.renderer().view().constBits());
+    }
+}
+BENCHMARK(busiestRedraw)->Unit(benchmark::kMicrosecond);
+
+// A full drawing rather than a redraw: the keys are reset and pressed again too.
+void busiestDrawing(benchmark::State& bench)
+{
+    AppState state;
+    FretboardController controller(state, nullptr, nullptr);
+    controller.setDotStyle(DotStyle::Notes);
+    controller.chooseFretboardType(8);
+    controller.resetMaskAndRange();
+    state.pageTag = 2;
+    controller.labelDrawnNotes(kTwelveNotes);
+    for (auto _ : bench) {
+        controller.drawNotes(kTwelveNotes);
+        benchmark::DoNotOptimize(controller.renderer().view().constBits());
+    }
+}
+BENCHMARK(busiestDrawing)->Unit(benchmark::kMicrosecond);
+
+void plainViewCopy(benchmark::State& bench)
+{
+    QImage source(kViewWidth, kViewHeight, QImage::Format_ARGB32_Premultiplied);
+    source.fill(Qt::darkGray);
+    QImage target(kViewWidth, kViewHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : bench) {
+        QPainter p(&target);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, source);
+        p.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(plainViewCopy)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Fonts need a GUI application; no window is opened.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,601 @@
+// The fretboard view driven as a user drives it: drawings, options, keys and the mouse, checked on
+// the state and on the pixels of the rendered pictures.
+
+#include "app/app_state.h"
+#include "app/pages/options_page.h"
+#include "art/marker_art.h"
+#include "fretboard/qt/fretboard_controller.h"
+#include "fretboard/qt/fretboard_view.h"
+#include "fretboard/qt/keyboard_strip.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+namespace fretlore {
+namespace {
+
+constexpr const char* kCMajorOpen = "x 3 2 0 1 0";  // C on the five highest strings
+
+// The marker sprite blended over a picture the way the view shows it.
+QImage blendOver(const QImage& below, const QImage& sprite, QPoint at, int opacity)
+{
+    QImage out = below.copy();
+    QPainter p(&out);
+    p.setOpacity(opacity / 255.0);
+    p.drawImage(at, sprite);
+    return out;
+}
+
+// The largest channel difference inside a rectangle of two pictures.
+int maxDifference(const QImage& a, const QImage& b, QRect area)
+{
+    int worst = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return worst;
+}
+
+// Where two pictures of the same size first differ, for failure messages.
+std::string firstDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return "sizes differ";
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return "first difference at " + std::to_string(x) + "," + std::to_string(y);
+    return "same pixels";
+}
+
+bool isBlack(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) != 0)
+                return false;
+    return true;
+}
+
+QRect markerRect(ViewPoint p)
+{
+    return {p.x, p.y, kMarkerPixels, kMarkerPixels};
+}
+
+std::set<int> pressedKeys(FretboardRenderer& r)
+{
+    std::set<int> keys;
+    for (int k = 0; k < kKeyCount; ++k)
+        if (r.keyPressed(k))
+            keys.insert(k);
+    return keys;
+}
+
+class FretboardFixture : public ::testing::Test {
+protected:
+    FretboardFixture()
+        : controller(state, &view, &keys)
+    {
+        // A shown window receives the mouse moves that QTest sends.
+        view.show();
+    }
+
+    FretboardRenderer& renderer() { return controller.renderer(); }
+
+    // The centre of a position's hit rectangle in view coordinates (mirrored when left-handed).
+    QPoint centreOf(int slot, int fret) const
+    {
+        const GeometryRecord& r = state.fretboard.geometry.at(slot, fret);
+        const int x = (r.hitLeft + r.hitRight) / 2;
+        return {state.fretboard.leftHanded ? kViewWidth - x : x, (r.hitTop + r.hitBottom) / 2 + kViewOffset};
+    }
+
+    void click(int slot, int fret)
+    {
+        const QPoint at = centreOf(slot, fret);
+        QTest::mouseMove(&view, at);
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    // The view with the board and fret numbers only.
+    QImage bareView()
+    {
+        const std::string mode = state.display.mode;
+        const std::string item = state.display.item;
+        controller.showVoicing(kEmptyDisplayItem);
+        QImage bare = renderer().view().copy();
+        recordDisplay(state.display, mode, item);
+        return bare;
+    }
+
+    AppState state;
+    FretboardView view;
+    KeyboardStrip keys;
+    FretboardController controller;
+};
+
+TEST_F(FretboardFixture, StartsOnTheFirstGuitarWithItsPictureAndNames)
+{
+    EXPECT_EQ(view.objectName(), "Image321");
+    EXPECT_EQ(view.size(), QSize(790, 160));
+    EXPECT_EQ(keys.objectName(), "Panel1");
+    EXPECT_EQ(keys.size(), QSize(790, 139));
+    EXPECT_NE(keys.findChild<QWidget*>("Image325"), nullptr);
+    EXPECT_EQ(state.fretboard.type, 0);
+    EXPECT_EQ(state.fretboard.fretCount, 22);
+    EXPECT_FALSE(state.fretboard.geometry.at(1, 22).empty());
+    // The board picture sits 30 rows down; the rows above stay black.
+    EXPECT_EQ(renderer().view().pixel(400, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(renderer().view().pixel(400, 30 + 129), renderer().boardPicture().pixel(400, 129));
+}
+
+TEST_F(FretboardFixture, MarkersSitAtTheirGeometryPositionsInEveryDotStyle)
+{
+    state.pageTag = 0;
+    controller.labelDrawnNotes(join(state.model.voicingNotes(kCMajorOpen)));
+    for (DotStyle style : {DotStyle::Dots, DotStyle::Notes, DotStyle::Degrees}) {
+        controller.setDotStyle(style);
+        const QImage bare = bareView();
+        controller.showVoicing(kCMajorOpen);
+        // Slot 2, fret 1 sounds C; slot 4, fret 2 sounds E.
+        for (const auto& [slot, fret, note] : {std::tuple{2, 1, "C"}, std::tuple{4, 2, "E"}}) {
+            renderer().buildMarker(note, false);
+            const ViewPoint at = markerPoint(state.fretboard, slot, fret);
+            const QImage expected = blendOver(bare, renderer().marker(), {at.x, at.y}, 255);
+            EXPECT_LE(maxDifference(renderer().view(), expected, markerRect(at)), 2)
+                << dotStyleName(style) << " slot " << slot;
+            EXPECT_GT(maxDifference(renderer().view(), bare, markerRect(at)), 40) << "no marker drawn";
+        }
+        // An unplayed string gets no marker.
+        const ViewPoint muted = markerPoint(state.fretboard, 6, 10);
+        EXPECT_EQ(maxDifference(renderer().view(), bare, markerRect(muted)), 0);
+    }
+}
+
+TEST_F(FretboardFixture, MarkerShapesComeFromTheCellsOfTheirSheets)
+{
+    // Where a sheet's cell is opaque the marker shows exactly that cell.
+    auto centre = [](const QImage& img, int cellLeft) { return img.pixel(cellLeft + 10, 10); };
+    const QImage noteSheet = markerPicture(7);
+    const QImage degreeSheet = markerPicture(8);
+    const QImage ball = markerPicture(3);
+    const QImage rootBall = markerPicture(5);
+    for (const auto& [picture, cell] : {std::pair{noteSheet, 300}, std::pair{noteSheet, 60}, std::pair{degreeSheet, 300},
+                                        std::pair{ball, 0}, std::pair{rootBall, 0}})
+        ASSERT_EQ(qAlpha(centre(picture, cell)), 255) << "a marker picture with a transparent centre";
+
+    state.currentRoot = "#A";
+    controller.setDotStyle(DotStyle::Dots);
+    renderer().buildMarker("bB", true);
+    EXPECT_EQ(centre(renderer().marker(), 0), centre(rootBall, 0)) << "same note index as the root";
+    renderer().buildMarker("C", false);
+    EXPECT_EQ(centre(renderer().marker(), 0), centre(ball, 0));
+
+    controller.setDotStyle(DotStyle::Notes);
+    renderer().buildMarker("bE", true);
+    EXPECT_EQ(centre(renderer().marker(), 0), centre(noteSheet, 300));  // flat row
+    renderer().buildMarker("#D", false);
+    EXPECT_EQ(centre(renderer().marker(), 0), centre(noteSheet, 60));  // sharp row
+    EXPECT_EQ(renderer().markerOpacity(), 255);
+
+    controller.setDotStyle(DotStyle::Degrees);
+    state.display.degreeLabels = {{"1", "C"}, {"b3", "bE"}, {"5", "G"}};
+    renderer().buildMarker("#D", false);
+    EXPECT_EQ(centre(renderer().marker(), 0), centre(degreeSheet, 15 * 20));  // "b3"
+
+    state.display.overlayPass = true;
+    renderer().buildMarker("#D", false);
+    EXPECT_EQ(renderer().markerOpacity(), 120);
+    EXPECT_EQ(centre(renderer().marker(), 0), centre(markerPicture(6), 0));
+}
+
+TEST_F(FretboardFixture, LeftHandedMirrorsPictureAndMarkers)
+{
+    state.pageTag = 0;
+    controller.setFretNumbers(false);
+    controller.showVoicing(kEmptyDisplayItem);
+    const QImage rightBoard = renderer().boardPicture().copy();
+    controller.setLeftHanded(true);
+    EXPECT_EQ(renderer().view().copy(0, 30, 790, 130), rightBoard.mirrored(true, false));
+
+    controller.setFretNumbers(true);
+    controller.showVoicing(kCMajorOpen);
+    const QImage bare = bareView();
+    controller.redraw();
+    EXPECT_EQ(state.display.item, kCMajorOpen);
+    const GeometryRecord& r = state.fretboard.geometry.at(2, 1);
+    const ViewPoint at = markerPoint(state.fretboard, 2, 1);
+    EXPECT_EQ(at.x, 790 - r.markerX - 20);
+    renderer().buildMarker("C", false);
+    const QImage expected = blendOver(bare, renderer().marker(), {at.x, at.y}, 255);
+    EXPECT_LE(maxDifference(renderer().view(), expected, markerRect(at)), 2);
+    EXPECT_GT(maxDifference(renderer().view(), bare, markerRect(at)), 40);
+}
+
+TEST_F(FretboardFixture, LeftHandedClickAt740OnTheHighStringHitsFretOne)
+{
+    controller.setLeftHanded(true);
+    state.pageTag = 4;
+    const GeometryRecord& r = state.fretboard.geometry.at(1, 1);
+    ASSERT_LT(790 - r.hitRight, 740);
+    ASSERT_LT(740, 790 - r.hitLeft);
+    const QPoint at(740, (r.hitTop + r.hitBottom) / 2 + kViewOffset);
+    QTest::mouseMove(&view, at);
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(state.display.finderFrets[0], 1);
+    EXPECT_EQ(state.display.mode, "zadatichord");
+    EXPECT_EQ(state.display.item, "x,x,x,x,x,x,1,");
+}
+
+TEST_F(FretboardFixture, DrawingsRecordTheirModeAndRedrawRepeatsIt)
+{
+    state.pageTag = 0;
+    controller.showVoicing(kCMajorOpen);
+    EXPECT_EQ(state.display.mode, "chord");
+    EXPECT_EQ(state.display.item, kCMajorOpen);
+    EXPECT_EQ(pressedKeys(renderer()), (std::set<int>{24, 28, 31, 36, 40}));
+
+    // A new dot style draws the same voicing again and leaves the keys as they were.
+    const QImage dots = renderer().view().copy();
+    controller.setDotStyle(DotStyle::Notes);
+    EXPECT_EQ(state.display.item, kCMajorOpen);
+    EXPECT_NE(renderer().view(), dots);
+    EXPECT_EQ(pressedKeys(renderer()), (std::set<int>{24, 28, 31, 36, 40}));
+
+    state.pageTag = 2;
+    controller.drawNotes("C,E,G");
+    EXPECT_EQ(state.display.mode, "scales");
+    state.pageTag = 3;
+    controller.drawNotes("C,bE,G");
+    EXPECT_EQ(state.display.mode, "arpeggios");
+    EXPECT_EQ(state.display.item, "C,bE,G");
+    state.pageTag = 4;
+    controller.drawNotes("D");
+    EXPECT_EQ(state.display.item, "C,bE,G") << "other pages leave the display as it was";
+    controller.drawNotesOverlay("D");
+    EXPECT_EQ(state.display.mode, "arpeggios");
+    EXPECT_FALSE(state.display.overlayPass);
+
+    // Redraw of an arpeggio: the same picture as drawing it afresh.
+    state.pageTag = 3;
+    controller.drawNotes("C,bE,G");
+    const QImage fresh = renderer().view().copy();
+    controller.drawNotesOverlay("D");
+    EXPECT_NE(renderer().view(), fresh);
+    controller.redraw();
+    EXPECT_EQ(renderer().view(), fresh) << firstDifference(renderer().view(), fresh);
+    EXPECT_FALSE(state.display.redrawPass);
+}
+
+TEST_F(FretboardFixture, ScaleDrawingHonoursMaskAndRangeAndTheOverlayIsFaintRed)
+{
+    state.pageTag = 2;
+    controller.setDotStyle(DotStyle::Dots);
+    const QImage bare = bareView();
+    controller.setFretRange(0, 5);
+    controller.drawNotes("A");
+    // Slot 5 open is A (inside the range), slot 1 fret 5 is A (inside), slot 3 fret 14 is A (outside).
+    renderer().buildMarker("A", true);
+    const QImage marker = renderer().marker().copy();
+    for (const auto& [slot, fret, opacity] : {std::tuple{5, 0, 255}, std::tuple{1, 5, 255}, std::tuple{3, 14, 50}}) {
+        const ViewPoint at = markerPoint(state.fretboard, slot, fret);
+        const QImage expected = blendOver(bare, marker, {at.x, at.y}, opacity);
+        EXPECT_LE(maxDifference(renderer().view(), expected, markerRect(at)), 2) << slot << "/" << fret;
+    }
+
+    // String 5 switched off: its A is gone, the others stay.
+    controller.toggleStringMask(5);
+    EXPECT_EQ(state.display.stringMask, "1111011");
+    const ViewPoint off = markerPoint(state.fretboard, 5, 0);
+    EXPECT_EQ(maxDifference(renderer().view(), bare, markerRect(off)), 0);
+    const ViewPoint on = markerPoint(state.fretboard, 1, 5);
+    EXPECT_GT(maxDifference(renderer().view(), bare, markerRect(on)), 40);
+
+    // The overlay: red discs at opacity 120 over what is shown.
+    const QImage below = renderer().view().copy();
+    controller.drawNotesOverlay("A");
+    state.display.overlayPass = true;
+    renderer().buildMarker("A", true);
+    state.display.overlayPass = false;
+    const QImage expected = blendOver(below, renderer().marker(), {on.x, on.y}, 120);
+    EXPECT_LE(maxDifference(renderer().view(), expected, markerRect(on)), 2);
+    EXPECT_GT(maxDifference(renderer().view(), below, markerRect(on)), 20);
+    EXPECT_EQ(state.display.item, "A");
+}
+
+TEST_F(FretboardFixture, StringMaskKeysAndReset)
+{
+    state.pageTag = 0;
+    controller.toggleStringMask(2);
+    EXPECT_EQ(state.display.stringMask, "1111111") << "only on the Scales and Arpeggios pages";
+    state.pageTag = 3;
+    controller.toggleStringMask(2);
+    EXPECT_EQ(state.display.stringMask, "1011111");
+    controller.toggleStringMask(7);
+    EXPECT_EQ(state.display.stringMask, "1011111") << "six strings: 7 is ignored";
+    controller.chooseFretboardType(6);
+    controller.toggleStringMask(7);
+    EXPECT_EQ(state.display.stringMask, "1011111") << "four-string bass: 7 is ignored";
+    controller.chooseFretboardType(7);
+    controller.toggleStringMask(7);
+    EXPECT_EQ(state.display.stringMask, "1011110");
+    controller.chooseFretboardType(8);
+    controller.setFretRange(4, 9);
+    controller.resetMaskAndRange();
+    EXPECT_EQ(state.display.stringMask, "1111111");
+    EXPECT_EQ(state.display.rangeStart, 0);
+    EXPECT_EQ(state.display.rangeEnd, 24);
+}
+
+TEST_F(FretboardFixture, DraggingFromFretSevenToThreeSetsTheRangeLive)
+{
+    state.pageTag = 2;
+    controller.drawNotes("C,D,E,F,G,A,B");
+    int redraws = 0;
+    QImage last = renderer().view().copy();
+    const QPoint press = centreOf(3, 7);
+    QTest::mouseMove(&view, press);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, press);
+    for (int fret = 6; fret >= 3; --fret) {
+        QTest::mouseMove(&view, centreOf(3, fret));
+        EXPECT_EQ(state.display.rangeStart, fret);
+        EXPECT_EQ(state.display.rangeEnd, 7);
+        if (renderer().view() != last)
+            ++redraws;
+        last = renderer().view().copy();
+    }
+    EXPECT_EQ(redraws, 4) << "each step of the drag redraws";
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, centreOf(3, 3));
+    EXPECT_EQ(state.display.rangeStart, 3);
+    EXPECT_EQ(state.display.rangeEnd, 7);
+    EXPECT_EQ(state.display.stringMask, "1111111") << "a drag is not a click";
+    EXPECT_FALSE(state.display.mouseDown);
+}
+
+TEST_F(FretboardFixture, AClickWithoutDragTogglesTheStringTwoLessOnTheBasses)
+{
+    state.pageTag = 2;
+    controller.drawNotes("C,E,G");
+    click(5, 4);
+    EXPECT_EQ(state.display.stringMask, "1111011");
+    click(5, 4);
+    EXPECT_EQ(state.display.stringMask, "1111111");
+
+    controller.chooseFretboardType(6);
+    click(3, 2);  // the bass's G string
+    EXPECT_EQ(state.display.stringMask, "0111111");
+}
+
+TEST_F(FretboardFixture, FindChordClicksSetMoveAndClearOneFretPerString)
+{
+    state.pageTag = 4;
+    QSignalSpy finder(&controller, &FretboardController::chordFinderChanged);
+    click(5, 3);
+    EXPECT_EQ(state.display.finderFrets[4], 3);
+    EXPECT_EQ(state.display.item, "x,x,3,x,x,x,x,");
+    EXPECT_EQ(state.display.degreeLabels, (DegreeLabelSet{{"1", "C"}, {"1", "C"}}));
+    click(5, 5);
+    EXPECT_EQ(state.display.finderFrets[4], 5);
+    click(5, 5);
+    EXPECT_EQ(state.display.finderFrets[4], -1);
+    EXPECT_EQ(finder.count(), 3);
+
+    click(2, 1);
+    click(4, 2);
+    controller.clearFretboard();
+    EXPECT_EQ(state.display.finderFrets, (std::array<int, 7>{-1, -1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(state.display.mode, "zadatichord");
+    EXPECT_EQ(state.display.item, "x,x,x,x,x,x,x,");
+    EXPECT_EQ(finder.count(), 6);
+    const QImage cleared = renderer().view().copy();
+    const QImage bare = bareView();
+    EXPECT_EQ(cleared, bare) << "no marker left: " << firstDifference(cleared, bare);
+}
+
+TEST_F(FretboardFixture, FindChordOnTheSevenStringReadsSlotSeven)
+{
+    controller.chooseFretboardType(8);
+    state.pageTag = 4;
+    click(7, 2);
+    EXPECT_EQ(state.display.item, "2,x,x,x,x,x,x,");
+    // Slot 7 fret 2 of "E,B,G,D,A,E,B" is #C in octave 1.
+    EXPECT_EQ(pressedKeys(renderer()), (std::set<int>{13}));
+}
+
+TEST_F(FretboardFixture, FindScalePicksPositionsAndClearLeavesTheRootLabel)
+{
+    const QImage bare = bareView();
+    state.pageTag = 4;
+    state.display.findScaleShown = true;
+    QSignalSpy finder(&controller, &FretboardController::scaleFinderChanged);
+    click(1, 0);
+    click(6, 0);
+    EXPECT_EQ(state.display.pickedNotes, (TextList{"E"}));
+    EXPECT_EQ(state.display.mode, "selectednotes");
+    EXPECT_EQ(state.display.item, "E");
+    for (int slot : {1, 6})
+        EXPECT_GT(maxDifference(renderer().view(), bare, markerRect(markerPoint(state.fretboard, slot, 0))), 40);
+    EXPECT_EQ(maxDifference(renderer().view(), bare, markerRect(markerPoint(state.fretboard, 4, 2))), 0)
+        << "an E that was not picked";
+    EXPECT_EQ(pressedKeys(renderer()), (std::set<int>{16, 40}));
+
+    // Auto fill: every E faint, the picked ones full.
+    controller.setAutoFillNotes(true);
+    renderer().buildMarker("E", true);
+    const QImage marker = renderer().marker().copy();
+    const ViewPoint faint = markerPoint(state.fretboard, 4, 2);
+    EXPECT_LE(maxDifference(renderer().view(), blendOver(bare, marker, {faint.x, faint.y}, 130), markerRect(faint)), 2);
+    controller.setAutoFillNotes(false);
+
+    controller.clearFretboard();
+    EXPECT_TRUE(state.display.pickedNotes.empty());
+    EXPECT_EQ(state.display.degreeLabels, (DegreeLabelSet{{"1", "C"}}));
+    EXPECT_EQ(state.display.item, "");
+    EXPECT_EQ(finder.count(), 3);
+}
+
+TEST_F(FretboardFixture, ClearFretboardDoesNothingOutsideTheFinderPage)
+{
+    state.pageTag = 4;
+    click(5, 3);
+    state.pageTag = 0;
+    controller.clearFretboard();
+    EXPECT_EQ(state.display.finderFrets[4], 3);
+}
+
+TEST_F(FretboardFixture, HoverMarkerFollowsHidesAndStaysWithinACell)
+{
+    QTest::mouseMove(&view, centreOf(3, 5));
+    const ViewPoint at = markerPoint(state.fretboard, 3, 5);
+    EXPECT_EQ(renderer().hoverPosition(), QPoint(at.x, at.y));
+    const QImage c = renderer().hoverImage().copy();
+
+    // Within the same cell nothing changes.
+    QTest::mouseMove(&view, centreOf(3, 5) + QPoint(2, 1));
+    EXPECT_EQ(renderer().hoverPosition(), QPoint(at.x, at.y));
+    EXPECT_EQ(renderer().hoverImage(), c);
+
+    // Above the strings there is no position: the marker goes away.
+    QTest::mouseMove(&view, QPoint(400, 3));
+    EXPECT_LT(renderer().hoverPosition().x(), 0);
+
+    controller.mouseEnter();
+    EXPECT_TRUE(renderer().hoverVisible());
+    controller.mouseLeave();
+    EXPECT_FALSE(renderer().hoverVisible());
+}
+
+TEST_F(FretboardFixture, HoverOverAnOpenStringSpellsItAsTuned)
+{
+    state.model.setTuning("bE,bB,bG,bD,bA,bE,x");
+    QTest::mouseMove(&view, centreOf(1, 0));
+    EXPECT_TRUE(state.display.tuningSpelling);
+    const QImage open = renderer().hoverImage().copy();
+    // The fretted #D on slot 2 (fret 5), with no labels, uses the same flat cell.
+    QTest::mouseMove(&view, centreOf(2, 5));
+    EXPECT_FALSE(state.display.tuningSpelling);
+    EXPECT_EQ(renderer().hoverImage(), open);
+    // Labelled as #D it takes the sharp cell.
+    state.display.degreeLabels = {{"1", "#D"}};
+    QTest::mouseMove(&view, centreOf(3, 5));
+    QTest::mouseMove(&view, centreOf(2, 5));
+    EXPECT_NE(renderer().hoverImage(), open);
+}
+
+TEST_F(FretboardFixture, RightClickOpensTheSaveMenuAndChangesNothing)
+{
+    state.pageTag = 4;
+    const auto frets = state.display.finderFrets;
+    const std::string item = state.display.item;
+    QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, centreOf(5, 3));
+    QMenu* menu = view.findChild<QMenu*>("suiPopupMenu1");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), "Save fretboard image");
+    menu->hide();
+    EXPECT_EQ(state.display.finderFrets, frets);
+    EXPECT_EQ(state.display.item, item);
+    EXPECT_FALSE(state.display.mouseDown);
+}
+
+TEST_F(FretboardFixture, KeyLabelsFollowTheDotStyle)
+{
+    state.pageTag = 0;
+    state.display.degreeLabels = {{"1", "C"}, {"3", "E"}, {"5", "G"}};
+    controller.showVoicing(kCMajorOpen);
+    EXPECT_TRUE(isBlack(renderer().keyLabels())) << "no labels unless asked for";
+    controller.setKeyNames(true);
+    const QRect belowE(keyLeft(28), 121, 18, 18);  // white key: the label is under it
+    const QImage notes = renderer().keyLabels().copy(belowE);
+    EXPECT_FALSE(isBlack(notes)) << "E is labelled";
+    controller.setDotStyle(DotStyle::Degrees);
+    EXPECT_NE(renderer().keyLabels().copy(belowE), notes) << "E becomes 3";
+    // The strip shows the pressed picture of the key.
+    const QImage strip = renderer().keyboardImage();
+    EXPECT_EQ(strip.pixel(keyLeft(28) + 9, 100), keyPicture(4, true).pixel(9, 88));
+    EXPECT_EQ(strip.pixel(keyLeft(29) + 9, 100), keyPicture(5, false).pixel(9, 88));
+}
+
+TEST_F(FretboardFixture, TypeChangeSwitchesPictureGeometryAndTuning)
+{
+    state.model.setTuning("E,B,G,D,A,D,x");
+    controller.chooseFretboardType(2);
+    EXPECT_EQ(state.model.tuning(), "E,B,G,D,A,D,x") << "between guitars the tuning stays";
+    const QImage gibson = renderer().boardPicture().copy();
+    controller.chooseFretboardType(3);
+    EXPECT_EQ(state.model.tuning(), "E,B,G,D,A,D,x");
+    EXPECT_NE(renderer().boardPicture(), gibson) << "Country has its own picture";
+
+    state.pageTag = 4;
+    click(5, 3);
+    controller.chooseFretboardType(6);
+    EXPECT_EQ(state.model.tuning(), "x,x,G,D,A,E,x");
+    EXPECT_EQ(state.fretboard.firstSlot, 3);
+    EXPECT_EQ(state.fretboard.lastSlot, 6);
+    EXPECT_EQ(state.display.finderFrets[4], -1);
+    controller.chooseFretboardType(0);
+    EXPECT_EQ(state.model.tuning(), "E,B,G,D,A,E,x");
+
+    controller.chooseFretboardType(4);
+    EXPECT_EQ(state.fretboard.fretCount, 19);
+    EXPECT_TRUE(state.fretboard.geometry.at(1, 20).empty());
+}
+
+TEST_F(FretboardFixture, OptionsPageControlsAndControllerStayInStep)
+{
+    OptionsPage page(&controller);
+    auto* dots = page.findChild<QWidget*>("suiRadioGroup2");
+    ASSERT_NE(dots, nullptr);
+    ASSERT_NE(page.findChild<QWidget*>("suiRadioGroup1"), nullptr);
+    ASSERT_NE(page.findChild<QWidget*>("suiRadioGroup3"), nullptr);
+    auto* keyboard = page.findChild<QCheckBox*>("suiCheckBox3");
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->text(), "keyboard");
+    EXPECT_TRUE(keyboard->isChecked());
+
+    // Space: dots -> notes -> degrees -> dots, the radio group moving with it.
+    QSignalSpy styles(&controller, &FretboardController::dotStyleChanged);
+    for (int expected : {1, 2, 0}) {
+        controller.nextDotStyle();
+        EXPECT_EQ(static_cast<int>(state.display.dotStyle), expected);
+        EXPECT_EQ(page.dotButtons()->checkedId(), expected);
+    }
+    EXPECT_EQ(styles.count(), 3);
+
+    // The check box and the title bar's toggle reach the same handler, once per change.
+    QSignalSpy shown(&controller, &FretboardController::keyboardShownChanged);
+    keyboard->click();
+    EXPECT_FALSE(state.fretboard.keyboardShown);
+    controller.setKeyboardShown(false);
+    EXPECT_EQ(shown.count(), 1);
+    controller.setKeyboardShown(true);
+    EXPECT_TRUE(keyboard->isChecked());
+    EXPECT_EQ(shown.count(), 2);
+
+    page.fretboardTypeButtons()->button(8)->click();
+    EXPECT_EQ(state.fretboard.type, 8);
+    EXPECT_EQ(state.fretboard.lastSlot, 7);
+    page.findChild<QCheckBox*>("suiCheckBox2")->click();
+    EXPECT_TRUE(state.fretboard.leftHanded);
+    page.findChild<QCheckBox*>("suiCheckBox5")->click();
+    EXPECT_FALSE(state.fretboard.fretNumbers);
+    page.findChild<QCheckBox*>("suiCheckBox4")->click();
+    EXPECT_TRUE(state.fretboard.keyNames);
+}
+
+} // namespace
+} // namespace fretlore
