@@ -1,0 +1,101 @@
+#include "app/error_handling.h"
+
+#include "app/key_preview.h"
+#include "art/frame_art.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <exception>
+
+namespace fretlore {
+
+ErrorWindow::ErrorWindow(QWidget* parent) : QDialog(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Error!"));
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(QPixmap::fromImage(art::errorPicture()));
+    picture->setGeometry(1, 1, 321, 297);
+
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("Button1"));
+    close->setGeometry(1 + 200, 1 + 239, 75, 25);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    setFixedSize(323, 299);
+}
+
+QString ErrorHandler::defaultSwitchFile()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("exception.txt"));
+}
+
+void ErrorHandler::handle()
+{
+    ++handled_;
+    if (!QFileInfo::exists(switchFile_))
+        return;
+    if (window_ == nullptr)
+        window_ = new ErrorWindow;
+    // Modal but not blocking here: the failed handler has already unwound, and the loop keeps running.
+    window_->setWindowModality(Qt::ApplicationModal);
+    window_->show();
+    window_->raise();
+}
+
+namespace {
+ErrorHandler* g_handler = nullptr;
+}
+
+FretloreApplication::FretloreApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    if (g_handler == nullptr)
+        g_handler = new ErrorHandler;
+}
+
+FretloreApplication::~FretloreApplication()
+{
+    if (g_handler != nullptr) {
+        delete g_handler->errorWindow();
+        delete g_handler;
+        g_handler = nullptr;
+    }
+}
+
+ErrorHandler& FretloreApplication::errorHandler()
+{
+    if (g_handler == nullptr)
+        g_handler = new ErrorHandler;
+    return *g_handler;
+}
+
+bool FretloreApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        // Key preview: the window sees the key once, before the focused control, and the key goes on.
+        if (event->type() == QEvent::KeyPress && receiver->isWidgetType()) {
+            if (auto* preview = dynamic_cast<KeyPreview*>(static_cast<QWidget*>(receiver)->window()))
+                preview->previewKey(static_cast<QKeyEvent*>(event));
+        }
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception&) {
+    } catch (...) {
+    }
+    errorHandler().handle();
+    return false;
+}
+
+} // namespace fretlore

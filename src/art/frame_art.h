@@ -1,0 +1,34 @@
+#pragma once
+// Pictures of the window frame, drawn by code: title bar, page and root buttons, root-bar icons and
+// the error picture.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace fretlore::art {
+
+// The four faces of a picture button.
+struct ButtonPictures {
+    QImage normal;
+    QImage hover;
+    QImage pressed;
+    QImage disabled;  // page buttons: the current page; root buttons: the current root
+};
+
+enum class Icon { Close, Minimise, Maximise, Help, Play, Stop, SynthPad, DotStyle, Magnifier };
+
+// 790 x 44: the title artwork, window buttons excluded.
+QImage titlePicture();
+
+ButtonPictures pageButtonPictures(const QString& caption, QSize size);
+ButtonPictures rootButtonPictures(const QString& text, QSize size);
+ButtonPictures iconButtonPictures(Icon icon, QSize size);
+
+// 321 x 297: the picture of the error window.
+QImage errorPicture();
+
+// The family used for the frame's texts (installed with the program's dependencies).
+QString uiFontFamily();
+
+} // namespace fretlore::art

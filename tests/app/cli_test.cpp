@@ -1,0 +1,69 @@
+#include "app/cli.h"
+
+#include <gtest/gtest.h>
+
+namespace fretlore {
+namespace {
+
+struct CliRun {
+    int status;
+    QString out;
+    QString err;
+};
+
+CliRun runCli(const QStringList& args)
+{
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int status = cli::dispatch(args, o, e);
+    o.flush();
+    e.flush();
+    return {status, out, err};
+}
+
+TEST(Cli, PitchCommands)
+{
+    struct Case { QStringList args; QString out; };
+    const Case cases[] = {
+        {{"spell", "1,3,(5),b7", "G"}, "G,B,D,F\n"},
+        {{"spell", "1,b3,5", "Bb"}, "#A,bD,F\n"},
+        {{"key", "bB,D,F", "#A"}, "1,5,8,\n"},
+        {{"key", "Bb,D,F", "A#"}, "1,5,8,\n"},
+        {{"key", "D", "C"}, "3,\n"},
+        {{"steps", "C,E,G", "C"}, "4,3,5,\n1,3,5,1\n"},
+        {{"octaves", "--tuning", "E,C,G,C,G,C,x"},
+         "4444444455555555555566666\n4444444444445555555555556\n3333344444444444455555555\n"
+         "3333333333334444444444445\n2222233333333333344444444\n2222222222223333333333334\n-------------------------\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = runCli(c.args);
+        EXPECT_EQ(r.status, 0) << c.args.join(' ').toStdString() << r.err.toStdString();
+        EXPECT_EQ(r.out, c.out) << c.args.join(' ').toStdString();
+    }
+}
+
+TEST(Cli, BadInputIsOneLineAndExitTwo)
+{
+    const QStringList cases[] = {
+        {"spell", "1,3,5", "H"},    {"key", "C,Q", "C"},    {"steps", "C"},
+        {"octaves", "--tuning", "E,B,G"}, {"octaves", "--tuning", "E,B,G,D,A,E,Z"}, {"nonsense"},
+        {"spell", "--bogus", "1", "C"},
+    };
+    for (const auto& args : cases) {
+        const CliRun r = runCli(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("fretlore: ")) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    }
+}
+
+TEST(Cli, HelpAndVersion)
+{
+    EXPECT_TRUE(runCli({"--help"}).out.contains("octaves"));
+    EXPECT_TRUE(runCli({"--version"}).out.startsWith("fretlore "));
+    EXPECT_TRUE(runCli({"spell", "--help"}).out.startsWith("usage: fretlore spell"));
+}
+
+} // namespace
+} // namespace fretlore
