@@ -362,14 +362,14 @@ QImage errorPicture()
         QStringLiteral("AND SORRY"), QStringLiteral("FOR THE"),     QStringLiteral("INCONVENIENCE..."),
     };
     QFont hand(uiFontFamily());
-    hand.setPixelSize(17);
+    hand.setPixelSize(16);
     hand.setWeight(QFont::Black);
     hand.setItalic(true);
     p.setFont(hand);
     for (int i = 0; i < lines.size(); ++i) {
         p.save();
         const qreal y = 34 + i * 22;
-        p.translate(150, y);
+        p.translate(142, y);
         p.rotate(i % 2 == 0 ? -2.5 : 1.5);
         p.setPen(QColor(0, 0, 0, 170));
         p.drawText(QPointF(1.5, 1.5), lines[i]);
