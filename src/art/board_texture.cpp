@@ -83,21 +83,27 @@ double fractalNoise(double x, double y, std::uint32_t seed, int octaves) {
 
 QColor woodColour(Wood wood, double x, double y, std::uint32_t seed) {
     const Palette p = palette(wood);
-    // Growth rings seen edge-on: long, gently wandering lines along the board.
-    const double warp = 6.0 * fractalNoise(x * 0.006, y * 0.04, seed, 3) +
-                        1.5 * fractalNoise(x * 0.03, y * 0.15, seed + 7, 2);
-    const double ring = 0.5 + 0.5 * std::sin((y + warp) * p.ringFrequency * 2.2 +
-                                             3.0 * fractalNoise(x * 0.002, y * 0.01, seed + 3, 2));
-    // Fine fibres, stretched along the grain.
-    const double fibre = fractalNoise(x * 0.08, y * 0.9, seed + 11, 3);
-    double t = 0.5 + p.contrast * (ring - 0.5) * 0.9 + (fibre - 0.5) * 0.6;
+    // Long streaks along the board: the fibres seen on a quarter-sawn face, slow along x and
+    // quick across it, gently wandering.
+    const double wander = 4.0 * fractalNoise(x * 0.004, y * 0.03, seed + 31, 2);
+    const double streak = fractalNoise(x * 0.0045, (y + wander) * 0.32, seed, 4);
+    // Growth rings: faint regular lines riding on the same wander.
+    const double ring = 0.5 + 0.5 * std::sin((y + wander * 1.5) * p.ringFrequency * 2.0 +
+                                             6.0 * fractalNoise(x * 0.002, y * 0.01, seed + 3, 2));
+    // Fine fibres.
+    const double fibre = fractalNoise(x * 0.09, y * 1.1, seed + 11, 2);
+    // Broad patches of lighter and darker wood.
+    const double patch = fractalNoise(x * 0.006, y * 0.02, seed + 17, 2);
+    double t = 0.5 + p.contrast * (1.7 * (streak - 0.5) + 0.35 * (ring - 0.5)) + 0.35 * (fibre - 0.5) +
+               0.5 * (patch - 0.5);
     QColor c = t < 0.5 ? mixColour(p.dark, p.base, t * 2) : mixColour(p.base, p.light, (t - 0.5) * 2);
     if (p.pores > 0) {
         // Open pores: short dark dashes along the grain.
-        const double pore = valueNoise(x * 0.22, y * 1.6, seed + 23);
-        if (pore > 1.0 - 0.18 * p.pores) {
-            const double depth = std::min(1.0, (pore - (1.0 - 0.18 * p.pores)) / 0.06);
-            c = mixColour(c, p.dark.darker(130), 0.6 * depth);
+        const double pore = valueNoise(x * 0.25, (y + wander) * 1.7, seed + 23);
+        const double threshold = 1.0 - 0.2 * p.pores;
+        if (pore > threshold) {
+            const double depth = std::min(1.0, (pore - threshold) / 0.05);
+            c = mixColour(c, p.dark.darker(140), 0.55 * depth);
         }
     }
     return c;

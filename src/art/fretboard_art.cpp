@@ -49,31 +49,31 @@ const std::array<BoardStyle, 9>& styles() {
     static const std::array<BoardStyle, 9> s{{
         // Fender light: one-piece maple neck, black dots, vintage bone nut.
         {0, Wood::Maple, Inlay::DarkDots, false, {}, {236, 226, 196}, Wood::Maple, {255, 255, 255},
-         {236, 232, 222}, 2.3, {1.2, 1.5, 1.9, 2.3, 2.8, 3.3, 0}, {P, P, P, W, W, W, P}, 11},
+         {236, 232, 222}, 2.3, {1.2, 1.5, 2.0, 2.5, 3.0, 3.5, 0}, {P, P, P, W, W, W, P}, 11},
         // Fender dark: rosewood board on a maple neck, clay dots.
         {0, Wood::Rosewood, Inlay::PearlDots, false, {}, {238, 230, 206}, Wood::Maple, {255, 246, 230},
-         {110, 48, 28}, 2.3, {1.2, 1.5, 1.9, 2.3, 2.8, 3.3, 0}, {P, P, P, W, W, W, P}, 23},
+         {110, 48, 28}, 2.3, {1.2, 1.5, 2.0, 2.5, 3.0, 3.5, 0}, {P, P, P, W, W, W, P}, 23},
         // Gibson: dark rosewood, pearloid blocks, cream binding, black headstock.
         {1, Wood::DarkRosewood, Inlay::Blocks, true, {236, 222, 186}, {232, 220, 186}, Wood::Ebony,
-         {120, 120, 120}, {128, 22, 26}, 2.6, {1.2, 1.5, 2.0, 2.4, 2.9, 3.4, 0}, {P, P, W, W, W, W, P}, 37},
+         {120, 120, 120}, {128, 22, 26}, 2.6, {1.2, 1.5, 2.1, 2.6, 3.1, 3.6, 0}, {P, P, W, W, W, W, P}, 37},
         // Country: ebony, abalone diamonds, white binding, butterscotch body.
         {1, Wood::Ebony, Inlay::Diamonds, true, {246, 244, 236}, {228, 210, 150}, Wood::Ebony,
-         {160, 160, 160}, {214, 158, 70}, 2.4, {1.2, 1.5, 2.0, 2.4, 2.9, 3.4, 0}, {P, P, W, W, W, W, P}, 41},
+         {160, 160, 160}, {214, 158, 70}, 2.4, {1.2, 1.5, 2.1, 2.6, 3.1, 3.6, 0}, {P, P, W, W, W, W, P}, 41},
         // Nylon: a wide flat rosewood board, no inlays, three nylon trebles and three wound basses.
         {2, Wood::Rosewood, Inlay::None, false, {}, {240, 234, 214}, Wood::DarkRosewood, {255, 255, 255},
-         {226, 196, 144}, 2.2, {1.8, 2.0, 2.4, 2.2, 2.6, 3.0, 0}, {N, N, N, NW, NW, NW, P}, 53},
+         {226, 196, 144}, 2.2, {2.0, 2.3, 2.8, 2.5, 2.9, 3.3, 0}, {N, N, N, NW, NW, NW, P}, 53},
         // 24 frets: dark rosewood, pearl shark fins, jumbo frets, black nut.
         {3, Wood::DarkRosewood, Inlay::SharkFins, false, {}, {40, 40, 42}, Wood::Ebony, {90, 90, 90},
-         {24, 24, 28}, 2.8, {1.1, 1.4, 1.8, 2.2, 2.7, 3.2, 0}, {P, P, P, W, W, W, P}, 67},
+         {24, 24, 28}, 2.8, {1.1, 1.4, 1.9, 2.4, 2.9, 3.4, 0}, {P, P, P, W, W, W, P}, 67},
         // Bass: rosewood, pearl dots, four heavy round-wound strings.
         {4, Wood::Rosewood, Inlay::PearlDots, false, {}, {236, 228, 204}, Wood::Maple, {255, 244, 226},
-         {58, 30, 20}, 2.6, {0, 0, 3.2, 3.9, 4.6, 5.3, 0}, {P, P, W, W, W, W, W}, 79},
+         {58, 30, 20}, 2.6, {0, 0, 3.8, 4.6, 5.4, 6.2, 0}, {P, P, W, W, W, W, W}, 79},
         // Bass 5 strings: roasted maple, black dots, five strings down to a low B.
         {5, Wood::RoastedMaple, Inlay::DarkDots, false, {}, {238, 232, 214}, Wood::RoastedMaple,
-         {255, 255, 255}, {196, 164, 112}, 2.6, {0, 0, 3.0, 3.6, 4.2, 4.8, 5.5}, {P, P, W, W, W, W, W}, 83},
+         {255, 255, 255}, {196, 164, 112}, 2.6, {0, 0, 3.4, 4.1, 4.8, 5.5, 6.3}, {P, P, W, W, W, W, W}, 83},
         // Guitar 7 strings: ebony, pearl dots, a low B string.
         {6, Wood::Ebony, Inlay::PearlDots, false, {}, {236, 230, 210}, Wood::Ebony, {110, 110, 110},
-         {30, 30, 34}, 2.6, {1.1, 1.4, 1.8, 2.2, 2.7, 3.2, 3.8}, {P, P, P, W, W, W, W}, 97},
+         {30, 30, 34}, 2.6, {1.1, 1.4, 1.9, 2.4, 2.9, 3.4, 3.9}, {P, P, P, W, W, W, W}, 97},
     }};
     return s;
 }
@@ -188,7 +188,7 @@ void paintBinding(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
     }
 }
 
-void paintInlayShape(QPainter& p, const QPainterPath& shape, const BoardStyle& s, const QImage& pearl,
+void paintInlayPiece(QPainter& p, const QPainterPath& shape, const BoardStyle& s, const QImage& pearl,
                      const QImage& abalone) {
     const QRectF r = shape.boundingRect();
     p.save();
@@ -224,11 +224,22 @@ void paintInlayShape(QPainter& p, const QPainterPath& shape, const BoardStyle& s
     p.restore();
 }
 
+// Each separate piece of an inlay gets its own shading.
+void paintInlayShape(QPainter& p, const QPainterPath& shape, const BoardStyle& s, const QImage& pearl,
+                     const QImage& abalone) {
+    for (const QPolygonF& polygon : shape.toFillPolygons()) {
+        QPainterPath piece;
+        piece.addPolygon(polygon);
+        piece.closeSubpath();
+        paintInlayPiece(p, piece, s, pearl, abalone);
+    }
+}
+
 void paintInlays(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
     if (s.inlay == Inlay::None) return;
     const QImage pearl = art::pearlTexture(board::kPictureWidth, board::kPictureHeight, s.seed + 9);
     const QImage abalone = art::abaloneTexture(board::kPictureWidth, board::kPictureHeight, s.seed + 13);
-    const double bassBoard = l.lastString - l.firstString >= 3 && s.gauges[static_cast<std::size_t>(l.firstString - 1)] > 2.9;
+    const bool bassBoard = l.firstString > 1;
     for (int fret : {3, 5, 7, 9, 12, 15, 17, 19, 21, 24}) {
         if (fret > l.frets) continue;
         const bool dbl = fret == 12 || fret == 24;
@@ -239,17 +250,28 @@ void paintInlays(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
         const double top = board::boardTop(l, cx);
         const double bottom = board::boardBottom(l, cx);
         const double mid = (top + bottom) / 2;
-        const double span = board::stringY(l, l.lastString, cx) - board::stringY(l, l.firstString, cx);
+        // Heights between the strings: index 0 is the highest string, count - 1 the lowest.
+        const int count = l.lastString - l.firstString + 1;
+        const double yFirst = board::stringY(l, l.firstString, cx);
+        const double yLast = board::stringY(l, l.lastString, cx);
+        const auto between = [&](double index) { return yFirst + (yLast - yFirst) * index / (count - 1); };
+        const auto half = [](double index) { return std::floor(index) + 0.5; };
+        double single = (count - 1) / 2.0;
+        // An odd number of heavy bass strings would hide a centred dot under the middle string.
+        if (bassBoard && count % 2 == 1) single -= 0.5;
+        const double singleY = s.inlay == Inlay::PearlDots || s.inlay == Inlay::DarkDots ? between(single) : mid;
+        const double upperY = between(half((count - 1) * 0.25 - 0.01));
+        const double lowerY = between(half((count - 1) * 0.75 + 0.01));
         QPainterPath shape;
         switch (s.inlay) {
         case Inlay::DarkDots:
         case Inlay::PearlDots: {
             const double r = std::min(bassBoard ? 6.0 : 5.2, spacing * 0.34);
             if (dbl) {
-                shape.addEllipse(QPointF(cx, mid - span * 0.3), r, r);
-                shape.addEllipse(QPointF(cx, mid + span * 0.3), r, r);
+                shape.addEllipse(QPointF(cx, upperY), r, r);
+                shape.addEllipse(QPointF(cx, lowerY), r, r);
             } else {
-                shape.addEllipse(QPointF(cx, mid), r, r);
+                shape.addEllipse(QPointF(cx, singleY), r, r);
             }
             break;
         }
@@ -275,8 +297,8 @@ void paintInlays(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
                 shape.closeSubpath();
             };
             if (dbl) {
-                diamond(mid - span * 0.3);
-                diamond(mid + span * 0.3);
+                diamond(upperY);
+                diamond(lowerY);
             } else {
                 diamond(mid);
             }
@@ -369,41 +391,48 @@ struct StringLook {
 
 StringLook stringLook(StringKind kind) {
     switch (kind) {
-    case StringKind::Plain: return {206, 208, 212, 1.0, false};
-    case StringKind::Wound: return {200, 190, 168, 1.0, true};
-    case StringKind::Nylon: return {236, 228, 206, 0.88, false};
-    case StringKind::NylonWound: return {214, 214, 220, 1.0, true};
+    case StringKind::Plain: return {214, 216, 222, 1.0, false};
+    case StringKind::Wound: return {206, 196, 174, 1.0, true};
+    case StringKind::Nylon: return {238, 230, 210, 0.9, false};
+    case StringKind::NylonWound: return {218, 218, 226, 1.0, true};
     }
     return {200, 200, 200, 1.0, false};
+}
+
+// Brightness across a round string lit from above: v = 0 at its upper edge, 1 at its lower edge.
+double cylinderLight(double v) {
+    const double n = std::sqrt(std::max(0.0, 1 - (2 * v - 1) * (2 * v - 1)));
+    const double highlight = std::exp(-std::pow((v - 0.3) / 0.12, 2));
+    return 0.42 + 0.5 * n * (1.1 - 0.6 * v) + 0.5 * highlight - 0.18 * v * v;
 }
 
 void paintStrings(QImage& img, const BoardLayout& l, const BoardStyle& s) {
     for (int slot = l.firstString; slot <= l.lastString; ++slot) {
         const double gauge = s.gauges[static_cast<std::size_t>(slot - 1)];
         const StringLook look = stringLook(s.kinds[static_cast<std::size_t>(slot - 1)]);
-        const double pitch = std::max(1.3, gauge * 0.42);  // winding pitch
+        const double pitch = std::max(1.7, gauge * 0.5);  // winding pitch
+        const double half = std::max(gauge, 1.0) / 2;
+        const double strength = std::min(gauge, 1.0);
         for (int x = 0; x < board::kPictureWidth; ++x) {
             const double cx = x + 0.5;
             const double y = board::stringY(l, slot, cx);
             // Shadow on the board, below and a little behind the string.
-            const double sy = y + gauge * 0.5 + 1.6;
-            const double sr = gauge * 0.5 + 1.6;
+            const double sy = y + gauge * 0.45 + 1.8;
+            const double sr = gauge * 0.5 + 1.8;
             for (int py = static_cast<int>(sy - sr - 1); py <= static_cast<int>(sy + sr + 1); ++py) {
                 const double d = std::abs(py + 0.5 - sy) / sr;
-                if (d < 1) blendPixel(img, x, py, 0, 0, 0, 0.42 * (1 - d * d));
+                if (d < 1) blendPixel(img, x, py, 0, 0, 0, 0.5 * (1 - d * d));
             }
-            const double half = std::max(gauge, 1.0) / 2;
-            const double strength = std::min(gauge, 1.0);
             for (int py = static_cast<int>(std::floor(y - half - 1)); py <= static_cast<int>(y + half + 1); ++py) {
                 const double cover = std::min<double>(py + 1, y + half) - std::max<double>(py, y - half);
                 if (cover <= 0) continue;
-                const double v = clamp01((py + 0.5 - (y - half)) / (2 * half));  // 0 top .. 1 bottom
-                const double n = std::sqrt(std::max(0.0, 1 - (2 * v - 1) * (2 * v - 1)));
-                double light = 0.32 + 0.55 * n * (1.15 - 0.5 * v) + 0.55 * std::exp(-std::pow((v - 0.3) / 0.14, 2));
+                const double v = clamp01((py + 0.5 - (y - half)) / (2 * half));
+                double light = cylinderLight(v);
                 if (look.wound) {
-                    const double phase = (cx + (v - 0.5) * gauge * 0.9) / pitch;
-                    const double wind = 0.5 + 0.5 * std::cos(phase * 6.283185307);
-                    light *= 0.68 + 0.32 * wind;
+                    // The winding: slanted grooves between the turns of wire.
+                    const double phase = (cx + (v - 0.5) * gauge * 0.8) / pitch;
+                    const double groove = std::pow(0.5 + 0.5 * std::cos(phase * 6.283185307), 3.0);
+                    light *= 1.0 - 0.45 * groove * std::min(1.0, gauge / 2.5);
                 }
                 blendPixel(img, x, py, std::min(255.0, look.r * light), std::min(255.0, look.g * light),
                            std::min(255.0, look.b * light), cover * strength * look.alpha);

@@ -21,13 +21,13 @@ constexpr std::array<BoardLayout, 7> kLayouts{{
      {kNoSpare, kNoSpare, kNoSpare, kNoSpare, kNoSpare, kNoSpare, kNoSpare},
      8.0, 781},
     // gibson.dat
-    {"gibson.dat", 22, 1, 6, 6, 24, 31, 5,
+    {"gibson.dat", 22, 1, 6, 6, 24, 31, 7,
      27.5, 1054.4, 0.03, 0.5, 0.0, 1.0, 12,
      {31.5, 24.5}, {99.0, 106.5}, {31.5, 24.5}, {99.0, 106.5},
      {kNoSpare, kNoSpare, kNoSpare, kNoSpare, kNoSpare, kNoSpare, kNoSpare},
      9.0, 780},
     // nylon.dat: a wide, flat classical board with nineteen frets
-    {"nylon.dat", 19, 1, 6, 6, 20, 28, 4,
+    {"nylon.dat", 19, 1, 6, 6, 20, 28, 3,
      24.0, 1145.1, 0.03, 0.5, 0.0, 1.0, 12,
      {27.0, 20.5}, {103.0, 109.5}, {27.0, 20.5}, {103.0, 109.5},
      {kNoSpare, kNoSpare, kNoSpare, kNoSpare, kNoSpare, kNoSpare, kNoSpare},
@@ -39,13 +39,13 @@ constexpr std::array<BoardLayout, 7> kLayouts{{
      {kNoSpare, kNoSpare, kNoSpare, kNoSpare, kNoSpare, kNoSpare, 123.0},
      8.0, 785},
     // bass.dat: four strings on slots 3..6; slots 1 and 2 along the top edge
-    {"bass.dat", 22, 3, 6, 6, 22, 30, 4,
+    {"bass.dat", 22, 3, 6, 6, 22, 30, 5,
      26.0, 1056.5, 0.03, 0.5, 0.0, 1.0, 14,
      {36.0, 30.0}, {100.0, 106.0}, {36.0, 30.0}, {100.0, 106.0},
      {6.0, 18.0, kNoSpare, kNoSpare, kNoSpare, kNoSpare, kNoSpare},
      10.0, 780},
     // bass5.dat: five strings on slots 3..7; slots 1 and 2 along the top edge
-    {"bass5.dat", 22, 3, 7, 7, 22, 30, 4,
+    {"bass5.dat", 22, 3, 7, 7, 22, 30, 5,
      26.0, 1056.5, 0.03, 0.5, 0.0, 1.0, 14,
      {33.0, 28.0}, {103.0, 108.0}, {33.0, 28.0}, {103.0, 108.0},
      {6.0, 18.0, kNoSpare, kNoSpare, kNoSpare, kNoSpare, kNoSpare},
