@@ -1,3 +1,4 @@
+#include "app/assemble.h"
 #include "app/cli.h"
 #include "app/error_handling.h"
 #include "app/main_window.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 
     fretlore::FretloreApplication app(argc, argv);
     fretlore::MainWindow window;
+    fretlore::assemble(window);
     fretlore::FretloreApplication::errorHandler().setErrorWindow(new fretlore::ErrorWindow);
     window.show();
     return app.exec();

@@ -275,7 +275,7 @@ void MainWindow::replaceKeyboardArea(QWidget* widget)
     widget->setParent(container_);
     widget->setObjectName(QStringLiteral("Panel1"));
     widget->setGeometry(keyboardArea_->geometry());
-    widget->setVisible(keyboardArea_->isVisible());
+    widget->setVisible(!keyboardArea_->isHidden());
     widget->setEnabled(false);
     delete keyboardArea_;
     keyboardArea_ = widget;
@@ -369,7 +369,7 @@ void MainWindow::pressRoot(PictureButton* button, Qt::MouseButton mouseButton)
 
 bool MainWindow::keyboardStripShown() const
 {
-    return keyboardArea_->isVisible();
+    return !keyboardArea_->isHidden();
 }
 
 void MainWindow::showKeyboardStrip(bool shown)

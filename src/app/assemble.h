@@ -1,0 +1,17 @@
+#pragma once
+// Puts the parts of the program into the main window's frame and connects them: the fretboard
+// view and keyboard strip, the pages, and the frame's hooks.
+
+namespace fretlore {
+
+class MainWindow;
+class FretboardController;
+
+struct Parts {
+    FretboardController* fretboard = nullptr;
+};
+
+// Builds every part on the window, in start-up order. The window keeps ownership of the widgets.
+Parts assemble(MainWindow& window);
+
+} // namespace fretlore
