@@ -40,6 +40,36 @@ QPainterPath disc(QPointF origin) {
     return path;
 }
 
+// Paints a cell on an opaque ground, then cuts it to the marker disc, so that every marker picture
+// has exactly the same alpha: the renderer takes a marker's shape from one picture and its colour
+// from another.
+QImage discCell(const QColor& ground, const std::function<void(QPainter&)>& paint) {
+    QImage cell(kMarkerSize, kMarkerSize, QImage::Format_ARGB32_Premultiplied);
+    cell.fill(ground);
+    QPainter p(&cell);
+    p.setRenderHint(QPainter::Antialiasing);
+    paint(p);
+    static const QImage shape = [] {
+        QImage img = blank(kMarkerSize, kMarkerSize);
+        QPainter d(&img);
+        d.setRenderHint(QPainter::Antialiasing);
+        d.setPen(Qt::NoPen);
+        d.setBrush(Qt::black);
+        d.drawPath(disc({0, 0}));
+        return img;
+    }();
+    // Drawn as a whole picture, so that the corners outside the disc are cleared as well.
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(0, 0, shape);
+    return cell;
+}
+
+void placeCell(QImage& sheet, int index, const QImage& cell) {
+    QPainter p(&sheet);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(index * kMarkerSize, 0, cell);
+}
+
 // A glossy ball of colour base in the 20 x 20 cell at origin, lit from the upper left.
 void paintBall(QPainter& p, QPointF origin, const QColor& base) {
     const QPointF c = origin + QPointF(kCentre, kCentre);
@@ -70,54 +100,43 @@ void paintBall(QPainter& p, QPointF origin, const QColor& base) {
     p.drawEllipse(c, kRadius - 0.4, kRadius - 0.4);
 }
 
-QFont labelFont(int length) {
+// A bold condensed face, narrowed until the label fits inside the disc.
+QFont labelFont(const QString& text) {
     QFont f(QStringLiteral("DejaVu Sans Condensed"));
-    f.setStretch(QFont::Condensed);
     f.setBold(true);
-    f.setPixelSize(length >= 3 ? 9 : (length == 2 ? 10 : 12));
-    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setPixelSize(text.size() >= 3 ? 9 : (text.size() == 2 ? 10 : 12));
+    f.setHintingPreference(QFont::PreferFullHinting);
+    const double maxWidth = text.size() >= 3 ? 16.0 : 15.0;
+    for (int stretch = 100; stretch >= 60; stretch -= 5) {
+        f.setStretch(stretch);
+        if (QFontMetricsF(f).horizontalAdvance(text) <= maxWidth) break;
+    }
     return f;
 }
 
-// The label as a path centred in the cell, squeezed to fit inside the disc.
-QPainterPath labelPath(QPointF origin, const QString& text) {
-    QPainterPath path;
-    const QFont f = labelFont(static_cast<int>(text.size()));
-    path.addText(0, 0, f, text);
-    const QRectF r = path.boundingRect();
-    const double maxWidth = text.size() >= 3 ? 15.5 : 14.0;
-    const double sx = r.width() > maxWidth ? maxWidth / r.width() : 1.0;
-    QTransform t;
-    t.translate(origin.x() + kCentre, origin.y() + kCentre + 0.3);
-    t.scale(sx, 1.0);
-    t.translate(-r.center().x(), -r.center().y());
-    return t.map(path);
-}
-
+// The label centred in the cell; a dark outline (drawn as offset copies, which stay crisp at this
+// size) keeps it readable on light and dark discs.
 void paintLabel(QPainter& p, QPointF origin, const QString& text, const QColor& ink, const QColor& outline) {
-    const QPainterPath path = labelPath(origin, text);
+    p.save();
+    p.setFont(labelFont(text));
+    const QRectF cell(origin.x(), origin.y() + 0.5, kMarkerSize, kMarkerSize);
     if (outline.alpha() > 0) {
-        p.setPen(QPen(outline, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+        p.setPen(outline);
+        for (const QPointF d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+            p.drawText(cell.translated(d), Qt::AlignCenter, text);
     }
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink);
-    p.drawPath(path);
+    p.setPen(ink);
+    p.drawText(cell, Qt::AlignCenter, text);
+    p.restore();
 }
 
 // The mask sheets: white letters on black discs; only the disc gives alpha.
 QImage maskSheet(int cells, const std::function<QString(int)>& label) {
     QImage img = blank(cells * kMarkerSize, kMarkerSize);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < cells; ++i) {
-        const QPointF origin(i * kMarkerSize, 0);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        p.drawPath(disc(origin));
-        paintLabel(p, origin, label(i), Qt::white, Qt::transparent);
-    }
+    for (int i = 0; i < cells; ++i)
+        placeCell(img, i, discCell(Qt::black, [&](QPainter& p) {
+                      paintLabel(p, {0, 0}, label(i), Qt::white, Qt::transparent);
+                  }));
     return img;
 }
 
@@ -141,38 +160,30 @@ QColor degreeColour(int cell) {
 
 QImage shadedSheet(int cells, const std::function<QString(int)>& label, const std::function<QColor(int)>& colour) {
     QImage img = blank(cells * kMarkerSize, kMarkerSize);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < cells; ++i) {
-        const QPointF origin(i * kMarkerSize, 0);
-        paintBall(p, origin, colour(i));
-        paintLabel(p, origin, label(i), Qt::white, QColor(0, 0, 0, 170));
-    }
+    for (int i = 0; i < cells; ++i)
+        placeCell(img, i, discCell(colour(i).darker(230), [&](QPainter& p) {
+                      paintBall(p, {0, 0}, colour(i));
+                      paintLabel(p, {0, 0}, label(i), Qt::white, QColor(0, 0, 0, 170));
+                  }));
     return img;
 }
 
+const QColor kGrey(132, 134, 140);
+
 QImage greyBall() {
-    QImage img = blank(kMarkerSize, kMarkerSize);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintBall(p, {0, 0}, QColor(132, 134, 140));
-    return img;
+    return discCell(kGrey.darker(230), [](QPainter& p) { paintBall(p, {0, 0}, kGrey); });
 }
 
 QImage rootBall() {
-    QImage img = greyBall();
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintLabel(p, {0, 0}, QStringLiteral("R"), QColor(200, 20, 24), QColor(255, 255, 255, 210));
-    return img;
+    return discCell(kGrey.darker(230), [](QPainter& p) {
+        paintBall(p, {0, 0}, kGrey);
+        paintLabel(p, {0, 0}, QStringLiteral("R"), QColor(200, 20, 24), QColor(255, 255, 255, 210));
+    });
 }
 
 QImage redDisc() {
-    QImage img = blank(kMarkerSize, kMarkerSize);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintBall(p, {0, 0}, QColor(214, 24, 24));
-    return img;
+    const QColor red(214, 24, 24);
+    return discCell(red.darker(230), [&](QPainter& p) { paintBall(p, {0, 0}, red); });
 }
 
 QImage buildItem(int item) {

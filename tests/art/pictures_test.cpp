@@ -1,0 +1,189 @@
+#include "art/fretboard_art.h"
+#include "art/marker_art.h"
+#include "fretboard/board_layout.h"
+#include "fretboard/types.h"
+
+#include <QColor>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace fretlore {
+namespace {
+
+double distance(QRgb a, QRgb b)
+{
+    const double dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
+    return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+double meanLuminance(const QImage& img, QRect area)
+{
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) sum += qGray(img.pixel(x, y));
+    return sum / (area.width() * area.height());
+}
+
+TEST(BoardPictures, StripLayout)
+{
+    const QImage strip = fretboardStrip();
+    ASSERT_EQ(strip.size(), QSize(790, 1300));
+    EXPECT_EQ(strip.format(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 1300; y += 3) {
+        for (int x = 0; x < 790; x += 3) {
+            if (y >= 1170)
+                ASSERT_EQ(strip.pixel(x, y), 0u) << "tenth picture must be empty at " << x << "," << y;
+            else
+                ASSERT_EQ(qAlpha(strip.pixel(x, y)), 255) << "board pictures are opaque at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(fretboardPicture(4), strip.copy(0, 520, 790, 130));
+    EXPECT_THROW(fretboardPicture(10), std::out_of_range);
+    EXPECT_THROW(fretboardPicture(-1), std::out_of_range);
+}
+
+TEST(BoardPictures, ReturnsCopies)
+{
+    QImage a = fretboardStrip();
+    a.fill(Qt::red);
+    EXPECT_NE(fretboardStrip().pixel(400, 60), QColor(Qt::red).rgba());
+    QImage m = markerPicture(3);
+    m.fill(Qt::red);
+    EXPECT_NE(markerPicture(3).pixel(10, 10), QColor(Qt::red).rgba());
+}
+
+// Between frets 1 and 2, where no inlay lies: each string stands out from the wood beside it, and
+// the fret wire is bright metal.
+TEST(BoardPictures, StringsAndFretsWhereTheLayoutSaysTheyAre)
+{
+    for (const FretboardTypeInfo& type : fretboardTypes()) {
+        const QImage pic = fretboardPicture(type.picture);
+        const board::BoardLayout& l = board::boardLayout(type.storedFile);
+        const int x = static_cast<int>((board::wireX(l, 1) + board::wireX(l, 2)) / 2);
+        for (int slot = type.firstSlot; slot <= type.lastSlot; ++slot) {
+            const double y = board::stringY(l, slot, x + 0.5);
+            const double spacing = (board::stringY(l, type.lastSlot, x) - board::stringY(l, type.firstSlot, x)) /
+                                   (type.lastSlot - type.firstSlot);
+            const QRgb onString = pic.pixel(x, static_cast<int>(y));
+            const QRgb wood = pic.pixel(x, static_cast<int>(y - spacing / 2));
+            EXPECT_GT(distance(onString, wood), 40) << type.caption.data() << " slot " << slot;
+        }
+        for (int fret = 1; fret <= type.fretCount; ++fret) {
+            const double wx = board::wireX(l, fret);
+            const double y = (board::stringY(l, type.firstSlot, wx) + board::stringY(l, type.firstSlot + 1, wx)) / 2;
+            const QColor c = pic.pixelColor(static_cast<int>(wx), static_cast<int>(y));
+            EXPECT_GT(c.lightness(), 140) << type.caption.data() << " fret " << fret;
+            EXPECT_LT(c.hslSaturation(), 80) << type.caption.data() << " fret " << fret;
+        }
+    }
+}
+
+TEST(BoardPictures, LightMapleAndDarkRosewoodTellApart)
+{
+    const QRect board(100, 40, 400, 50);
+    const double maple = meanLuminance(fretboardPicture(0), board);
+    const double rosewood = meanLuminance(fretboardPicture(1), board);
+    const double ebony = meanLuminance(fretboardPicture(3), board);
+    EXPECT_GT(maple, rosewood + 60);
+    EXPECT_GT(rosewood, ebony + 10);
+}
+
+struct SheetCase { int mask, shaded, cells; };
+
+TEST(MarkerPictures, SizesAndRange)
+{
+    const QSize sizes[] = {{480, 20}, {20, 20}, {780, 20}, {20, 20}, {20, 20}, {480, 20}, {780, 20}, {20, 20}};
+    for (int item = 2; item <= 9; ++item) {
+        const QImage img = markerPicture(item);
+        EXPECT_EQ(img.size(), sizes[item - 2]) << item;
+        EXPECT_EQ(img.format(), QImage::Format_ARGB32_Premultiplied) << item;
+    }
+    EXPECT_THROW(markerPicture(1), std::out_of_range);
+    EXPECT_THROW(markerPicture(10), std::out_of_range);
+}
+
+// The renderer takes a marker's shape from the mask's alpha and its colour from the shaded sheet
+// drawn over it, so both must cover the same disc; the mask shows white letters on black.
+TEST(MarkerPictures, MaskAndShadedSheetsShareTheirDiscs)
+{
+    for (const SheetCase& c : {SheetCase{2, 7, 24}, SheetCase{4, 8, 39}}) {
+        const QImage mask = markerPicture(c.mask);
+        const QImage shaded = markerPicture(c.shaded);
+        for (int cell = 0; cell < c.cells; ++cell) {
+            const int left = cell * 20;
+            EXPECT_EQ(qAlpha(mask.pixel(left + 10, 10)), 255) << cell;
+            EXPECT_EQ(qAlpha(mask.pixel(left, 0)), 0) << cell;
+            EXPECT_EQ(qAlpha(mask.pixel(left + 19, 19)), 0) << cell;
+            int white = 0, black = 0, maxAlphaGap = 0;
+            for (int y = 0; y < 20; ++y) {
+                for (int x = left; x < left + 20; ++x) {
+                    const QRgb m = mask.pixel(x, y);
+                    if (qAlpha(m) == 255 && qGray(m) > 230) ++white;
+                    if (qAlpha(m) == 255 && qGray(m) < 25) ++black;
+                    maxAlphaGap = std::max(maxAlphaGap, std::abs(qAlpha(m) - qAlpha(shaded.pixel(x, y))));
+                }
+            }
+            EXPECT_GT(white, 8) << "letters in cell " << cell;
+            EXPECT_GT(black, 120) << "disc in cell " << cell;
+            EXPECT_LE(maxAlphaGap, 8) << "cell " << cell;
+        }
+    }
+}
+
+TEST(MarkerPictures, CellsWithDifferentLabelsDiffer)
+{
+    const QImage notes = markerPicture(2);
+    // "C" twice (cells 0 and 12), "C#" against "bD" (cells 1 and 13).
+    EXPECT_EQ(notes.copy(0, 0, 20, 20), notes.copy(240, 0, 20, 20));
+    EXPECT_NE(notes.copy(20, 0, 20, 20), notes.copy(260, 0, 20, 20));
+    const QImage degrees = markerPicture(4);
+    for (int a = 0; a < 39; ++a)
+        for (int b = a + 1; b < 39; ++b)
+            EXPECT_NE(degrees.copy(a * 20, 0, 20, 20), degrees.copy(b * 20, 0, 20, 20)) << a << " " << b;
+}
+
+TEST(MarkerPictures, BallsAndDisc)
+{
+    const QImage grey = markerPicture(3);
+    const QImage root = markerPicture(5);
+    const QImage red = markerPicture(6);
+    EXPECT_EQ(grey, markerPicture(9));
+    // A grey ball: no colour cast, lighter towards the upper left as a lit sphere is.
+    const QColor mid = grey.pixelColor(10, 12);
+    EXPECT_LT(mid.hslSaturation(), 30);
+    EXPECT_GT(grey.pixelColor(7, 6).lightness(), grey.pixelColor(14, 16).lightness());
+    int reddish = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            EXPECT_EQ(qAlpha(grey.pixel(x, y)), qAlpha(root.pixel(x, y)));
+            const QColor c = root.pixelColor(x, y);
+            if (c.alpha() == 255 && c.red() > 150 && c.green() < 80) ++reddish;
+        }
+    EXPECT_GT(reddish, 10) << "the R of the root dot";
+    const QColor disc = red.pixelColor(12, 12);
+    EXPECT_GT(disc.red(), 2 * disc.green());
+    EXPECT_EQ(qAlpha(red.pixel(0, 0)), 0);
+}
+
+TEST(KeyPictures, SizesAndPressedColour)
+{
+    for (int pair = 0; pair < 12; ++pair) {
+        const bool black = pair == 1 || pair == 3 || pair == 6 || pair == 8 || pair == 10;
+        const QImage up = keyPicture(pair, false);
+        const QImage down = keyPicture(pair, true);
+        EXPECT_EQ(up.size(), black ? QSize(13, 67) : QSize(18, 109)) << pair;
+        EXPECT_EQ(down.size(), up.size()) << pair;
+        const QColor plain = up.pixelColor(up.width() / 2, up.height() / 2);
+        const QColor pressed = down.pixelColor(down.width() / 2, down.height() / 2);
+        EXPECT_LT(plain.hsvSaturation(), 40) << pair;
+        EXPECT_GT(pressed.hsvSaturation(), 120) << pair;
+    }
+    EXPECT_THROW(keyPicture(12, false), std::out_of_range);
+    EXPECT_THROW(keyPicture(-1, true), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace fretlore
