@@ -53,10 +53,15 @@ bool OfflineRenderService::probe(int device) { return device == -1 && ensureEngi
 
 bool OfflineRenderService::open(int device)
 {
-    if (device != -1 || streamOpen_ || !ensureEngine())
+    if (device != -1 || streamOpen_)
         return false;
-    // Every recording starts from the same state, so that it depends on its stream alone.
-    engine_->resetAll();
+    // Every recording starts from a synthesizer that has played nothing: a reset leaves the effect
+    // units' modulation where it was, and the recording would depend on the streams before it.
+    if (engineUsed_)
+        engine_.reset();
+    if (!ensureEngine())
+        return false;
+    engineUsed_ = true;
     recording_.clear();
     streamOpen_ = true;
     queued_ = false;

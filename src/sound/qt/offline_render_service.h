@@ -56,6 +56,7 @@ private:
     QString soundFont_;
     int sampleRate_;
     std::unique_ptr<SynthEngine> engine_;
+    bool engineUsed_ = false;
     QString error_;
     bool streamOpen_ = false;
     bool queued_ = false;

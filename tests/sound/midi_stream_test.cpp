@@ -1,0 +1,214 @@
+#include "sound/midi_stream.h"
+#include "sound/note_string.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace fretlore::sound {
+namespace {
+
+StreamBuffer streamOf(const std::string& text, const MidiGenSettings& s = {})
+{
+    return buildStream(parseNoteString(text, s), s);
+}
+
+std::vector<std::string> linesOf(const StreamBuffer& buffer)
+{
+    std::vector<std::string> lines;
+    for (const StreamEvent& e : buffer)
+        lines.push_back(eventLine(e));
+    return lines;
+}
+
+// The events after the 15 opening controllers.
+StreamBuffer body(const StreamBuffer& buffer)
+{
+    return StreamBuffer(buffer.begin() + kOpeningEventCount, buffer.end());
+}
+
+TEST(StreamBuilder, C4WithTheDefaults)
+{
+    const std::vector<std::string> expected = {
+        "0\t0x400079b0", // reset all controllers, ch 1, asks for the position notification
+        "0\t0x000079b9", // reset all controllers, drum channel
+        "0\t0x000064b0", "0\t0x000065b0", "0\t0x000c06b0", // pitch-bend range 12 semitones
+        "0\t0x007f64b0", "0\t0x007f65b0",                  // RPN null
+        "0\t0x00400ab0", "0\t0x00400ab9",                  // pan centre
+        "0\t0x000001b0",                                   // modulation 0
+        "0\t0x007f07b0", "0\t0x007f07b9",                  // volume 100 %
+        "0\t0x000040b0",                                   // sustain off
+        "0\t0x00005bb0", "0\t0x00005db0",                  // reverb, chorus 0
+        "0\t0x000000c0",                                   // program change to the instrument
+        "0\t0x007f3090",                                   // note 48 on, velocity 127
+        "50\t0x00003090",                                  // note 48 off after 50 ticks
+    };
+    EXPECT_EQ(linesOf(streamOf("C4")), expected);
+}
+
+TEST(StreamBuilder, OpeningControllersFollowTheProperties)
+{
+    MidiGenSettings s;
+    s.volume = 50;
+    s.pan = -100;
+    s.reverb = 100;
+    s.chorus = 50;
+    s.sustain = true;
+    s.modulation = 10;
+    s.channel = 3;
+    const StreamBuffer b = openingEvents(s);
+    ASSERT_EQ(b.size(), 15u);
+    const std::vector<std::pair<int, int>> expected = {
+        {0xB3, 121}, {0xB9, 121}, {0xB3, 100}, {0xB3, 101}, {0xB3, 6},  {0xB3, 100}, {0xB3, 101}, {0xB3, 10},
+        {0xB9, 10},  {0xB3, 1},   {0xB3, 7},   {0xB9, 7},   {0xB3, 64}, {0xB3, 91},  {0xB3, 93}};
+    const std::vector<int> values = {0, 0, 0, 0, 12, 127, 127, 1, 1, 12, 63, 63, 127, 127, 63};
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        EXPECT_EQ(statusOf(b[i].word), expected[i].first) << i;
+        EXPECT_EQ(data1Of(b[i].word), expected[i].second) << i;
+        EXPECT_EQ(data2Of(b[i].word), values[i]) << i;
+        EXPECT_EQ(wantsPosition(b[i].word), i == 0) << i;
+        EXPECT_EQ(b[i].delta, 0u);
+        EXPECT_EQ(b[i].streamId, 0u);
+    }
+
+    s.pan = 100;
+    s.volume = 150; // out of range: treated as 100
+    EXPECT_EQ(data2Of(openingEvents(s)[7].word), 127);
+    EXPECT_EQ(data2Of(openingEvents(s)[10].word), 127);
+    s.pan = 50;
+    EXPECT_EQ(data2Of(openingEvents(s)[7].word), 95);
+}
+
+TEST(StreamBuilder, ProgramChangeIsInsertedOnlyWhenTheListDoesNotStartWithOne)
+{
+    EXPECT_EQ(body(streamOf("I24,C4")),
+              (StreamBuffer{{0, 0, 0x000018c0}, {0, 0, 0x007f3090}, {50, 0, 0x00003090}}));
+
+    MidiGenSettings s;
+    s.instrument = 24;
+    EXPECT_EQ(body(streamOf("C4", s)).front(), (StreamEvent{0, 0, 0x000018c0}));
+}
+
+TEST(StreamBuilder, DrumSoundsPlayOnTheDrumChannelAsTheirKeys)
+{
+    MidiGenSettings s;
+    s.instrument = 131; // percussion key 38
+    EXPECT_EQ(body(streamOf("C4", s)),
+              (StreamBuffer{{0, 0, 0x00007fc0}, {0, 0, 0x007f2699}, {50, 0, 0x00002699}}));
+
+    // A drum item: its program change goes to the drum channel as 127.
+    EXPECT_EQ(body(streamOf("I128,C4,I174,C4")),
+              (StreamBuffer{{0, 0, 0x00007fc9}, {0, 0, 0x00007fc9}, {0, 0, 0x007f2399}, {0, 0, 0x007f5199},
+                            {50, 0, 0x00002399}, {0, 0, 0x00005199}}));
+
+    // With the drum channel as the player's own channel, notes keep their numbers.
+    s.channel = 9;
+    EXPECT_EQ(body(streamOf("C4", s)),
+              (StreamBuffer{{0, 0, 0x00007fc9}, {0, 0, 0x007f3099}, {50, 0, 0x00003099}}));
+}
+
+TEST(StreamBuilder, PitchGlideBeforeTheFirstNoteOff)
+{
+    MidiGenSettings s;
+    s.pitchBend = 120;
+    s.duration = 4;
+    // g = 4, start 0, 4 steps of 8191 / 4 = 2047.
+    const StreamBuffer b = body(streamOf("C4,E4", s));
+    const StreamBuffer expected = {
+        {0, 0, 0x000000c0}, {0, 0, 0x007f3090}, {0, 0, 0x007f3490},
+        {1, 0, 0x004f7fe0}, // 8192 + 2047 = 10239: low 7 bits 0x7f, high 0x4f
+        {1, 0, 0x005f7ee0}, // 12286
+        {1, 0, 0x006f7de0}, // 14333
+        {1, 0, 0x007f7ce0}, // 16380
+        {4, 0, 0x00003090}, {0, 0, 0x00003490},
+    };
+    EXPECT_EQ(b, expected);
+
+    // Delay half the gap, glide over 40 % of the rest, downwards.
+    s.duration = 20;
+    s.pbDelay = 50;
+    s.pbDuration = 40;
+    s.pitchBend = -60;
+    const StreamBuffer d = body(streamOf("C4", s));
+    // g = 20: start 10, steps 4, step = (-60 * 8191 / 120) / 4 = -4095 / 4 = -1023.
+    ASSERT_EQ(d.size(), 7u);
+    EXPECT_EQ(d[2].delta, 11u);
+    EXPECT_EQ(d[3].delta, 1u);
+    const int v1 = data1Of(d[2].word) | (data2Of(d[2].word) << 7);
+    const int v4 = data1Of(d[5].word) | (data2Of(d[5].word) << 7);
+    EXPECT_EQ(v1, 8192 - 1023);
+    EXPECT_EQ(v4, 8192 - 4 * 1023);
+    EXPECT_EQ(d[6], (StreamEvent{20, 0, 0x00003090}));
+}
+
+TEST(StreamBuilder, NoGlideWhenItsConditionsFail)
+{
+    struct Case {
+        const char* text;
+        int pitchBend, pbDelay, pbDuration;
+        std::uint32_t duration;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"C4,E4", 0, 0, 100, 50},      // no bend asked for
+             {"C4,10,E4", 120, 0, 100, 50}, // a delay clears the chord flag
+             {"C4,E4;60", 120, 0, 100, 50}, // different lengths clear it too
+             {"C4", 120, 100, 100, 50},     // starts at the end of the gap
+             {"C4", 120, 0, 0, 50},         // lasts no time
+             {"C4", 120, 0, 1, 50},         // 50 * 1 / 100 = 0 steps
+             {"C4", 120, 0, 100, 8192},     // more steps than the bend has values
+         }) {
+        MidiGenSettings s;
+        s.pitchBend = c.pitchBend;
+        s.pbDelay = c.pbDelay;
+        s.pbDuration = c.pbDuration;
+        s.duration = c.duration;
+        for (const StreamEvent& e : streamOf(c.text, s))
+            EXPECT_NE(statusOf(e.word) & 0xF0, 0xE0) << c.text;
+    }
+}
+
+TEST(StreamBuilder, TheBufferHoldsAtMost65535Bytes)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "C4,";
+    const StreamBuffer b = streamOf(text);
+    EXPECT_EQ(b.size(), kMaxStreamEvents);
+    EXPECT_EQ(kMaxStreamEvents, 5461u);
+    EXPECT_LE(streamBytes(b).size(), kMaxStreamBytes);
+    // What fits is the beginning: the 3000 note ons at tick 0, then as many offs as there is room for.
+    int ons = 0;
+    int offs = 0;
+    for (const StreamEvent& e : body(b))
+        (data2Of(e.word) == 127 ? ons : offs) += statusOf(e.word) == 0x90 ? 1 : 0;
+    EXPECT_EQ(ons, 3000);
+    EXPECT_EQ(offs, 5461 - 16 - 3000);
+}
+
+TEST(StreamBuilder, BytesAreLittleEndianTwelveAnEvent)
+{
+    const std::vector<std::uint8_t> bytes = streamBytes({{0x01020304, 0, 0x400079b0}, {50, 0, 0x00003090}});
+    const std::vector<std::uint8_t> expected = {0x04, 0x03, 0x02, 0x01, 0, 0, 0, 0, 0xb0, 0x79, 0x00, 0x40,
+                                                50,   0,    0,    0,    0, 0, 0, 0, 0x90, 0x30, 0x00, 0x00};
+    EXPECT_EQ(bytes, expected);
+}
+
+TEST(StreamBuilder, DeltasAddUpToTheEventTimes)
+{
+    const StreamBuffer b = streamOf("E3,7,B3,E4", [] {
+        MidiGenSettings s;
+        s.duration = 100;
+        return s;
+    }());
+    const StreamBuffer tail = body(b);
+    std::vector<std::uint32_t> deltas;
+    for (const StreamEvent& e : tail)
+        deltas.push_back(e.delta);
+    // program change, ons at 0, 7, 14, offs at 100, 107, 114
+    EXPECT_EQ(deltas, (std::vector<std::uint32_t>{0, 0, 7, 7, 86, 7, 7}));
+    EXPECT_EQ(streamLength(b), 114u);
+}
+
+} // namespace
+} // namespace fretlore::sound

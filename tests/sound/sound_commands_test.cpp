@@ -1,0 +1,243 @@
+#include "wav_reader.h"
+
+#include "sound/midi_stream.h"
+#include "sound/note_string.h"
+#include "sound/qt/sound_commands.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace fretlore::cli {
+namespace {
+
+struct CommandRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CommandRun play(const QStringList& args)
+{
+    CommandRun r;
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    r.status = runPlay(args, out, err);
+    out.flush();
+    err.flush();
+    return r;
+}
+
+QString expectedLines(const std::string& text, const sound::MidiGenSettings& s = {})
+{
+    QString lines;
+    for (const sound::StreamEvent& e : sound::buildStream(sound::parseNoteString(text, s), s))
+        lines += QString::fromStdString(sound::eventLine(e)) + QLatin1Char('\n');
+    return lines;
+}
+
+TEST(PlayCommand, EventsOfC4)
+{
+    const CommandRun r = play({"--events", "C4"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("0\t0x400079b0\n0\t0x000079b9\n0\t0x000064b0\n0\t0x000065b0\n0\t0x000c06b0\n"
+                                    "0\t0x007f64b0\n0\t0x007f65b0\n0\t0x00400ab0\n0\t0x00400ab9\n0\t0x000001b0\n"
+                                    "0\t0x007f07b0\n0\t0x007f07b9\n0\t0x000040b0\n0\t0x00005bb0\n0\t0x00005db0\n"
+                                    "0\t0x000000c0\n0\t0x007f3090\n50\t0x00003090\n"));
+}
+
+TEST(PlayCommand, EventsOfTheEdgeCases)
+{
+    sound::MidiGenSettings hundred;
+    hundred.duration = 100;
+    struct Case {
+        QStringList args;
+        std::string text;
+        sound::MidiGenSettings settings;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"c # 5 ; 1 0 0"}, "C#5;100", {}},
+             {{"B-4"}, "B-4", {}},
+             {{"G10"}, "G10", {}},
+             {{"N60"}, "N60", {}},
+             {{"I24,C4"}, "I24,C4", {}},
+             {{"C4,E,G"}, "C4,E,G", {}},
+             {{"C4,30,E,G"}, "C4,30,E,G", {}},
+             {{"C4;20,D4"}, "C4;20,D4", {}},
+             {{"C4,,D4"}, "C4,,D4", {}},
+             {{"E3,7,B3,E4", "--duration", "100"}, "E3,7,B3,E4", hundred},
+             {{"C4,", "E4,", "G4"}, "C4,E4,G4", {}}, // an unquoted string arrives in pieces
+         }) {
+        const CommandRun r = play(QStringList{"--events"} + QStringList(c.args));
+        EXPECT_EQ(r.status, 0) << c.text;
+        EXPECT_EQ(r.out, expectedLines(c.text, c.settings)) << c.text;
+    }
+    // The worked example, written out: ons at 0, 7, 14 and offs 100 ticks later.
+    EXPECT_TRUE(play({"--events", "--duration=100", "E3,7,B3,E4"})
+                    .out.endsWith("0\t0x000000c0\n0\t0x007f2890\n7\t0x007f2f90\n7\t0x007f3490\n"
+                                  "86\t0x00002890\n7\t0x00002f90\n7\t0x00003490\n"));
+}
+
+TEST(PlayCommand, OptionsSetThePlayersProperties)
+{
+    const CommandRun r = play({"--events", "--instrument", "24", "--volume", "50", "--sustain", "--duration", "80", "C4"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 18);
+    EXPECT_EQ(lines[10], "0\t0x003f07b0"); // volume 50 % = 63
+    EXPECT_EQ(lines[12], "0\t0x007f40b0"); // sustain on
+    EXPECT_EQ(lines[15], "0\t0x000018c0"); // program 24
+    EXPECT_EQ(lines[17], "80\t0x00003090");
+
+    // A percussion sound plays its key on the drum channel.
+    const QStringList drum = play({"--events", "--instrument", "131", "C4"}).out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(drum.size(), 18);
+    EXPECT_EQ(drum[16], "0\t0x007f2699");
+}
+
+TEST(PlayCommand, StringWithoutEventsPrintsNothingAndFails)
+{
+    for (const char* text : {"Bb4", "G#10", "C11", "N128", "", "   ", "H4,30"}) {
+        const CommandRun r = play({"--events", text});
+        EXPECT_EQ(r.status, 1) << text;
+        EXPECT_TRUE(r.out.isEmpty()) << text;
+        EXPECT_TRUE(r.err.startsWith("fretlore: ")) << text;
+    }
+}
+
+TEST(PlayCommand, BadCommandLines)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("x.wav");
+    for (const QStringList& args : std::vector<QStringList>{
+             {},
+             {"--events"},
+             {"--volume", "101", "C4"},
+             {"--volume", "loud", "C4"},
+             {"--instrument", "175", "C4"},
+             {"--duration", "-1", "C4"},
+             {"--loops", "x", "C4"},
+             {"--device", "-1", "C4"},
+             {"--bogus", "C4"},
+             {"--wav"},
+             {"--sustain=1", "C4"},
+             {"--loops", "0", "--wav", wav, "C4"},
+             {"--device", "9999", "C4"}, // no such output: refused before anything opens
+         }) {
+        const CommandRun r = play(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("fretlore: ")) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(wav));
+}
+
+TEST(PlayCommand, HelpDescribesTheCommand)
+{
+    const CommandRun r = play({"C4", "--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.startsWith("usage: fretlore play STRING"));
+    EXPECT_TRUE(r.out.contains("--wav FILE"));
+}
+
+// The first frame from which two recordings differ: where the note that only one of them has starts.
+std::size_t firstDifference(const sound::testing::Wav& a, const sound::testing::Wav& b)
+{
+    const auto n = std::min(a.samples.size(), b.samples.size());
+    const auto at = std::mismatch(a.samples.begin(), a.samples.begin() + static_cast<std::ptrdiff_t>(n), b.samples.begin());
+    return static_cast<std::size_t>(at.first - a.samples.begin()) / 2;
+}
+
+int peak(const sound::testing::Wav& w, std::size_t from, std::size_t to)
+{
+    int p = 0;
+    for (std::size_t i = 2 * from; i < 2 * to && i < w.samples.size(); ++i)
+        p = std::max(p, std::abs(static_cast<int>(w.samples[i])));
+    return p;
+}
+
+TEST(PlayCommand, WavNoteOnsetsLieOnTheirTicks)
+{
+    QTemporaryDir dir;
+    auto renderTo = [&dir](const QString& name, const QString& text) {
+        const QString path = dir.filePath(name);
+        const CommandRun r = play({"--wav", path, text});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        const auto wav = sound::testing::readWav(path);
+        EXPECT_TRUE(wav.has_value()) << name.toStdString();
+        return wav.value_or(sound::testing::Wav{});
+    };
+    const sound::testing::Wav full = renderTo("full.wav", "C4,50,E4,G4;150");
+    ASSERT_EQ(full.channels, 2);
+    ASSERT_EQ(full.bits, 16);
+    ASSERT_GT(full.sampleRate, 0);
+    const std::size_t perMs = static_cast<std::size_t>(full.sampleRate) / 1000;
+    // The last note ends at 2.5 s; the release tail follows it.
+    EXPECT_GE(full.frames(), 2500 * perMs);
+
+    // Onset of the first note: the first sound in the file.
+    const auto firstSound = std::find_if(full.samples.begin(), full.samples.end(), [](std::int16_t v) { return v != 0; });
+    const std::size_t onset0 = static_cast<std::size_t>(firstSound - full.samples.begin()) / 2;
+    // Onsets of the later notes: where the file first departs from the rendering of the notes before.
+    const std::size_t onset1 = firstDifference(full, renderTo("c.wav", "C4"));
+    const std::size_t onset2 = firstDifference(full, renderTo("ce.wav", "C4,50,E4"));
+
+    const std::size_t expected[] = {0, 500 * perMs, 1000 * perMs};
+    const std::size_t measured[] = {onset0, onset1, onset2};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(measured[i] + 2 * perMs, expected[i]) << "note " << i << " at frame " << measured[i];
+        EXPECT_LE(measured[i], expected[i] + 2 * perMs) << "note " << i << " at frame " << measured[i];
+        // And a note really starts there: the level rises well above what came before.
+        const std::size_t at = expected[i];
+        const int before = at >= 10 * perMs ? peak(full, at - 10 * perMs, at - 2 * perMs) : 0;
+        EXPECT_GT(peak(full, at, at + 20 * perMs), 3 * before / 2 + 100) << "note " << i;
+    }
+}
+
+TEST(PlayCommand, SilentStringWritesNoFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("silent.wav");
+    const CommandRun r = play({"--wav", path, "Bb4,H4"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith("fretlore: "));
+    EXPECT_TRUE(r.err.contains("no event"));
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(PlayCommand, UnwritableWavFails)
+{
+    const CommandRun r = play({"--wav", "/nonexistent-dir/out.wav", "C4"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith("fretlore: cannot write /nonexistent-dir/out.wav"));
+    EXPECT_FALSE(QFileInfo::exists("/nonexistent-dir/out.wav"));
+}
+
+TEST(DevicesCommand, ListsTheBuiltInSynthesizerFirst)
+{
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    EXPECT_EQ(runDevices({}, out, err), 0);
+    out.flush();
+    EXPECT_TRUE(outText.startsWith("Built-in synthesizer\n"));
+    EXPECT_TRUE(errText.isEmpty());
+
+    outText.clear();
+    EXPECT_EQ(runDevices({"extra"}, out, err), 2);
+    err.flush();
+    EXPECT_TRUE(errText.startsWith("fretlore: "));
+    EXPECT_EQ(runDevices({"--help"}, out, err), 0);
+    out.flush();
+    EXPECT_TRUE(outText.startsWith("usage: fretlore devices"));
+}
+
+} // namespace
+} // namespace fretlore::cli
