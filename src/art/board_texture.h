@@ -13,7 +13,7 @@ double valueNoise(double x, double y, std::uint32_t seed);
 // Sum of octaves of value noise, 0..1.
 double fractalNoise(double x, double y, std::uint32_t seed, int octaves);
 
-enum class Wood { Maple, Rosewood, DarkRosewood, Ebony, RoastedMaple, Spruce };
+enum class Wood { Maple, Rosewood, DarkRosewood, Ebony, RoastedMaple, Spruce, Mahogany, Cedar };
 
 // Unshaded colour of a wood at a point; the grain runs along x.
 QColor woodColour(Wood wood, double x, double y, std::uint32_t seed);

@@ -38,6 +38,8 @@ struct BoardStyle {
     std::array<double, 7> gauges;  // string thickness by slot, pixels
     std::array<StringKind, 7> kinds;
     std::uint32_t seed;
+    Wood neckWood;         // the neck under the fingerboard, seen along its lower side
+    int bodyJoinFret;      // an acoustic top beside the board from this fret on (0: none)
 };
 
 constexpr auto P = StringKind::Plain;
@@ -49,31 +51,31 @@ const std::array<BoardStyle, 9>& styles() {
     static const std::array<BoardStyle, 9> s{{
         // Fender light: one-piece maple neck, black dots, vintage bone nut.
         {0, Wood::Maple, Inlay::DarkDots, false, {}, {236, 226, 196}, Wood::Maple, {255, 255, 255},
-         {236, 232, 222}, 2.3, {1.2, 1.5, 2.0, 2.5, 3.0, 3.5, 0}, {P, P, P, W, W, W, P}, 11},
+         {236, 232, 222}, 2.3, {1.2, 1.5, 2.0, 2.5, 3.0, 3.5, 0}, {P, P, P, W, W, W, P}, 11, Wood::Maple, 0},
         // Fender dark: rosewood board on a maple neck, clay dots.
         {0, Wood::Rosewood, Inlay::PearlDots, false, {}, {238, 230, 206}, Wood::Maple, {255, 246, 230},
-         {110, 48, 28}, 2.3, {1.2, 1.5, 2.0, 2.5, 3.0, 3.5, 0}, {P, P, P, W, W, W, P}, 23},
+         {110, 48, 28}, 2.3, {1.2, 1.5, 2.0, 2.5, 3.0, 3.5, 0}, {P, P, P, W, W, W, P}, 23, Wood::Maple, 0},
         // Gibson: dark rosewood, pearloid blocks, cream binding, black headstock.
         {1, Wood::DarkRosewood, Inlay::Blocks, true, {236, 222, 186}, {232, 220, 186}, Wood::Ebony,
-         {120, 120, 120}, {128, 22, 26}, 2.6, {1.2, 1.5, 2.1, 2.6, 3.1, 3.6, 0}, {P, P, W, W, W, W, P}, 37},
+         {120, 120, 120}, {128, 22, 26}, 2.6, {1.2, 1.5, 2.1, 2.6, 3.1, 3.6, 0}, {P, P, W, W, W, W, P}, 37, Wood::Mahogany, 0},
         // Country: ebony, abalone diamonds, white binding, butterscotch body.
         {1, Wood::Ebony, Inlay::Diamonds, true, {246, 244, 236}, {228, 210, 150}, Wood::Ebony,
-         {160, 160, 160}, {214, 158, 70}, 2.4, {1.2, 1.5, 2.1, 2.6, 3.1, 3.6, 0}, {P, P, W, W, W, W, P}, 41},
+         {160, 160, 160}, {214, 158, 70}, 2.4, {1.2, 1.5, 2.1, 2.6, 3.1, 3.6, 0}, {P, P, W, W, W, W, P}, 41, Wood::Mahogany, 0},
         // Nylon: a wide flat rosewood board, no inlays, three nylon trebles and three wound basses.
         {2, Wood::Rosewood, Inlay::None, false, {}, {240, 234, 214}, Wood::DarkRosewood, {255, 255, 255},
-         {226, 196, 144}, 2.2, {2.0, 2.3, 2.8, 2.5, 2.9, 3.3, 0}, {N, N, N, NW, NW, NW, P}, 53},
+         {226, 196, 144}, 2.2, {2.0, 2.3, 2.8, 2.5, 2.9, 3.3, 0}, {N, N, N, NW, NW, NW, P}, 53, Wood::Mahogany, 12},
         // 24 frets: dark rosewood, pearl shark fins, jumbo frets, black nut.
         {3, Wood::DarkRosewood, Inlay::SharkFins, false, {}, {40, 40, 42}, Wood::Ebony, {90, 90, 90},
-         {24, 24, 28}, 2.8, {1.1, 1.4, 1.9, 2.4, 2.9, 3.4, 0}, {P, P, P, W, W, W, P}, 67},
+         {24, 24, 28}, 2.8, {1.1, 1.4, 1.9, 2.4, 2.9, 3.4, 0}, {P, P, P, W, W, W, P}, 67, Wood::Maple, 0},
         // Bass: rosewood, pearl dots, four heavy round-wound strings.
         {4, Wood::Rosewood, Inlay::PearlDots, false, {}, {236, 228, 204}, Wood::Maple, {255, 244, 226},
-         {58, 30, 20}, 2.6, {0, 0, 3.8, 4.6, 5.4, 6.2, 0}, {P, P, W, W, W, W, W}, 79},
+         {58, 30, 20}, 2.6, {0, 0, 3.8, 4.6, 5.4, 6.2, 0}, {P, P, W, W, W, W, W}, 79, Wood::Maple, 0},
         // Bass 5 strings: roasted maple, black dots, five strings down to a low B.
         {5, Wood::RoastedMaple, Inlay::DarkDots, false, {}, {238, 232, 214}, Wood::RoastedMaple,
-         {255, 255, 255}, {196, 164, 112}, 2.6, {0, 0, 3.4, 4.1, 4.8, 5.5, 6.3}, {P, P, W, W, W, W, W}, 83},
+         {255, 255, 255}, {196, 164, 112}, 2.6, {0, 0, 3.4, 4.1, 4.8, 5.5, 6.3}, {P, P, W, W, W, W, W}, 83, Wood::RoastedMaple, 0},
         // Guitar 7 strings: ebony, pearl dots, a low B string.
         {6, Wood::Ebony, Inlay::PearlDots, false, {}, {236, 230, 210}, Wood::Ebony, {110, 110, 110},
-         {30, 30, 34}, 2.6, {1.1, 1.4, 1.9, 2.4, 2.9, 3.4, 3.9}, {P, P, P, W, W, W, W}, 97},
+         {30, 30, 34}, 2.6, {1.1, 1.4, 1.9, 2.4, 2.9, 3.4, 3.9}, {P, P, P, W, W, W, W}, 97, Wood::Maple, 0},
     }};
     return s;
 }
@@ -96,10 +98,14 @@ void blendPixel(QImage& img, int x, int y, double r, double g, double b, double 
                static_cast<int>(qBlue(d) + (b - qBlue(d)) * a));
 }
 
-// Background, headstock, fingerboard wood with its light shading, and the body past the board.
+// Background, headstock, fingerboard wood with its light shading, the side of the neck, and the
+// body past the board (or beside it, for an acoustic top).
 void paintWood(QImage& img, const BoardLayout& l, const BoardStyle& s) {
     const double nutMid = (l.nutLeft + l.nutRight) / 2;
     const QColor tint = s.headstockTint;
+    const bool paintedHead = tint.red() < 200;
+    const double join = s.bodyJoinFret > 0 ? board::wireX(l, s.bodyJoinFret) + 4 : 1e9;
+    constexpr double kSide = 3.0;  // visible side of the neck below the board
     for (int y = 0; y < board::kPictureHeight; ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < board::kPictureWidth; ++x) {
@@ -109,12 +115,18 @@ void paintWood(QImage& img, const BoardLayout& l, const BoardStyle& s) {
             const double glow = 1.0 - std::abs(py - 65) / 90.0;
             QRgb c = qRgb(static_cast<int>(10 + 10 * glow), static_cast<int>(10 + 9 * glow),
                           static_cast<int>(12 + 9 * glow));
+            if (px >= join) {
+                // The acoustic top, its edge bound in light wood where the neck meets the body.
+                const QColor top = art::woodColour(Wood::Cedar, px, py * 1.5, s.seed + 61);
+                double shade = 0.9;
+                if (px < join + 2.5) shade = px < join + 1.2 ? 0.35 : 1.5;
+                c = scaleRgb(top, shade);
+            }
             if (px >= l.boardEnd) {
                 // The guitar body: its finish, with a soft edge shadow near the fingerboard.
                 const double grain = art::fractalNoise(px * 0.05, py * 0.2, s.seed + 5, 2);
                 const double shade = 0.82 + 0.18 * grain - 0.35 * std::exp(-(px - l.boardEnd) / 3.0);
-                c = scaleRgb(s.body, shade);
-                line[x] = c;
+                line[x] = scaleRgb(s.body, shade);
                 continue;
             }
             double top = board::boardTop(l, px);
@@ -126,11 +138,22 @@ void paintWood(QImage& img, const BoardLayout& l, const BoardStyle& s) {
                 top -= 2 + flare;
                 bottom += 2 + flare;
             }
-            if (py < top - 1 || py > bottom + 1) {
-                // Soft shadow of the neck on the dark surroundings.
-                const double d = py < top ? top - py : py - bottom;
-                const double shadow = py > bottom ? 0.55 * std::exp(-d / 4.0) : 0.0;
+            if (py < top - 1 || py > bottom + kSide + 1) {
+                // Soft shadow of the neck on the surroundings.
+                const double d = py < top ? top - py : py - bottom - kSide;
+                const double shadow = py > bottom ? 0.6 * std::exp(-d / 4.0) : 0.15 * std::exp(-d / 2.0);
                 line[x] = scaleRgb(QColor(c), 1.0 - shadow);
+                continue;
+            }
+            if (py > bottom && !head) {
+                // The side of the neck, turned away from the light.
+                const QColor side = art::woodColour(s.neckWood, px * 1.7, py * 0.3, s.seed + 71);
+                const double u = (py - bottom) / kSide;
+                const QRgb w = scaleRgb(side, 0.72 - 0.3 * u);
+                const double cover = clamp01(bottom + kSide + 0.5 - py);
+                line[x] = qRgb(static_cast<int>(qRed(c) + (qRed(w) - qRed(c)) * cover),
+                               static_cast<int>(qGreen(c) + (qGreen(w) - qGreen(c)) * cover),
+                               static_cast<int>(qBlue(c) + (qBlue(w) - qBlue(c)) * cover));
                 continue;
             }
             const double t = (py - top) / (bottom - top);  // 0 at the upper edge, 1 at the lower
@@ -139,16 +162,21 @@ void paintWood(QImage& img, const BoardLayout& l, const BoardStyle& s) {
             if (head)
                 wood = QColor(wood.red() * tint.red() / 255, wood.green() * tint.green() / 255,
                               wood.blue() * tint.blue() / 255);
-            // A slightly rounded board lit from above: brighter upper half, a lacquer sheen, darker
-            // rolled edges.
+            // A slightly rounded board lit from above: brighter upper half, a lacquer sheen, a lit
+            // upper edge and a darker lower one.
             double shade = 1.04 - 0.16 * t;
-            shade += 0.07 * std::exp(-std::pow((t - 0.28) / 0.13, 2));
-            const double edge = std::min(py - top, bottom - py);
-            if (edge < 2.5) shade *= 0.62 + 0.15 * std::max(0.0, edge);
+            shade += (head && paintedHead ? 0.25 : 0.07) * std::exp(-std::pow((t - 0.28) / 0.13, 2));
+            const double fromTop = py - top;
+            const double fromBottom = bottom - py;
+            if (fromTop < 1.5) shade *= 1.35;
+            else if (fromTop < 2.5) shade *= 1.12;
+            if (fromBottom < 2.0) shade *= 0.7 + 0.15 * std::max(0.0, fromBottom);
+            const QRgb w = head && paintedHead && fromTop < 1.5
+                               ? qRgb(110, 110, 112)  // the lacquered edge of a painted headstock
+                               : scaleRgb(wood, shade);
             double cover = 1.0;
             if (py < top) cover = 1.0 - (top - py);
             if (py > bottom) cover = 1.0 - (py - bottom);
-            const QRgb w = scaleRgb(wood, shade);
             cover = clamp01(cover);
             line[x] = qRgb(static_cast<int>(qRed(c) + (qRed(w) - qRed(c)) * cover),
                            static_cast<int>(qGreen(c) + (qGreen(w) - qGreen(c)) * cover),
@@ -257,8 +285,8 @@ void paintInlays(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
         const auto between = [&](double index) { return yFirst + (yLast - yFirst) * index / (count - 1); };
         const auto half = [](double index) { return std::floor(index) + 0.5; };
         double single = (count - 1) / 2.0;
-        // An odd number of heavy bass strings would hide a centred dot under the middle string.
-        if (bassBoard && count % 2 == 1) single -= 0.5;
+        // With an odd number of strings a centred dot would hide under the middle string.
+        if (count % 2 == 1) single -= 0.5;
         const double singleY = s.inlay == Inlay::PearlDots || s.inlay == Inlay::DarkDots ? between(single) : mid;
         const double upperY = between(half((count - 1) * 0.25 - 0.01));
         const double lowerY = between(half((count - 1) * 0.75 + 0.01));
@@ -376,6 +404,14 @@ void paintNut(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
     p.setPen(QPen(QColor(0, 0, 0, 120), 0.8));
     p.setBrush(Qt::NoBrush);
     p.drawPath(nut);
+    // The slots the strings rest in.
+    p.setPen(Qt::NoPen);
+    for (int slot = l.firstString; slot <= l.lastString; ++slot) {
+        const double gauge = s.gauges[static_cast<std::size_t>(slot - 1)];
+        const double y = board::stringY(l, slot, mid);
+        p.setBrush(QColor(60, 48, 36, 150));
+        p.drawRoundedRect(QRectF(x + 0.5, y - gauge / 2 - 0.9, w - 1, gauge + 1.8), 0.8, 0.8);
+    }
     // The nut's shadow on the first fret's wood.
     QLinearGradient shadow(x + w, 0, x + w + 4, 0);
     shadow.setColorAt(0, QColor(0, 0, 0, 110));

@@ -4,6 +4,7 @@
 //
 //   geometry <output dir>                 write fender.dat ... 7.dat into the directory
 //   geometry --preview <file.png>         write the preview picture
+//   geometry --preview-hits <file.png>    the same with the hit rectangles outlined
 
 #include "art/board_preview.h"
 #include "fretboard/board_layout.h"
@@ -40,8 +41,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     try {
-        if (args.size() == 3 && args[1] == QLatin1String("--preview")) {
-            if (!fretlore::boardPreview().save(args[2])) {
+        if (args.size() == 3 && (args[1] == QLatin1String("--preview") || args[1] == QLatin1String("--preview-hits"))) {
+            if (!fretlore::boardPreview(args[1].endsWith(QLatin1String("hits"))).save(args[2])) {
                 std::fprintf(stderr, "geometry: cannot write %s\n", qPrintable(args[2]));
                 return 1;
             }
@@ -52,6 +53,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "geometry: %s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: geometry <output dir> | geometry --preview <file.png>\n");
+    std::fprintf(stderr, "usage: geometry <output dir> | geometry --preview[-hits] <file.png>\n");
     return 2;
 }
