@@ -152,8 +152,11 @@ int playLive(const PlayOptions& o, QTextStream& err)
     sound::SystemMidiService* service = sound::systemMidiService();
     const QStringList outputs = service->outputNames();
     if (o.item >= outputs.size()) {
-        err << "fretlore: there is no MIDI output " << o.item << "; the outputs are 0 to " << outputs.size() - 1
-            << " (see `fretlore devices`)\n";
+        err << "fretlore: there is no MIDI output " << o.item << "; ";
+        if (outputs.size() == 1)
+            err << "the only output is 0, " << outputs.first() << '\n';
+        else
+            err << "the outputs are 0 to " << outputs.size() - 1 << " (see `fretlore devices`)\n";
         return 2;
     }
     TMidiGen player(service);
