@@ -62,7 +62,7 @@ const std::array<BoardStyle, 9>& styles() {
         {1, Wood::Ebony, Inlay::Diamonds, true, {246, 244, 236}, {228, 210, 150}, Wood::Ebony,
          {160, 160, 160}, {214, 158, 70}, 2.4, {1.2, 1.5, 2.1, 2.6, 3.1, 3.6, 0}, {P, P, W, W, W, W, P}, 41, Wood::Mahogany, 0},
         // Nylon: a wide flat rosewood board, no inlays, three nylon trebles and three wound basses.
-        {2, Wood::Rosewood, Inlay::None, false, {}, {240, 234, 214}, Wood::DarkRosewood, {255, 255, 255},
+        {2, Wood::DarkRosewood, Inlay::None, false, {}, {240, 234, 214}, Wood::DarkRosewood, {255, 255, 255},
          {226, 196, 144}, 2.2, {2.0, 2.3, 2.8, 2.5, 2.9, 3.3, 0}, {N, N, N, NW, NW, NW, P}, 53, Wood::Mahogany, 12},
         // 24 frets: dark rosewood, pearl shark fins, jumbo frets, black nut.
         {3, Wood::DarkRosewood, Inlay::SharkFins, false, {}, {40, 40, 42}, Wood::Ebony, {90, 90, 90},
