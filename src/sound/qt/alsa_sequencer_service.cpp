@@ -152,8 +152,6 @@ bool AlsaSequencerService::open(int device)
         return false;
     snd_seq_set_client_pool_output(seq, 2000);
     snd_seq_set_output_buffer_size(seq, 64 * 1024);
-    if (snd_seq_start_queue(seq, queue, nullptr) < 0 || snd_seq_drain_output(seq) < 0)
-        return false;
 
     const int count = snd_seq_poll_descriptors_count(seq, POLLIN);
     std::vector<pollfd> fds(static_cast<std::size_t>(std::max(count, 0)));
@@ -169,7 +167,7 @@ bool AlsaSequencerService::open(int device)
     outPort_ = outPort;
     echoPort_ = echoPort;
     queue_ = queue;
-    ticksPerQuarter_ = kTicksPerQuarter;
+    queueRunning_ = false;
     queued_ = false;
     playing_ = false;
     post(Notification::Opened);
@@ -186,7 +184,6 @@ bool AlsaSequencerService::setTimeDivision(int ticksPerQuarter)
     snd_seq_queue_tempo_set_ppq(tempo, ticksPerQuarter);
     if (snd_seq_set_queue_tempo(seq_, queue_, tempo) < 0)
         return false;
-    ticksPerQuarter_ = ticksPerQuarter;
     return snd_seq_drain_output(seq_) >= 0;
 }
 
@@ -237,7 +234,7 @@ void AlsaSequencerService::sendEcho(Tag tag, std::uint32_t tick)
 
 void AlsaSequencerService::sendBatch()
 {
-    if (!seq_ || !playing_)
+    if (!seq_ || !playing_ || lastEchoSent_)
         return;
     const std::size_t end = std::min(timed_.size(), sent_ + kBatchEvents);
     for (; sent_ < end; ++sent_) {
@@ -256,8 +253,10 @@ void AlsaSequencerService::sendBatch()
     }
     if (sent_ < timed_.size())
         sendEcho(kRefillTag, timed_[sent_ - 1].tick);
-    else
+    else {
         sendEcho(kDoneTag, timed_.empty() ? 0 : timed_.back().tick);
+        lastEchoSent_ = true;
+    }
     snd_seq_drain_output(seq_);
 }
 
@@ -268,22 +267,32 @@ bool AlsaSequencerService::restart()
     if (!queued_)
         return true;
     queued_ = false;
-    snd_seq_queue_status_t* status;
-    snd_seq_queue_status_alloca(&status);
-    if (snd_seq_get_queue_status(seq_, queue_, status) < 0)
-        return false;
-    // The queue runs at 50 ticks per quarter; a buffer made for another division is rescaled.
-    const std::uint64_t base = snd_seq_queue_status_get_tick_time(status);
+    // The queue's own ticks are the stream's: its division is the stream's time division. It is
+    // started with the first buffer (its division cannot change while it runs); later buffers
+    // start from where it has got to.
+    std::uint64_t base = 0;
+    if (!queueRunning_) {
+        if (snd_seq_start_queue(seq_, queue_, nullptr) < 0 || snd_seq_drain_output(seq_) < 0)
+            return false;
+        queueRunning_ = true;
+    } else {
+        snd_seq_queue_status_t* status;
+        snd_seq_queue_status_alloca(&status);
+        if (snd_seq_get_queue_status(seq_, queue_, status) < 0)
+            return false;
+        base = snd_seq_queue_status_get_tick_time(status);
+    }
     timed_.clear();
     timed_.reserve(pending_.size());
     std::uint64_t tick = 0;
     for (const StreamEvent& e : pending_) {
         tick += e.delta;
-        const std::uint64_t at = base + tick * kTicksPerQuarter / static_cast<std::uint64_t>(ticksPerQuarter_);
+        const std::uint64_t at = base + tick;
         timed_.push_back({static_cast<std::uint32_t>(std::min<std::uint64_t>(at, std::numeric_limits<std::uint32_t>::max())),
                           e.word});
     }
     sent_ = 0;
+    lastEchoSent_ = false;
     ++generation_;
     playing_ = true;
     // Two batches ahead: the second plays while the echo of the first asks for the next.
@@ -339,7 +348,8 @@ void AlsaSequencerService::teardown()
     if (seq_) {
         snd_seq_drop_output(seq_);
         if (queue_ >= 0) {
-            snd_seq_stop_queue(seq_, queue_, nullptr);
+            if (queueRunning_)
+                snd_seq_stop_queue(seq_, queue_, nullptr);
             snd_seq_drain_output(seq_);
             snd_seq_free_queue(seq_, queue_);
         }
@@ -347,6 +357,7 @@ void AlsaSequencerService::teardown()
     }
     seq_ = nullptr;
     queue_ = -1;
+    queueRunning_ = false;
     outPort_ = -1;
     echoPort_ = -1;
     playing_ = false;

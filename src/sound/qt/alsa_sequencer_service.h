@@ -69,7 +69,7 @@ private:
     int outPort_ = -1;
     int echoPort_ = -1;
     int queue_ = -1;
-    int ticksPerQuarter_ = kTicksPerQuarter;
+    bool queueRunning_ = false;
     std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
     StreamBuffer pending_;
     bool queued_ = false;
@@ -77,6 +77,7 @@ private:
     std::uint32_t generation_ = 0;
     std::vector<Timed> timed_;
     std::size_t sent_ = 0;
+    bool lastEchoSent_ = false;
 };
 
 } // namespace fretlore::sound

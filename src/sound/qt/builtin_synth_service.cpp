@@ -70,9 +70,6 @@ bool BuiltinSynthService::ensureDriver()
         engine_ = std::move(engine);
     }
     fluid_settings_t* settings = engine_->fluidSettings();
-    const QString file = qEnvironmentVariable("FRETLORE_AUDIO_FILE");
-    if (!file.isEmpty())
-        fluid_settings_setstr(settings, "audio.file.name", file.toUtf8().constData());
     for (const QString& name : driverOrder()) {
         if (fluid_settings_setstr(settings, "audio.driver", name.toUtf8().constData()) != FLUID_OK)
             continue;
@@ -113,6 +110,12 @@ int BuiltinSynthService::renderCallback(void* data, int len, int nfx, float* fx[
         return FLUID_FAILED;
     }
     return FLUID_OK;
+}
+
+bool BuiltinSynthService::isSilent() const
+{
+    // Far below what 16-bit audio can show.
+    return !driver_ || !engine_ || engine_->lastPeak() < 1e-5f;
 }
 
 bool BuiltinSynthService::probe(int device)

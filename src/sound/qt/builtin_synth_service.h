@@ -37,6 +37,8 @@ public:
     bool stop() override;
     bool close() override;
 
+    // Whether the last audio rendered was silent (release tails over); true when nothing runs.
+    bool isSilent() const;
     // The audio driver that is running, empty when none is.
     QString driverName() const { return driverName_; }
 

@@ -7,6 +7,7 @@
 #include "sound/qt/system_midi_service.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -45,6 +46,9 @@ constexpr const char* kPlayUsage =
 
 // The stream of a WAV file is limited to this many seconds (the release tail comes on top).
 constexpr std::uint64_t kMaxWavSeconds = 900;
+
+// Longest wait for the release tails after a live play on the built-in synthesizer.
+constexpr qint64 kMaxReleaseMs = 3000;
 
 std::atomic<bool> interrupted{false};
 
@@ -172,6 +176,19 @@ int playLive(const PlayOptions& o, QTextStream& err)
         return 1;
     }
     waitUntilClosed(player, true);
+    if (o.item == 0) {
+        // The program ends with the audio driver: let the release of the last notes be heard.
+        QEventLoop loop;
+        QTimer poll;
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (service->builtin().isSilent() || clock.hasExpired(kMaxReleaseMs) || interrupted.load())
+                loop.quit();
+        });
+        poll.start(20);
+        loop.exec();
+    }
     return 0;
 }
 

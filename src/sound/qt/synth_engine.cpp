@@ -4,6 +4,7 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <mutex>
 
@@ -180,6 +181,10 @@ void SynthEngine::render(float* left, float* right, int frames)
             frame_ += static_cast<std::uint64_t>(n);
         }
     }
+    float peak = 0.0f;
+    for (int i = 0; i < frames; ++i)
+        peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
+    lastPeak_ = peak;
     if (reachedPosition && onPosition)
         onPosition();
     if (finished && onDone)

@@ -10,6 +10,7 @@
 
 #include "sound/midi_stream.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -53,6 +54,8 @@ public:
     // Renders frames of stereo audio (frames may be 0), sending each event when its frame is reached.
     void render(float* left, float* right, int frames);
     std::uint64_t renderedFrames() const;
+    // The largest sample value of the last render() call.
+    float lastPeak() const { return lastPeak_.load(); }
     // Absolute frame of the current buffer's last event.
     std::uint64_t endFrame() const;
 
@@ -75,6 +78,7 @@ private:
     std::vector<Scheduled> events_;
     std::size_t next_ = 0;
     bool playing_ = false;
+    std::atomic<float> lastPeak_{0.0f};
 };
 
 // Maps one event word of a stream onto the equivalent FluidSynth call.
