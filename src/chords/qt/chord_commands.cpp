@@ -3,6 +3,7 @@
 #include "chords/chart_store.h"
 #include "chords/positions.h"
 #include "chords/voicings.h"
+#include "fretboard/display_state.h"
 #include "fretboard/model.h"
 #include "fretboard/types.h"
 #include "music/chords.h"
@@ -38,23 +39,6 @@ void printChordKeys(QTextStream& out)
             out << " T" << text(suffix);
         out << "\n";
     }
-}
-
-// The first tuning of each category's run in the tuning catalogue, slot 1 first; the default when
-// no --tuning is given.
-std::string_view firstTuningOf(TuningCategory category)
-{
-    switch (category) {
-    case TuningCategory::FourStringBass:
-        return "x,x,G,D,A,E,x";
-    case TuningCategory::FiveStringBass:
-        return "x,x,G,D,A,E,B";
-    case TuningCategory::SevenString:
-        return "E,B,G,D,A,E,B";
-    case TuningCategory::Guitar:
-        break;
-    }
-    return kStandardTuning;
 }
 
 struct ChordArguments {
@@ -179,7 +163,7 @@ int runVoicings(const QStringList& args, QTextStream& out, QTextStream& err)
 
     FretboardModel model;
     model.setTuning(parsed->tuning ? *parsed->tuning
-                                   : std::string(firstTuningOf(fretboardType(parsed->fretboard).category)));
+                                   : std::string(standardTuning(fretboardType(parsed->fretboard).category)));
     // The chart store carries no charts yet, so "Chords +" shows the generated voicings.
     const MemoryChartStore charts;
     const PositionGrid grid = chordPositions(parsed->key, parsed->root, parsed->plus, charts, parsed->fretboard, model);
