@@ -1,6 +1,7 @@
 #include "fretboard/qt/render_command.h"
 
 #include "app/app_state.h"
+#include "finders/qt/scale_drawing.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/qt/jpeg_writer.h"
 #include "fretboard/types.h"
@@ -184,8 +185,7 @@ QImage draw(const Request& r)
         break;
     case Content::Scale:
         state.pageTag = 2;
-        state.display.degreeLabels = makeDegreeLabelSet(scaleFormula(r.value), r.root);
-        controller.drawNotes(join(spellScale(r.value, r.root)));
+        drawScale(controller, r.value);
         break;
     case Content::Notes:
         state.pageTag = 2;

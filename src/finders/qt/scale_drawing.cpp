@@ -1,0 +1,18 @@
+#include "finders/qt/scale_drawing.h"
+
+#include "fretboard/qt/fretboard_controller.h"
+#include "music/pitch.h"
+#include "music/scales.h"
+
+#include <string>
+
+namespace fretlore {
+
+void drawScale(FretboardController& fretboard, std::string_view scaleName)
+{
+    AppState& state = fretboard.state();
+    state.display.degreeLabels = makeDegreeLabelSet(scaleFormula(scaleName), state.currentRoot);
+    fretboard.drawNotes(join(spellScale(scaleName, state.currentRoot)));
+}
+
+} // namespace fretlore
