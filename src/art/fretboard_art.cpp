@@ -51,22 +51,22 @@ const std::array<BoardStyle, 9>& styles() {
     static const std::array<BoardStyle, 9> s{{
         // Fender light: one-piece maple neck, black dots, vintage bone nut.
         {0, Wood::Maple, Inlay::DarkDots, false, {}, {236, 226, 196}, Wood::Maple, {255, 255, 255},
-         {236, 232, 222}, 2.3, {1.2, 1.5, 2.0, 2.5, 3.0, 3.5, 0}, {P, P, P, W, W, W, P}, 11, Wood::Maple, 0},
+         {236, 232, 222}, 2.3, {1.3, 1.6, 2.0, 2.5, 3.0, 3.5, 0}, {P, P, P, W, W, W, P}, 11, Wood::Maple, 0},
         // Fender dark: rosewood board on a maple neck, clay dots.
         {0, Wood::Rosewood, Inlay::PearlDots, false, {}, {238, 230, 206}, Wood::Maple, {255, 246, 230},
-         {110, 48, 28}, 2.3, {1.2, 1.5, 2.0, 2.5, 3.0, 3.5, 0}, {P, P, P, W, W, W, P}, 23, Wood::Maple, 0},
+         {110, 48, 28}, 2.3, {1.3, 1.6, 2.0, 2.5, 3.0, 3.5, 0}, {P, P, P, W, W, W, P}, 23, Wood::Maple, 0},
         // Gibson: dark rosewood, pearloid blocks, cream binding, black headstock.
         {1, Wood::DarkRosewood, Inlay::Blocks, true, {236, 222, 186}, {232, 220, 186}, Wood::Ebony,
-         {120, 120, 120}, {128, 22, 26}, 2.6, {1.2, 1.5, 2.1, 2.6, 3.1, 3.6, 0}, {P, P, W, W, W, W, P}, 37, Wood::Mahogany, 0},
+         {120, 120, 120}, {128, 22, 26}, 2.6, {1.3, 1.6, 2.1, 2.6, 3.1, 3.6, 0}, {P, P, W, W, W, W, P}, 37, Wood::Mahogany, 0},
         // Country: ebony, abalone diamonds, white binding, butterscotch body.
         {1, Wood::Ebony, Inlay::Diamonds, true, {246, 244, 236}, {228, 210, 150}, Wood::Ebony,
-         {160, 160, 160}, {214, 158, 70}, 2.4, {1.2, 1.5, 2.1, 2.6, 3.1, 3.6, 0}, {P, P, W, W, W, W, P}, 41, Wood::Mahogany, 0},
+         {160, 160, 160}, {214, 158, 70}, 2.4, {1.3, 1.6, 2.1, 2.6, 3.1, 3.6, 0}, {P, P, W, W, W, W, P}, 41, Wood::Mahogany, 0},
         // Nylon: a wide flat rosewood board, no inlays, three nylon trebles and three wound basses.
         {2, Wood::DarkRosewood, Inlay::None, false, {}, {240, 234, 214}, Wood::DarkRosewood, {255, 255, 255},
          {226, 196, 144}, 2.2, {2.0, 2.3, 2.8, 2.5, 2.9, 3.3, 0}, {N, N, N, NW, NW, NW, P}, 53, Wood::Mahogany, 12},
         // 24 frets: dark rosewood, pearl shark fins, jumbo frets, black nut.
         {3, Wood::DarkRosewood, Inlay::SharkFins, false, {}, {40, 40, 42}, Wood::Ebony, {90, 90, 90},
-         {24, 24, 28}, 2.8, {1.1, 1.4, 1.9, 2.4, 2.9, 3.4, 0}, {P, P, P, W, W, W, P}, 67, Wood::Maple, 0},
+         {24, 24, 28}, 2.8, {1.3, 1.5, 1.9, 2.4, 2.9, 3.4, 0}, {P, P, P, W, W, W, P}, 67, Wood::Maple, 0},
         // Bass: rosewood, pearl dots, four heavy round-wound strings.
         {4, Wood::Rosewood, Inlay::PearlDots, false, {}, {236, 228, 204}, Wood::Maple, {255, 244, 226},
          {58, 30, 20}, 2.6, {0, 0, 3.8, 4.6, 5.4, 6.2, 0}, {P, P, W, W, W, W, W}, 79, Wood::Maple, 0},
@@ -75,7 +75,7 @@ const std::array<BoardStyle, 9>& styles() {
          {255, 255, 255}, {196, 164, 112}, 2.6, {0, 0, 3.4, 4.1, 4.8, 5.5, 6.3}, {P, P, W, W, W, W, W}, 83, Wood::RoastedMaple, 0},
         // Guitar 7 strings: ebony, pearl dots, a low B string.
         {6, Wood::Ebony, Inlay::PearlDots, false, {}, {236, 230, 210}, Wood::Ebony, {110, 110, 110},
-         {30, 30, 34}, 2.6, {1.1, 1.4, 1.9, 2.4, 2.9, 3.4, 3.9}, {P, P, P, W, W, W, W}, 97, Wood::Maple, 0},
+         {30, 30, 34}, 2.6, {1.3, 1.5, 1.9, 2.4, 2.9, 3.4, 3.9}, {P, P, P, W, W, W, W}, 97, Wood::Maple, 0},
     }};
     return s;
 }
@@ -463,7 +463,10 @@ void paintStrings(QImage& img, const BoardLayout& l, const BoardStyle& s) {
                 const double cover = std::min<double>(py + 1, y + half) - std::max<double>(py, y - half);
                 if (cover <= 0) continue;
                 const double v = clamp01((py + 0.5 - (y - half)) / (2 * half));
-                double light = cylinderLight(v);
+                // Thin strings are only a pixel or two wide: shade them flat and bright, or they
+                // would vanish into the wood.
+                const double flat = clamp01(2.2 - gauge);
+                double light = cylinderLight(v) * (1 - flat) + 1.1 * flat;
                 if (look.wound) {
                     // The winding: slanted grooves between the turns of wire.
                     const double phase = (cx + (v - 0.5) * gauge * 0.8) / pitch;

@@ -68,7 +68,9 @@ TEST(BoardPictures, StringsAndFretsWhereTheLayoutSaysTheyAre)
             const double spacing = (board::stringY(l, type.lastSlot, x) - board::stringY(l, type.firstSlot, x)) /
                                    (type.lastSlot - type.firstSlot);
             const QRgb onString = pic.pixel(x, static_cast<int>(y));
-            const QRgb wood = pic.pixel(x, static_cast<int>(y - spacing / 2));
+            // The wood halfway to the neighbouring string, away from the board's lit edges.
+            const double woodY = slot < type.lastSlot ? y + spacing / 2 : y - spacing / 2;
+            const QRgb wood = pic.pixel(x, static_cast<int>(woodY));
             EXPECT_GT(distance(onString, wood), 40) << type.caption.data() << " slot " << slot;
         }
         for (int fret = 1; fret <= type.fretCount; ++fret) {
