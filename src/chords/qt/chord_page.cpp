@@ -1,0 +1,352 @@
+#include "chords/qt/chord_page.h"
+
+#include "app/app_state.h"
+#include "app/widgets/family_accordion.h"
+#include "app/widgets/formula_panel.h"
+#include "app/widgets/gauge_bar.h"
+#include "app/widgets/string_grid.h"
+#include "art/frame_art.h"
+#include "chords/chart_store.h"
+#include "fretboard/qt/fretboard_controller.h"
+#include "music/chords.h"
+#include "music/pitch.h"
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+#include <exception>
+
+namespace fretlore {
+
+namespace {
+
+// Page layout: families on the left, the chord in the middle, its positions on the right (where the
+// note editor of "Arpeggios" covers them).
+constexpr int kMargin = 8;
+constexpr int kHeaderTop = 6;
+constexpr int kHeaderHeight = 22;
+constexpr int kContentTop = 34;
+constexpr int kMiddleLeft = 196;
+constexpr int kGridLeft = 414;
+constexpr int kGridTop = kContentTop + 20;
+constexpr int kGridWidth = 2 * ChordPage::kGridColumnWidth;
+constexpr int kGridHeight = ChordPage::kGridRows * ChordPage::kGridRowHeight;
+
+const QColor kCurrentCell(0x7f, 0x03, 0x03);
+const QColor kSilver(0xc0, 0xc0, 0xc0);
+const QColor kAmber(0xe3, 0xa9, 0x52);
+const QColor kWarmWhite(0xff, 0xec, 0xcc);
+
+QFont uiFont(int pixelSize, QFont::Weight weight = QFont::Normal)
+{
+    QFont font(art::uiFontFamily());
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+void setTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+// The page's header picture: a small-caps title over each of the three columns, each underlined by
+// an amber rule that fades out to the right.
+QImage headerPicture(int width)
+{
+    QImage image(QSize(width, kHeaderHeight), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont font = uiFont(10, QFont::Bold);
+    font.setCapitalization(QFont::AllUppercase);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
+    p.setFont(font);
+
+    struct Title {
+        const char* text;
+        int left;
+        int width;
+    };
+    const Title titles[] = {
+        {"Chord types", 0, FamilyAccordion::kWidth},
+        {"Chord", kMiddleLeft - kMargin, FormulaPanel::kWidth},
+        {"Positions", kGridLeft - kMargin, kGridWidth + 16},
+    };
+    for (const Title& title : titles) {
+        const QRectF box(title.left, 0, title.width, kHeaderHeight - 5);
+        p.setPen(kAmber);
+        p.drawText(box, Qt::AlignLeft | Qt::AlignBottom, QString::fromLatin1(title.text));
+        QLinearGradient rule(title.left, 0, title.left + title.width, 0);
+        rule.setColorAt(0.0, QColor(0xe3, 0xa9, 0x52, 220));
+        rule.setColorAt(1.0, QColor(0xe3, 0xa9, 0x52, 0));
+        p.fillRect(QRectF(title.left, kHeaderHeight - 3, title.width, 1.2), rule);
+    }
+    return image;
+}
+
+// "Barre & others       Open chords": each half of the caption stands over its column.
+class GridCaption : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        const QString caption = text();
+        const qsizetype gap = caption.indexOf(QStringLiteral("  "));
+        const QString left = gap < 0 ? caption : caption.left(gap);
+        const QString right = gap < 0 ? QString() : caption.mid(gap).trimmed();
+        const int column = ChordPage::kGridColumnWidth;
+        p.drawText(QRect(2, 0, column - 2, height()), Qt::AlignLeft | Qt::AlignVCenter, left);
+        p.drawText(QRect(column + 2, 0, column - 2, height()), Qt::AlignLeft | Qt::AlignVCenter, right);
+    }
+};
+
+std::vector<AccordionFamily> chordAccordionFamilies()
+{
+    std::vector<AccordionFamily> families;
+    for (const ChordFamily& family : chordFamilies()) {
+        AccordionFamily entry;
+        entry.title = QString::fromUtf8(family.title.data(), static_cast<qsizetype>(family.title.size()));
+        for (std::string_view suffix : family.suffixes)
+            entry.members << QString::fromUtf8(suffix.data(), static_cast<qsizetype>(suffix.size()));
+        families.push_back(std::move(entry));
+    }
+    return families;
+}
+
+} // namespace
+
+ChordPage::ChordPage(AppState& state, FretboardController* fretboard, std::shared_ptr<const ChartStore> charts,
+                     QWidget* parent)
+    : QWidget(parent)
+    , state_(state)
+    , fretboard_(fretboard)
+    , charts_(std::move(charts))
+{
+    setObjectName(QStringLiteral("ChordPage"));
+    buildLayout();
+
+    // Until the user picks a chord type, a hidden label stands for "maj".
+    startLabel_ = new QLabel(QStringLiteral("maj"), this);
+    startLabel_->setObjectName(QStringLiteral("Label2"));
+    startLabel_->hide();
+    accordion_->setCurrentLabel(startLabel_);
+
+    connect(accordion_, &FamilyAccordion::memberClicked, this, &ChordPage::selectChordType);
+    connect(grid_, &StringGrid::doubleClicked, this, [this] {
+        if (synthPad_)
+            synthPad_();
+    });
+    connect(grid_, &StringGrid::topRowChanged, gridBar_, &GaugeBar::setPosition);
+    connect(gridBar_, &GaugeBar::changed, grid_, &StringGrid::setTopRow);
+    if (fretboard_)
+        connect(fretboard_, &FretboardController::voicingShown, this, &ChordPage::updateMissingTones);
+}
+
+ChordPage::~ChordPage() = default;
+
+void ChordPage::buildLayout()
+{
+    header_ = new QLabel(this);
+    header_->setObjectName(QStringLiteral("chordPageHeader"));
+    header_->setPixmap(QPixmap::fromImage(headerPicture(798 - 2 * kMargin)));
+    header_->setGeometry(kMargin, kHeaderTop, 798 - 2 * kMargin, kHeaderHeight);
+
+    accordion_ = new FamilyAccordion(chordAccordionFamilies(),
+                                     {QStringLiteral("ScrollBox1"), QStringLiteral("Panel2"), QStringLiteral("GaugeBar1")},
+                                     this);
+    accordion_->setObjectName(QStringLiteral("chordFamilies"));
+    accordion_->move(kMargin, kContentTop);
+
+    chordName_ = new QLabel(QStringLiteral("Chord name"), this);
+    chordName_->setObjectName(QStringLiteral("Label6"));
+    chordName_->setGeometry(kMiddleLeft, kContentTop, FormulaPanel::kWidth, 32);
+    chordName_->setFont(uiFont(24, QFont::Bold));
+    chordName_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextColour(chordName_, kWarmWhite);
+
+    missingTones_ = new QLabel(this);
+    missingTones_->setObjectName(QStringLiteral("Label41"));
+    missingTones_->setGeometry(kMiddleLeft + 1, kContentTop + 32, FormulaPanel::kWidth, 16);
+    missingTones_->setFont(uiFont(11, QFont::DemiBold));
+    missingTones_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextColour(missingTones_, kAmber);
+
+    formula_ = new FormulaPanel(this);
+    formula_->setObjectName(QStringLiteral("suiStringGrid2"));
+    formula_->move(kMiddleLeft, kContentTop + 56);
+
+    gridCaption_ = new GridCaption(QStringLiteral("Barre & others       Open chords"), this);
+    gridCaption_->setObjectName(QStringLiteral("positionGridCaption"));
+    gridCaption_->setGeometry(kGridLeft, kContentTop, kGridWidth, 18);
+    gridCaption_->setFont(uiFont(11, QFont::DemiBold));
+    setTextColour(gridCaption_, kSilver);
+
+    grid_ = new StringGrid(this);
+    grid_->setObjectName(QStringLiteral("suiStringGrid1"));
+    grid_->setColumnWidths({kGridColumnWidth, kGridColumnWidth});
+    grid_->setDefaultRowHeight(kGridRowHeight);
+    grid_->setRowCount(1);
+    grid_->setGeometry(kGridLeft, kGridTop, kGridWidth, kGridHeight);
+    grid_->setFont(uiFont(11));
+    grid_->setDrawCell([this](QPainter& p, int column, int row, const QRect& rect) {
+        const bool current = grid_->currentCell() == QPoint(column, row);
+        p.fillRect(rect, current ? kCurrentCell : QColor(Qt::black));
+        p.setFont(grid_->font());
+        p.setPen(kSilver);
+        p.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, grid_->cell(column, row));
+    });
+    grid_->setSelectCellHandler([this](int column, int row) { return gridSelectCell(column, row); });
+
+    gridBar_ = new GaugeBar(this);
+    gridBar_->setObjectName(QStringLiteral("GaugeBar5"));
+    gridBar_->setGeometry(kGridLeft + kGridWidth + 4, kGridTop, 12, kGridHeight);
+    gridBar_->setRange(0, 0);
+    gridBar_->hide();
+}
+
+QLabel* ChordPage::selectedLabel() const
+{
+    return accordion_->currentLabel();
+}
+
+QPoint ChordPage::rememberedCell(int pageTag) const
+{
+    return remembered_.at(pageTag == 1 ? 1 : 0);
+}
+
+int ChordPage::chordPageIndex() const
+{
+    return state_.pageTag == 0 || state_.pageTag == 1 ? state_.pageTag : -1;
+}
+
+void ChordPage::reselectChordType()
+{
+    selectChordType(accordion_->currentLabel());
+}
+
+void ChordPage::selectChordType(QLabel* label)
+{
+    if (label == nullptr)
+        return;
+    const std::string caption = label->text().toStdString();
+    const std::string key = "T" + caption;
+    const std::string root = state_.currentRoot;
+    const std::string id = root + key;
+    const bool newChord = id != lastChordId_;
+
+    if (newChord)
+        remembered_ = {QPoint(0, 0), QPoint(0, 0)};
+    if (key != lastChordType_)
+        editorNeedsReload_ = true;
+    lastChordType_ = key;
+
+    state_.display.degreeLabels = makeDegreeLabelSet(chordFormula(key), root);
+    chordName_->setText(QString::fromStdString(chordDisplayName(key, root)));
+    panelRows_ = chordFormulaPanel(key, root);
+    formula_->setRows(panelRows_);
+    accordion_->setCurrentLabel(label);
+
+    const int page = chordPageIndex();
+    if (page >= 0) {
+        const bool plus = page == 1;
+        showPositions(chordPositions(key, root, plus, *charts_, state_.fretboard.type, state_.model));
+        // A new chord on "Chords" opens on its open voicing when it has one.
+        if (!plus && newChord && positions_.hasLabel(kOpenColumn, 0))
+            remembered_[0] = QPoint(kOpenColumn, 0);
+        reselectCell();
+    }
+
+    lastChordId_ = id;
+    emit chordTypeSelected(QString::fromStdString(key));
+}
+
+void ChordPage::showPositions(const PositionGrid& positions)
+{
+    // The grid is rebuilt under the mark, so that the selection that follows is not remembered.
+    rebuilding_ = true;
+    positions_ = positions;
+    const int rows = positions_.rowCount();
+    grid_->setCurrentCell(-1, -1);
+    grid_->setRowCount(rows);
+    grid_->clearCells();
+    for (int row = 0; row < rows; ++row)
+        for (int column : {kBarreColumn, kOpenColumn})
+            grid_->setCell(column, row, QString::fromStdString(positions_.label(column, row)));
+    grid_->setTopRow(0);
+
+    const int visible = grid_->visibleRowCount();
+    gridBar_->setRange(0, std::max(rows - visible, 0));
+    gridBar_->setPosition(0);
+    gridBar_->setLargeChange(std::max(visible - 1, 1));
+    gridBar_->setSmallChange(3);
+    gridBar_->setHandleSize(rows > 0 ? gridBar_->height() * visible / rows : gridBar_->height());
+    gridBar_->setVisible(rows > visible);
+}
+
+void ChordPage::reselectCell()
+{
+    const QPoint cell = remembered_.at(static_cast<std::size_t>(std::max(chordPageIndex(), 0)));
+    if (positions_.hasLabel(cell.x(), cell.y())) {
+        grid_->setCurrentCell(cell.x(), cell.y());
+        try {
+            gridSelectCell(cell.x(), cell.y());
+        } catch (const std::exception&) {
+            // A voicing that cannot be drawn gives way to the first one of the grid.
+            pressCell(positions_.hasLabel(kOpenColumn, 0) ? kOpenColumn : kBarreColumn, 0);
+        }
+    } else {
+        // The remembered cell is gone (a shorter list): start at the top, and remember that.
+        rebuilding_ = false;
+        if (!pressCell(kBarreColumn, 0))
+            pressCell(kOpenColumn, 0);
+    }
+    grid_->setFocus();
+}
+
+bool ChordPage::pressCell(int column, int row)
+{
+    return grid_->selectCell(column, row);
+}
+
+bool ChordPage::gridSelectCell(int column, int row)
+{
+    const int page = chordPageIndex();
+    if (!rebuilding_ && page >= 0 && positions_.hasLabel(column, row))
+        remembered_.at(static_cast<std::size_t>(page)) = QPoint(column, row);
+    rebuilding_ = false;
+
+    const std::optional<std::string> voicing = positions_.voicing(column, row);
+    if (!voicing)
+        return false;
+    if (fretboard_)
+        fretboard_->showVoicing(*voicing);
+    return true;
+}
+
+void ChordPage::updateMissingTones(const QString& item)
+{
+    const TextList notes = state_.model.voicingNotes(item.toStdString());
+    const std::string missing = missingChordTones(notes, state_.currentRoot, panelRows_,
+                                                  state_.display.dotStyle == DotStyle::Degrees);
+    missingTones_->setText(QString::fromStdString(missingTonesCaption(missing)));
+}
+
+void ChordPage::setMissingTonesVisible(bool visible)
+{
+    missingTones_->setVisible(visible);
+}
+
+} // namespace fretlore

@@ -1,0 +1,117 @@
+#pragma once
+// The chord browser ("TabSheet1"), shared by the pages "Chords", "Chords +" and "Arpeggios": the
+// chord families on the left, the chord's name, the tones a shown voicing leaves out and the formula
+// panel in the middle, and the position grid on the right, whose cells draw their voicings on the
+// fretboard.
+//
+// The page remembers one grid cell for "Chords" and one for "Chords +", so that moving between the
+// two pages or changing an option shows the same voicing again; a new root or chord type starts
+// over at the first cell (on "Chords" at the open voicing when there is one).
+
+#include "chords/chord_panel.h"
+#include "chords/positions.h"
+
+#include <QPoint>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QLabel;
+
+namespace fretlore {
+
+struct AppState;
+class ChartStore;
+class FamilyAccordion;
+class FormulaPanel;
+class FretboardController;
+class GaugeBar;
+class StringGrid;
+
+class ChordPage : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kGridColumnWidth = 85;
+    static constexpr int kGridRowHeight = 16;
+    static constexpr int kGridRows = 16;  // rows in view
+
+    // Builds the page on its parent (the chord browser's sheet) and fills the family accordion.
+    ChordPage(AppState& state, FretboardController* fretboard, std::shared_ptr<const ChartStore> charts,
+              QWidget* parent = nullptr);
+    ~ChordPage() override;
+
+    // A click on a chord type label (or the re-selection of the current one): names the chord on the
+    // current root, fills the formula panel and, on "Chords" and "Chords +", the position grid, and
+    // draws the remembered voicing.
+    void selectChordType(QLabel* label);
+    // The same with the current chord type label: after a page switch or a new root.
+    void reselectChordType();
+    // The user's selection of a grid cell (a mouse press there); empty cells are refused.
+    bool pressCell(int column, int row);
+
+    // Shown on "Chords" and "Chords +" only.
+    void setMissingTonesVisible(bool visible);
+    // What a double-click on the position grid does: the synth pad button's action.
+    void setSynthPadAction(std::function<void()> action) { synthPad_ = std::move(action); }
+
+    FamilyAccordion* accordion() const { return accordion_; }
+    StringGrid* positionGrid() const { return grid_; }
+    GaugeBar* gridScrollBar() const { return gridBar_; }
+    FormulaPanel* formulaPanel() const { return formula_; }
+    QLabel* chordNameLabel() const { return chordName_; }
+    QLabel* missingTonesLabel() const { return missingTones_; }
+    QLabel* gridCaption() const { return gridCaption_; }
+    // The hidden label that stands for "maj" until the user picks a chord type.
+    QLabel* startLabel() const { return startLabel_; }
+    QLabel* selectedLabel() const;
+
+    const PositionGrid& positions() const { return positions_; }
+    // The remembered cell of "Chords" (page tag 0) or "Chords +" (page tag 1), column then row.
+    QPoint rememberedCell(int pageTag) const;
+    const std::string& lastChordType() const { return lastChordType_; }
+    const std::string& lastChordId() const { return lastChordId_; }
+    // Set when the chord type changed since the note editor of "Arpeggios" was last loaded.
+    bool editorNeedsReload() const { return editorNeedsReload_; }
+    void setEditorLoaded() { editorNeedsReload_ = false; }
+
+signals:
+    // A chord type was selected; key is "T" and the suffix.
+    void chordTypeSelected(const QString& key);
+
+private:
+    void buildLayout();
+    void showPositions(const PositionGrid& positions);
+    void reselectCell();
+    bool gridSelectCell(int column, int row);
+    void updateMissingTones(const QString& item);
+    int chordPageIndex() const;
+
+    AppState& state_;
+    FretboardController* fretboard_;
+    std::shared_ptr<const ChartStore> charts_;
+    std::function<void()> synthPad_;
+
+    FamilyAccordion* accordion_ = nullptr;
+    QLabel* startLabel_ = nullptr;      // Label2
+    QLabel* header_ = nullptr;
+    QLabel* chordName_ = nullptr;       // Label6
+    QLabel* missingTones_ = nullptr;    // Label41
+    FormulaPanel* formula_ = nullptr;   // suiStringGrid2
+    QLabel* gridCaption_ = nullptr;
+    StringGrid* grid_ = nullptr;        // suiStringGrid1
+    GaugeBar* gridBar_ = nullptr;       // GaugeBar5
+
+    PositionGrid positions_;
+    FormulaPanelRows panelRows_{};
+    std::array<QPoint, 2> remembered_{QPoint(0, 0), QPoint(0, 0)};
+    std::string lastChordId_;
+    std::string lastChordType_;
+    bool rebuilding_ = false;
+    bool editorNeedsReload_ = true;
+};
+
+} // namespace fretlore
