@@ -39,6 +39,18 @@ QFont keyLabelFont()
     return font;
 }
 
+// Every channel of a premultiplied pixel times a / 255, two channels at a time.
+inline quint32 multiplyChannels(quint32 x, quint32 a)
+{
+    quint32 t = (x & 0xff00ffu) * a;
+    t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
+    t &= 0xff00ffu;
+    x = ((x >> 8) & 0xff00ffu) * a;
+    x = x + ((x >> 8) & 0xff00ffu) + 0x800080u;
+    x &= 0xff00ff00u;
+    return x | t;
+}
+
 QString toQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -189,7 +201,7 @@ bool FretboardRenderer::isRoot(std::string_view note) const
 void FretboardRenderer::putMarker(int slot, int fret)
 {
     const ViewPoint at = markerPoint(state_.fretboard, slot, fret);
-    const int opacity = std::clamp(markerOpacity_, 0, 255);
+    const auto opacity = static_cast<unsigned>(std::clamp(markerOpacity_, 0, 255));
     if (opacity == 0)
         return;
     // Source-over with a master alpha, on premultiplied pixels; clipped to the view.
@@ -197,21 +209,21 @@ void FretboardRenderer::putMarker(int slot, int fret)
     const int x1 = std::min(kViewWidth, at.x + kMarkerPixels);
     const int y0 = std::max(0, at.y);
     const int y1 = std::min(kViewHeight, at.y + kMarkerPixels);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    uchar* viewBits = view_.bits();
+    const qsizetype viewStride = view_.bytesPerLine();
+    const uchar* markerBits = marker_.constBits();
+    const qsizetype markerStride = marker_.bytesPerLine();
     for (int y = y0; y < y1; ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(marker_.constScanLine(y - at.y));
-        auto* dst = reinterpret_cast<QRgb*>(view_.scanLine(y));
-        for (int x = x0; x < x1; ++x) {
-            const QRgb s = src[x - at.x];
-            const unsigned sa = qAlpha(s) * static_cast<unsigned>(opacity);  // 0..255*255
-            if (sa == 0)
+        const auto* src = reinterpret_cast<const quint32*>(markerBits + (y - at.y) * markerStride) + (x0 - at.x);
+        auto* dst = reinterpret_cast<quint32*>(viewBits + y * viewStride) + x0;
+        for (int x = x0; x < x1; ++x, ++src, ++dst) {
+            if (*src == 0)
                 continue;
-            const QRgb d = dst[x];
-            const unsigned keep = 255u * 255u - sa;
-            auto mix = [&](unsigned sc, unsigned dc) {
-                return (sc * static_cast<unsigned>(opacity) * 255u + dc * keep + 32512u) / 65025u;
-            };
-            dst[x] = qRgba(static_cast<int>(mix(qRed(s), qRed(d))), static_cast<int>(mix(qGreen(s), qGreen(d))),
-                           static_cast<int>(mix(qBlue(s), qBlue(d))), static_cast<int>(mix(qAlpha(s), qAlpha(d))));
+            const quint32 s = opacity == 255 ? *src : multiplyChannels(*src, opacity);
+            const quint32 sa = s >> 24;
+            *dst = sa == 255u ? s : s + multiplyChannels(*dst, 255u - sa);
         }
     }
 }
