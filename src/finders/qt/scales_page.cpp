@@ -1,0 +1,222 @@
+#include "finders/qt/scales_page.h"
+
+#include "app/widgets/family_accordion.h"
+#include "app/widgets/formula_panel.h"
+#include "app/widgets/gauge_bar.h"
+#include "app/widgets/string_grid.h"
+#include "finders/qt/page_style.h"
+#include "finders/qt/scale_chords_panel.h"
+#include "finders/qt/scale_drawing.h"
+#include "finders/scale_page.h"
+#include "fretboard/qt/fretboard_controller.h"
+#include "music/scales.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace fretlore {
+
+namespace {
+
+constexpr int kScaleColumn = 17;
+constexpr int kNameColumn = 150;
+constexpr int kEquivalentRowHeight = 16;
+
+// The equivalent scales grid's colours.
+const QColor kNoteBackground(127, 3, 3);
+const QColor kSeparator(48, 48, 48);
+const QColor kText(226, 226, 226);
+
+// The panels on the right start here, clear of the family list and its scroll bar.
+constexpr int kPanelLeft = 178;
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::vector<AccordionFamily> scaleFamilyList()
+{
+    std::vector<AccordionFamily> families;
+    for (const ScaleFamily& family : scaleFamilies()) {
+        AccordionFamily built{text(family.title), {}};
+        for (std::string_view member : family.members)
+            built.members << text(member);
+        families.push_back(std::move(built));
+    }
+    return families;
+}
+
+} // namespace
+
+ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
+    : QWidget(parent)
+    , fretboard_(fretboard)
+    , accordion_(new FamilyAccordion(scaleFamilyList(), {QStringLiteral("ScrollBox2"), QStringLiteral("Panel9"),
+                                                         QStringLiteral("GaugeBar2")},
+                                     this))
+    , startLabel_(new QLabel(text(kFirstScale), this))
+    , scalePanel_(new QWidget(this))
+    , caption_(new QLabel(scalePanel_))
+    , formula_(new FormulaPanel(scalePanel_))
+    , equivalent_(new StringGrid(scalePanel_))
+    , equivalentBar_(new GaugeBar(scalePanel_))
+    , chords_(new ScaleChordsPanel(fretboard, this))
+{
+    setObjectName(QStringLiteral("ScalesPage"));
+    setAutoFillBackground(true);
+    setPalette(style::blackPalette(palette()));
+
+    // Left: the families under a heading, and how the fretboard is narrowed down below them.
+    auto* familiesHeading = new QLabel(QStringLiteral("Scale families"), this);
+    familiesHeading->setObjectName(QStringLiteral("ScaleFamiliesHeading"));
+    style::makeHeading(familiesHeading);
+    familiesHeading->setGeometry(6, 4, FamilyAccordion::kPanelWidth, 20);
+    accordion_->move(6, 26);
+
+    startLabel_->setObjectName(QStringLiteral("Label5"));
+    startLabel_->hide();
+    accordion_->setCurrentLabel(startLabel_);
+
+    // Right: the scale's caption, formula panel and equivalent scales.
+    scalePanel_->setObjectName(QStringLiteral("Panel11"));
+    scalePanel_->setAutoFillBackground(true);
+    scalePanel_->setPalette(style::blackPalette(scalePanel_->palette()));
+    scalePanel_->setGeometry(kPanelLeft, 0, ScaleChordsPanel::kWidth, ScaleChordsPanel::kHeight);
+
+    caption_->setObjectName(QStringLiteral("Label33"));
+    style::makeCaption(caption_);
+    caption_->setGeometry(0, 3, 600, 24);
+
+    auto* formulaHeading = new QLabel(QStringLiteral("Formula"), scalePanel_);
+    formulaHeading->setObjectName(QStringLiteral("ScaleFormulaHeading"));
+    style::makeHeading(formulaHeading);
+    formulaHeading->setGeometry(0, 32, 260, 18);
+
+    formula_->setObjectName(QStringLiteral("suiStringGrid4"));
+    constexpr int kFormulaWidth = 272;
+    formula_->setColumnWidths({kFormulaWidth});
+    formula_->setGeometry(0, 54, kFormulaWidth, FormulaPanel::kHeight);
+
+    auto* maskHint = new QLabel(scalePanel_);
+    maskHint->setObjectName(QStringLiteral("ScaleMaskHint"));
+    style::makeHint(maskHint);
+    maskHint->setText(QStringLiteral(
+        "Click a string on the fretboard to switch it off and on, or press 1 to 7.\n"
+        "Drag from fret to fret to show only that range.\n"
+        "Press r to bring back every string and fret."));
+    maskHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    maskHint->setGeometry(0, 54 + FormulaPanel::kHeight + 12, kFormulaWidth, 60);
+
+    constexpr int kEquivalentLeft = 300;
+    constexpr int kEquivalentTop = 54;
+    auto* equivalentHeading = new QLabel(QStringLiteral("Equivalent scales  (containing same notes)"), scalePanel_);
+    equivalentHeading->setObjectName(QStringLiteral("EquivalentScalesHeading"));
+    style::makeHeading(equivalentHeading);
+    equivalentHeading->setGeometry(kEquivalentLeft, 32, 300, 18);
+
+    equivalent_->setObjectName(QStringLiteral("suiStringGrid5"));
+    equivalent_->setFocusPolicy(Qt::NoFocus);
+    equivalent_->setFont(style::uiFont(11));
+    equivalent_->setColumnWidths({kScaleColumn, kNameColumn});
+    equivalent_->setDefaultRowHeight(kEquivalentRowHeight);
+    equivalent_->setRowCount(0);
+    equivalent_->setSelectCellHandler([](int, int) { return false; });
+    const int equivalentHeight = 16 * kEquivalentRowHeight;
+    equivalent_->setGeometry(kEquivalentLeft, kEquivalentTop, kScaleColumn + kNameColumn, equivalentHeight);
+    equivalent_->setDrawCell([this](QPainter& p, int column, int row, const QRect& rect) {
+        const QString cell = equivalent_->cell(column, row);
+        const bool separator = cell == QLatin1String(" ");
+        p.fillRect(rect, separator ? kSeparator : column == 0 ? kNoteBackground : QColor(Qt::black));
+        p.setPen(kText);
+        p.setFont(equivalent_->font());
+        p.drawText(rect.adjusted(1, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, cell);
+    });
+
+    equivalentBar_->setObjectName(QStringLiteral("GaugeBar6"));
+    equivalentBar_->setGeometry(kEquivalentLeft + kScaleColumn + kNameColumn + 4, kEquivalentTop, 12, equivalentHeight);
+    equivalentBar_->setRange(0, 0);
+    equivalentBar_->hide();
+    connect(equivalentBar_, &GaugeBar::changed, equivalent_, &StringGrid::setTopRow);
+    connect(equivalent_, &StringGrid::topRowChanged, this, &ScalesPage::followEquivalentGrid);
+
+    // The Scale to Chords panel lies over the scale's panels, hidden until its page button asks.
+    chords_->move(kPanelLeft, 0);
+    chords_->hide();
+
+    connect(accordion_, &FamilyAccordion::memberClicked, this, &ScalesPage::scaleClicked);
+}
+
+QString ScalesPage::currentScale() const
+{
+    return currentScaleLabel()->text();
+}
+
+QLabel* ScalesPage::currentScaleLabel() const
+{
+    return accordion_->currentLabel();
+}
+
+void ScalesPage::scaleClicked(QLabel* label)
+{
+    chords_->clearFits();
+    const std::string name = label->text().toStdString();
+    accordion_->setCurrentLabel(label);
+
+    AppState& state = fretboard_->state();
+    formula_->setRows(scaleFormulaPanel(name, state.currentRoot));
+    fillEquivalentScales(name);
+    caption_->setText(QString::fromStdString(scaleCaption(state.currentRoot, name)));
+
+    if (state.pageTag == 2)
+        drawScale(*fretboard_, name);
+    if (scaleToChordsVisible())
+        chords_->refresh(name);
+}
+
+void ScalesPage::reselectScale()
+{
+    scaleClicked(currentScaleLabel());
+}
+
+void ScalesPage::setScaleToChordsVisible(bool visible)
+{
+    chords_->setVisible(visible);
+    if (visible)
+        chords_->raise();
+}
+
+bool ScalesPage::scaleToChordsVisible() const
+{
+    return !chords_->isHidden();
+}
+
+void ScalesPage::fillEquivalentScales(const std::string& scaleName)
+{
+    const auto rows = equivalentScales(scaleName, fretboard_->state().currentRoot);
+    equivalent_->setRowCount(0);
+    equivalent_->setRowCount(static_cast<int>(rows.size()));
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const EquivalentScaleRow& line = rows[static_cast<std::size_t>(row)];
+        equivalent_->setCell(0, row, QString::fromStdString(line.note));
+        equivalent_->setCell(1, row, QString::fromStdString(line.scale));
+        if (line.separator)
+            equivalent_->setRowHeight(row, 1);
+    }
+    const QSignalBlocker block(equivalentBar_);
+    equivalent_->setTopRow(0);
+    const int maximum = equivalent_->maximumTopRow();
+    equivalentBar_->setRange(0, maximum);
+    const int rowsShown = std::max(equivalent_->visibleRowCount(), 1);
+    equivalentBar_->setHandleSize(equivalentBar_->height() * rowsShown / std::max(equivalent_->rowCount(), 1));
+    equivalentBar_->setVisible(maximum > 0);
+    followEquivalentGrid();
+}
+
+void ScalesPage::followEquivalentGrid()
+{
+    const QSignalBlocker block(equivalentBar_);
+    equivalentBar_->setPosition(equivalent_->topRow());
+}
+
+} // namespace fretlore
