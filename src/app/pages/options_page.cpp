@@ -1,5 +1,6 @@
 #include "app/pages/options_page.h"
 
+#include "finders/qt/page_style.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/types.h"
 
@@ -17,7 +18,8 @@ QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& captio
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(QLatin1String(name));
     box->setChecked(checked);
-    box->setGeometry(x, y, 150, 20);
+    box->setGeometry(x, y, 160, 20);
+    style::makeCheckBox(box);
     return box;
 }
 
@@ -37,6 +39,24 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
     , dotButtons_(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("OptionsPage"));
+    // The controls are placed by hand; the page never shrinks below them.
+    setMinimumSize(kPageWidth, kPageHeight);
+    setAutoFillBackground(true);
+    setPalette(style::blackPalette(palette()));
+    setFont(style::uiFont(11));
+    // Group boxes and radio buttons dressed like the check boxes of the other pages.
+    setStyleSheet(QStringLiteral(
+        "QGroupBox { color: #ffc25a; font-weight: 600; border: 1px solid #3a3834; border-radius: 4px;"
+        "  margin-top: 8px; padding-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }"
+        "QRadioButton { color: #e2e2e2; spacing: 7px; background: transparent; }"
+        "QRadioButton:hover { color: #ffe2ae; }"
+        "QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid #5a5650; border-radius: 7px;"
+        "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0e0e10, stop:1 #2a2a2e); }"
+        "QRadioButton::indicator:hover { border-color: #d99a3e; }"
+        "QRadioButton::indicator:checked { border: 1px solid #ffdfa0;"
+        "  background: qradialgradient(cx:0.5, cy:0.5, radius:0.6, fx:0.4, fy:0.35, stop:0 #ffe2a0, stop:0.5 #ffc25a,"
+        "  stop:1 #c87416); }"));
     const AppState& state = controller_->state();
 
     // Left column: the nine fretboards.

@@ -33,6 +33,8 @@ public:
     // Where the tuning list and the sound settings go.
     static constexpr int kTuningListLeft = 190;
     static constexpr int kSoundTop = 250;
+    static constexpr int kPageWidth = 790;
+    static constexpr int kPageHeight = 330;
 
 private:
     FretboardController* controller_;
