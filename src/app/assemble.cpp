@@ -53,7 +53,7 @@ Parts assemble(MainWindow& window)
     chordPage->setGeometry(QRect(QPoint(0, 0), window.page(0)->parentWidget()->size()));
     chordPage->setSynthPadAction([&window] { window.synthPadButton()->click(); });
     hooks.reselectChordType = [chordPage] { chordPage->reselectChordType(); };
-    hooks.setMissingTonesVisible = [chordPage](bool visible) { chordPage->setMissingTonesVisible(visible); };
+    hooks.setMissingTonesVisible = [chordPage](bool visible) { chordPage->setVoicingDetailsVisible(visible); };
     {
         auto previous = hooks.rootChanged;
         hooks.rootChanged = [previous, chordPage] {

@@ -11,6 +11,7 @@
 #include "app/widgets/gauge_bar.h"
 #include "app/widgets/string_grid.h"
 #include "chords/qt/chord_page.h"
+#include "chords/qt/chord_shape_view.h"
 #include "fretboard/qt/fretboard_controller.h"
 
 #include <QLabel>
@@ -109,6 +110,19 @@ TEST_F(ChordPageTest, StartsOnCMajorWithTheOpenVoicingDrawn)
     EXPECT_GT(markerContrast(5, 3), 40) << "C on the A string";
     EXPECT_EQ(markerContrast(6, 10), 0) << "nothing where no note is played";
     EXPECT_TRUE(grid()->hasFocus());
+
+    // The chord box beside the grid reads the same voicing, lowest string first.
+    const auto& strings = page->shapeView()->strings();
+    ASSERT_EQ(strings.size(), 6u);
+    const int frets[] = {-1, 3, 2, 0, 1, 0};
+    const char* notes[] = {"", "C", "E", "G", "C", "E"};
+    const char* degrees[] = {"", "1", "3", "5", "1", "3"};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(strings[i].fret, frets[i]) << i;
+        EXPECT_EQ(strings[i].note, notes[i]) << i;
+        EXPECT_EQ(strings[i].degree, degrees[i]) << i;
+    }
+    EXPECT_EQ(page->shapeView()->baseFret(), 1);
 
     // "maj" is the hidden start label: no visible label is red.
     EXPECT_EQ(page->selectedLabel(), page->startLabel());
@@ -242,6 +256,7 @@ TEST_F(ChordPageTest, RememberedCellsSurvivePageSwitchesAndNewRootsResetThem)
     clickCell(0, 2);
     EXPECT_EQ(grid()->cell(0, 2), "8th position");
     EXPECT_EQ(state().display.item, "8 10 10 9 8 8 ");
+    EXPECT_EQ(page->shapeView()->baseFret(), 8);
 
     // "Chords +" has its own cell, still the first one.
     QTest::mouseClick(button("suiImageButton4"), Qt::LeftButton);
@@ -308,8 +323,10 @@ TEST_F(ChordPageTest, MissingTonesNameNotesOrDegreesAfterTheDotStyle)
     EXPECT_TRUE(page->missingTonesLabel()->isVisible());
     QTest::mouseClick(button("suiImageButton6"), Qt::LeftButton);
     EXPECT_FALSE(page->missingTonesLabel()->isVisible());
+    EXPECT_FALSE(page->shapeView()->isVisible());
     QTest::mouseClick(button("suiImageButton4"), Qt::LeftButton);
     EXPECT_TRUE(page->missingTonesLabel()->isVisible());
+    EXPECT_TRUE(page->shapeView()->isVisible());
 }
 
 TEST_F(ChordPageTest, DoubleClickOnTheGridPressesTheSynthPad)

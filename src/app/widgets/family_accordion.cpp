@@ -337,7 +337,10 @@ bool FamilyAccordion::eventFilter(QObject* watched, QEvent* event)
             emit memberDoubleClicked(label);
         return true;
     }
-    case QEvent::MouseButtonPress: return true;
+    case QEvent::MouseButtonPress:
+        // A new press starts a new click, whatever happened before.
+        releaseAfterDoubleClick_ = false;
+        return true;
     default: break;
     }
     return false;

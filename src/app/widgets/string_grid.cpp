@@ -274,10 +274,16 @@ void StringGrid::mousePressEvent(QMouseEvent* event)
 
 void StringGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The second press of a double-click selects like the first, then the double-click is reported.
-    mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-        emit doubleClicked();
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    // The press before it has usually selected the cell already.
+    const auto at = cellAt(event->position().toPoint());
+    if (at && *at != current_)
+        selectCell(at->x(), at->y());
+    emit doubleClicked();
+    event->accept();
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* event)

@@ -7,6 +7,7 @@
 #include "app/widgets/string_grid.h"
 #include "art/frame_art.h"
 #include "chords/chart_store.h"
+#include "chords/qt/chord_shape_view.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "music/chords.h"
 #include "music/pitch.h"
@@ -25,14 +26,17 @@ namespace {
 // Page layout: families on the left, the chord in the middle, its positions on the right (where the
 // note editor of "Arpeggios" covers them).
 constexpr int kMargin = 8;
-constexpr int kHeaderTop = 6;
-constexpr int kHeaderHeight = 22;
-constexpr int kContentTop = 34;
+// The page control reaches below the window: 316 rows of a page are seen.
+constexpr int kHeaderTop = 2;
+constexpr int kHeaderHeight = 20;
+constexpr int kContentTop = 26;
 constexpr int kMiddleLeft = 196;
 constexpr int kGridLeft = 414;
-constexpr int kGridTop = kContentTop + 20;
+constexpr int kGridTop = kContentTop + 22;
 constexpr int kGridWidth = 2 * ChordPage::kGridColumnWidth;
 constexpr int kGridHeight = ChordPage::kGridRows * ChordPage::kGridRowHeight;
+constexpr int kShapeLeft = 614;
+constexpr int kShapeWidth = 176;
 
 const QColor kCurrentCell(0x7f, 0x03, 0x03);
 const QColor kSilver(0xc0, 0xc0, 0xc0);
@@ -78,6 +82,7 @@ QImage headerPicture(int width)
         {"Chord types", 0, FamilyAccordion::kWidth},
         {"Chord", kMiddleLeft - kMargin, FormulaPanel::kWidth},
         {"Positions", kGridLeft - kMargin, kGridWidth + 16},
+        {"Shape", kShapeLeft - kMargin, kShapeWidth},
     };
     for (const Title& title : titles) {
         const QRectF box(title.left, 0, title.width, kHeaderHeight - 5);
@@ -152,7 +157,7 @@ ChordPage::ChordPage(AppState& state, FretboardController* fretboard, std::share
     connect(grid_, &StringGrid::topRowChanged, gridBar_, &GaugeBar::setPosition);
     connect(gridBar_, &GaugeBar::changed, grid_, &StringGrid::setTopRow);
     if (fretboard_)
-        connect(fretboard_, &FretboardController::voicingShown, this, &ChordPage::updateMissingTones);
+        connect(fretboard_, &FretboardController::voicingShown, this, &ChordPage::voicingShown);
 }
 
 ChordPage::~ChordPage() = default;
@@ -191,7 +196,7 @@ void ChordPage::buildLayout()
     gridCaption_ = new GridCaption(QStringLiteral("Barre & others       Open chords"), this);
     gridCaption_->setObjectName(QStringLiteral("positionGridCaption"));
     gridCaption_->setGeometry(kGridLeft, kContentTop, kGridWidth, 18);
-    gridCaption_->setFont(uiFont(11, QFont::DemiBold));
+    gridCaption_->setFont(uiFont(10));
     setTextColour(gridCaption_, kSilver);
 
     grid_ = new StringGrid(this);
@@ -215,6 +220,10 @@ void ChordPage::buildLayout()
     gridBar_->setGeometry(kGridLeft + kGridWidth + 4, kGridTop, 12, kGridHeight);
     gridBar_->setRange(0, 0);
     gridBar_->hide();
+
+    shape_ = new ChordShapeView(this);
+    shape_->setObjectName(QStringLiteral("chordShape"));
+    shape_->setGeometry(kShapeLeft, kContentTop, kShapeWidth, 290);
 }
 
 QLabel* ChordPage::selectedLabel() const
@@ -336,17 +345,19 @@ bool ChordPage::gridSelectCell(int column, int row)
     return true;
 }
 
-void ChordPage::updateMissingTones(const QString& item)
+void ChordPage::voicingShown(const QString& item)
 {
+    shape_->setVoicing(item.toStdString(), state_);
     const TextList notes = state_.model.voicingNotes(item.toStdString());
     const std::string missing = missingChordTones(notes, state_.currentRoot, panelRows_,
                                                   state_.display.dotStyle == DotStyle::Degrees);
     missingTones_->setText(QString::fromStdString(missingTonesCaption(missing)));
 }
 
-void ChordPage::setMissingTonesVisible(bool visible)
+void ChordPage::setVoicingDetailsVisible(bool visible)
 {
     missingTones_->setVisible(visible);
+    shape_->setVisible(visible);
 }
 
 } // namespace fretlore

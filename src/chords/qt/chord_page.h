@@ -25,6 +25,7 @@ namespace fretlore {
 
 struct AppState;
 class ChartStore;
+class ChordShapeView;
 class FamilyAccordion;
 class FormulaPanel;
 class FretboardController;
@@ -53,8 +54,9 @@ public:
     // The user's selection of a grid cell (a mouse press there); empty cells are refused.
     bool pressCell(int column, int row);
 
-    // Shown on "Chords" and "Chords +" only.
-    void setMissingTonesVisible(bool visible);
+    // The missing-tones caption and the chord box of the shown voicing: on "Chords" and "Chords +"
+    // only, where the fretboard shows a voicing of the grid.
+    void setVoicingDetailsVisible(bool visible);
     // What a double-click on the position grid does: the synth pad button's action.
     void setSynthPadAction(std::function<void()> action) { synthPad_ = std::move(action); }
 
@@ -65,6 +67,7 @@ public:
     QLabel* chordNameLabel() const { return chordName_; }
     QLabel* missingTonesLabel() const { return missingTones_; }
     QLabel* gridCaption() const { return gridCaption_; }
+    ChordShapeView* shapeView() const { return shape_; }
     // The hidden label that stands for "maj" until the user picks a chord type.
     QLabel* startLabel() const { return startLabel_; }
     QLabel* selectedLabel() const;
@@ -87,7 +90,8 @@ private:
     void showPositions(const PositionGrid& positions);
     void reselectCell();
     bool gridSelectCell(int column, int row);
-    void updateMissingTones(const QString& item);
+    // The fretboard drew a voicing on a chord page: the caption and the chord box follow it.
+    void voicingShown(const QString& item);
     int chordPageIndex() const;
 
     AppState& state_;
@@ -104,6 +108,7 @@ private:
     QLabel* gridCaption_ = nullptr;
     StringGrid* grid_ = nullptr;        // suiStringGrid1
     GaugeBar* gridBar_ = nullptr;       // GaugeBar5
+    ChordShapeView* shape_ = nullptr;
 
     PositionGrid positions_;
     FormulaPanelRows panelRows_{};

@@ -1,0 +1,51 @@
+#pragma once
+// A chord box of the voicing the fretboard shows: the instrument's strings from the lowest on the
+// left, five or more frets from the voicing's lowest fret (with the nut when it starts at the first
+// fret), open and muted strings marked above, and under every string the note it sounds and its
+// degree in the chord. It shows beside the position grid of the chord pages, so that the shape can be
+// read at a glance while the fretboard shows where it lies on the neck.
+
+#include <QWidget>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fretlore {
+
+struct AppState;
+
+class ChordShapeView : public QWidget {
+    Q_OBJECT
+
+public:
+    struct String {
+        int fret = -1;          // -1: not played
+        std::string note;       // as the fretboard spells it; empty when not played
+        std::string degree;     // its degree in the chord ("1", "b3"); empty when it is none
+    };
+
+    explicit ChordShapeView(QWidget* parent = nullptr);
+
+    // Reads the voicing line (lowest string first) on the state's instrument, tuning and chord tones.
+    void setVoicing(std::string_view voicing, const AppState& state);
+
+    // Lowest string first; only the strings the instrument has.
+    const std::vector<String>& strings() const { return strings_; }
+    // The fret of the top row of the box; 1 when the box starts at the nut.
+    int baseFret() const { return baseFret_; }
+    int fretRows() const { return fretRows_; }
+
+    QSize sizeHint() const override { return {176, 290}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<String> strings_;
+    std::string voicing_;
+    int baseFret_ = 1;
+    int fretRows_ = 5;
+};
+
+} // namespace fretlore
