@@ -60,7 +60,7 @@ ScaleChordsPanel::ScaleChordsPanel(FretboardController* fretboard, QWidget* pare
     });
 
     verticalBar_->setObjectName(QStringLiteral("GaugeBar3"));
-    verticalBar_->setGeometry(ScaleChordsGrid::kWidth + kBarGap, kGridTop, 12, kGridHeight);
+    verticalBar_->setGeometry(ScaleChordsGrid::kWidth + 4, kGridTop, 12, kGridHeight);
     verticalBar_->setRange(1, 1);
     verticalBar_->setLargeChange(8);
     verticalBar_->hide();

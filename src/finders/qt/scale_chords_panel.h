@@ -25,7 +25,7 @@ class ScaleChordsPanel : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kWidth = 620;
+    static constexpr int kWidth = 618;
     // The page control reaches below the window: only its upper 316 rows are ever in view.
     static constexpr int kHeight = 316;
 

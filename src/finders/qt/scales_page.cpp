@@ -28,7 +28,7 @@ const QColor kSeparator(48, 48, 48);
 const QColor kText(226, 226, 226);
 
 // The panels on the right start here, clear of the family list and its scroll bar.
-constexpr int kPanelLeft = 178;
+constexpr int kPanelLeft = 180;
 
 QString text(std::string_view s)
 {
@@ -71,8 +71,8 @@ ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
     auto* familiesHeading = new QLabel(QStringLiteral("Scale families"), this);
     familiesHeading->setObjectName(QStringLiteral("ScaleFamiliesHeading"));
     style::makeHeading(familiesHeading);
-    familiesHeading->setGeometry(6, 4, FamilyAccordion::kPanelWidth, 20);
-    accordion_->move(6, 26);
+    familiesHeading->setGeometry(3, 4, FamilyAccordion::kPanelWidth, 20);
+    accordion_->move(3, 26);
 
     startLabel_->setObjectName(QStringLiteral("Label5"));
     startLabel_->hide();
