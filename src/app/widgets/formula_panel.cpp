@@ -31,7 +31,7 @@ FormulaPanel::FormulaPanel(QWidget* parent) : StringGrid(parent)
         p.fillRect(rect, title ? kTitleBackground : QColor(Qt::black));
         p.setPen(kTextColour);
         p.setFont(title ? font : valueFont);
-        p.drawText(rect.adjusted(1, title ? 0 : 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, cell(column, row));
+        p.drawText(rect.adjusted(0, title ? 0 : 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, cell(column, row));
     });
     setSelectCellHandler([](int, int) { return false; });
 }
