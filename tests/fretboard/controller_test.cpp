@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 namespace fretlore {
@@ -595,6 +596,25 @@ TEST_F(FretboardFixture, OptionsPageControlsAndControllerStayInStep)
     EXPECT_FALSE(state.fretboard.fretNumbers);
     page.findChild<QCheckBox*>("suiCheckBox4")->click();
     EXPECT_TRUE(state.fretboard.keyNames);
+}
+
+} // namespace
+} // namespace fretlore
+
+namespace fretlore {
+namespace {
+
+TEST(FretboardTeardown, WidgetsMayGoBeforeTheController)
+{
+    AppState state;
+    auto* view = new FretboardView;
+    auto* keys = new KeyboardStrip;
+    auto controller = std::make_unique<FretboardController>(state, view, keys);
+    delete view;
+    delete keys;
+    controller->showVoicing("x 3 2 0 1 0");  // draws into its pictures only
+    EXPECT_EQ(controller->view(), nullptr);
+    controller.reset();
 }
 
 } // namespace

@@ -5,18 +5,17 @@
 // without widgets through the same operations).
 
 #include "app/app_state.h"
+#include "fretboard/qt/fretboard_view.h"
+#include "fretboard/qt/keyboard_strip.h"
 #include "fretboard/qt/renderer.h"
 
 #include <QObject>
-#include <QPoint>
+#include <QPointer>
 #include <QString>
 
 #include <string_view>
 
 namespace fretlore {
-
-class FretboardView;
-class KeyboardStrip;
 
 class FretboardController : public QObject {
     Q_OBJECT
@@ -28,8 +27,8 @@ public:
 
     AppState& state() { return state_; }
     FretboardRenderer& renderer() { return renderer_; }
-    FretboardView* view() const { return view_; }
-    KeyboardStrip* keyboardStrip() const { return keys_; }
+    FretboardView* view() const { return view_.data(); }
+    KeyboardStrip* keyboardStrip() const { return keys_.data(); }
 
     // --- display modes ---
     void recordDisplay(std::string_view mode, std::string_view item);
@@ -113,8 +112,9 @@ private:
 
     AppState& state_;
     FretboardRenderer renderer_;
-    FretboardView* view_;
-    KeyboardStrip* keys_;
+    // The widgets may go before the controller when the window is torn down.
+    QPointer<FretboardView> view_;
+    QPointer<KeyboardStrip> keys_;
 };
 
 } // namespace fretlore
