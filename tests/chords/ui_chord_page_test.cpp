@@ -41,9 +41,6 @@ protected:
         ASSERT_NE(page, nullptr);
     }
 
-    // The controller detaches from the view and the strip when it goes; it must go before them.
-    void TearDown() override { delete parts.fretboard; }
-
     AppState& state() { return window.state(); }
     FamilyAccordion* accordion() { return page->accordion(); }
     StringGrid* grid() { return page->positionGrid(); }
