@@ -20,15 +20,6 @@ QImage blank(QSize size)
     return image;
 }
 
-QFont uiFont(int pixelSize, int weight = QFont::DemiBold)
-{
-    QFont font(uiFontFamily());
-    font.setPixelSize(pixelSize);
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    font.setStyleStrategy(QFont::PreferAntialias);
-    return font;
-}
-
 // A rounded, vertically shaded plate with a thin highlight on its upper edge.
 void paintPlate(QPainter& p, const QRectF& rect, QColor top, QColor bottom, QColor border, qreal radius)
 {
@@ -129,6 +120,15 @@ void paintIcon(QPainter& p, Icon icon, const QRectF& box, const QColor& ink)
 QString uiFontFamily()
 {
     return QStringLiteral("DejaVu Sans");
+}
+
+QFont uiFont(int pixelSize, int weight)
+{
+    QFont font(uiFontFamily());
+    font.setPixelSize(pixelSize);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
 }
 
 QImage titlePicture()

@@ -2,6 +2,7 @@
 // Pictures of the window frame, drawn by code: title bar, page and root buttons, root-bar icons and
 // the error picture.
 
+#include <QFont>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -30,5 +31,7 @@ QImage errorPicture();
 
 // The family used for the frame's texts (installed with the program's dependencies).
 QString uiFontFamily();
+// That family at a pixel size and weight, anti-aliased.
+QFont uiFont(int pixelSize, int weight = QFont::Normal);
 
 } // namespace fretlore::art

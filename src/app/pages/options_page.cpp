@@ -1,6 +1,6 @@
 #include "app/pages/options_page.h"
 
-#include "finders/qt/page_style.h"
+#include "app/widgets/page_style.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/types.h"
 

@@ -1,6 +1,7 @@
 #include "app/widgets/family_accordion.h"
 
 #include "app/widgets/gauge_bar.h"
+#include "app/widgets/page_style.h"
 #include "art/frame_art.h"
 
 #include <QEvent>
@@ -51,19 +52,10 @@ int percentRounded(int a, int b)
 
 QFont labelFont(bool header)
 {
-    QFont font(art::uiFontFamily());
-    font.setPixelSize(11);
-    font.setWeight(header ? QFont::DemiBold : QFont::Normal);
-    font.setStyleStrategy(QFont::PreferAntialias);
-    return font;
+    return art::uiFont(11, header ? QFont::DemiBold : QFont::Normal);
 }
 
-void setTextColour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
+using style::setTextColour;
 
 QPalette filled(QPalette palette, const QColor& colour)
 {

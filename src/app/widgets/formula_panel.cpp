@@ -18,9 +18,7 @@ FormulaPanel::FormulaPanel(QWidget* parent) : StringGrid(parent)
         setRowHeight(row, row % 2 == 0 ? kTitleRowHeight : kValueRowHeight);
     resize(kWidth, kHeight);
 
-    QFont font(art::uiFontFamily());
-    font.setPixelSize(10);
-    font.setStyleStrategy(QFont::PreferAntialias);
+    const QFont font = art::uiFont(10);
     setFont(font);
     QFont valueFont = font;
     valueFont.setPixelSize(12);

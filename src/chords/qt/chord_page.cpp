@@ -4,6 +4,7 @@
 #include "app/widgets/family_accordion.h"
 #include "app/widgets/formula_panel.h"
 #include "app/widgets/gauge_bar.h"
+#include "app/widgets/page_style.h"
 #include "app/widgets/string_grid.h"
 #include "art/frame_art.h"
 #include "chords/chart_store.h"
@@ -43,21 +44,8 @@ const QColor kSilver(0xc0, 0xc0, 0xc0);
 const QColor kAmber(0xe3, 0xa9, 0x52);
 const QColor kWarmWhite(0xff, 0xec, 0xcc);
 
-QFont uiFont(int pixelSize, QFont::Weight weight = QFont::Normal)
-{
-    QFont font(art::uiFontFamily());
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    font.setStyleStrategy(QFont::PreferAntialias);
-    return font;
-}
-
-void setTextColour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
+using art::uiFont;
+using style::setTextColour;
 
 // The page's header picture: a small-caps title over each of the three columns, each underlined by
 // an amber rule that fades out to the right.

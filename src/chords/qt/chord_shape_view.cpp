@@ -23,11 +23,7 @@ constexpr int kBoxWidth = 120;
 
 QFont shapeFont(int pixelSize, QFont::Weight weight = QFont::Normal)
 {
-    QFont font(art::uiFontFamily());
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    font.setStyleStrategy(QFont::PreferAntialias);
-    return font;
+    return art::uiFont(pixelSize, weight);
 }
 
 QString text(std::string_view s)

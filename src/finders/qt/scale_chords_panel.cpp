@@ -1,7 +1,7 @@
 #include "finders/qt/scale_chords_panel.h"
 
 #include "app/widgets/gauge_bar.h"
-#include "finders/qt/page_style.h"
+#include "app/widgets/page_style.h"
 #include "finders/qt/scale_chords_grid.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/qt/fretboard_view.h"

@@ -4,7 +4,7 @@
 #include "app/widgets/formula_panel.h"
 #include "app/widgets/gauge_bar.h"
 #include "app/widgets/string_grid.h"
-#include "finders/qt/page_style.h"
+#include "app/widgets/page_style.h"
 #include "finders/qt/scale_chords_panel.h"
 #include "finders/qt/scale_drawing.h"
 #include "finders/scale_page.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The look shared by the Scales page and the Scale to Chords panel: black panels, an amber
-// caption, light grey headings, muted hints, and controls dressed to match the frame.
+// The look shared by the pages: black panels, an amber caption, light grey headings, muted hints,
+// and controls dressed to match the frame.
 
 #include <QFont>
 #include <QPalette>
@@ -13,6 +13,7 @@ namespace fretlore::style {
 
 QFont uiFont(int pixelSize, int weight = QFont::Normal);
 QPalette blackPalette(QPalette palette);
+void setTextColour(QLabel* label, const QColor& colour);
 
 // The large amber line that names what is shown ("C Major (Ionian)").
 void makeCaption(QLabel* label);

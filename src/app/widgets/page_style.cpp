@@ -1,4 +1,4 @@
-#include "finders/qt/page_style.h"
+#include "app/widgets/page_style.h"
 
 #include "art/frame_art.h"
 
@@ -8,8 +8,6 @@
 
 namespace fretlore::style {
 
-namespace {
-
 void setTextColour(QLabel* label, const QColor& colour)
 {
     QPalette palette = label->palette();
@@ -17,15 +15,9 @@ void setTextColour(QLabel* label, const QColor& colour)
     label->setPalette(palette);
 }
 
-} // namespace
-
 QFont uiFont(int pixelSize, int weight)
 {
-    QFont font(art::uiFontFamily());
-    font.setPixelSize(pixelSize);
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    font.setStyleStrategy(QFont::PreferAntialias);
-    return font;
+    return art::uiFont(pixelSize, weight);
 }
 
 QPalette blackPalette(QPalette palette)
