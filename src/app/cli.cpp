@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include "fretboard/model.h"
+#include "fretboard/types.h"
 #include "music/note_input.h"
 #include "music/pitch.h"
 
@@ -53,24 +54,6 @@ QString fromStd(const std::string& s)
 bool wantsHelp(const QStringList& args)
 {
     return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
-}
-
-std::optional<std::string> rootArgument(const QString& text, QTextStream& err)
-{
-    const auto root = readRoot(toStd(text));
-    if (!root)
-        usageError(err, QStringLiteral("unknown note \"%1\" (a root is one of C, #C, D, #D, E, F, #F, G, #G, A, #A, B, "
-                                       "or the flats bD, bE, bG, bA, bB; C# and Bb are accepted too)")
-                            .arg(text));
-    return root;
-}
-
-std::optional<std::string> noteListArgument(const QString& text, QTextStream& err)
-{
-    const auto notes = readNoteList(toStd(text));
-    if (!notes)
-        usageError(err, QStringLiteral("bad note list \"%1\" (comma-separated note names such as bB,D,F or Bb,D,F)").arg(text));
-    return notes;
 }
 
 bool expectPositional(const QStringList& args, int count, const char* usage, QTextStream& err)
@@ -180,12 +163,58 @@ int usageError(QTextStream& err, const QString& message)
     return 2;
 }
 
+std::optional<std::string> readRootArgument(const QString& text, QTextStream& err)
+{
+    const auto root = readRoot(toStd(text));
+    if (!root)
+        usageError(err, QStringLiteral("unknown note \"%1\" (a root is one of C, #C, D, #D, E, F, #F, G, #G, A, #A, B, "
+                                       "or the flats bD, bE, bG, bA, bB; C# and Bb are accepted too)")
+                            .arg(text));
+    return root;
+}
+
+std::optional<std::string> readNoteListArgument(const QString& text, QTextStream& err)
+{
+    const auto notes = readNoteList(toStd(text));
+    if (!notes)
+        usageError(err, QStringLiteral("bad note list \"%1\" (comma-separated note names such as bB,D,F or Bb,D,F)").arg(text));
+    return notes;
+}
+
+std::optional<int> readFretboardArgument(const QString& text, QTextStream& err)
+{
+    bool ok = false;
+    const int type = text.toInt(&ok);
+    if (!ok || type < 0 || type >= kFretboardTypeCount) {
+        usageError(err, QStringLiteral("bad fretboard type \"%1\" (a number 0 to 8: 0-5 six-string guitars, 6 bass, "
+                                       "7 five-string bass, 8 seven-string guitar)")
+                            .arg(text));
+        return std::nullopt;
+    }
+    return type;
+}
+
+std::optional<std::string> readTuningArgument(const QString& text, QTextStream& err)
+{
+    if (text.startsWith(QLatin1String("row:"))) {
+        usageError(err, QStringLiteral("tuning catalogue rows are not available yet; give the tuning as seven entries, "
+                                       "highest string first, e.g. E,B,G,D,A,D,x"));
+        return std::nullopt;
+    }
+    const auto tuning = readTuningString(toStd(text));
+    if (!tuning)
+        usageError(err, QStringLiteral("bad tuning \"%1\" (seven comma-separated entries, highest string first, each a "
+                                       "note name or x, e.g. E,B,G,D,A,E,x)")
+                            .arg(text));
+    return tuning;
+}
+
 int runSpell(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     return withHelp("spell", args, out, [&] {
         if (!expectPositional(args, 2, "spell FORMULA ROOT", err))
             return 2;
-        const auto root = rootArgument(args[1], err);
+        const auto root = readRootArgument(args[1], err);
         if (!root)
             return 2;
         out << fromStd(join(spellFormula(toStd(args[0]), *root))) << "\n";
@@ -198,10 +227,10 @@ int runKey(const QStringList& args, QTextStream& out, QTextStream& err)
     return withHelp("key", args, out, [&] {
         if (!expectPositional(args, 2, "key NOTES ROOT", err))
             return 2;
-        const auto notes = noteListArgument(args[0], err);
+        const auto notes = readNoteListArgument(args[0], err);
         if (!notes)
             return 2;
-        const auto root = rootArgument(args[1], err);
+        const auto root = readRootArgument(args[1], err);
         if (!root)
             return 2;
         out << fromStd(intervalKey(*notes, *root)) << "\n";
@@ -214,10 +243,10 @@ int runSteps(const QStringList& args, QTextStream& out, QTextStream& err)
     return withHelp("steps", args, out, [&] {
         if (!expectPositional(args, 2, "steps NOTES ROOT", err))
             return 2;
-        const auto notes = noteListArgument(args[0], err);
+        const auto notes = readNoteListArgument(args[0], err);
         if (!notes)
             return 2;
-        const auto root = rootArgument(args[1], err);
+        const auto root = readRootArgument(args[1], err);
         if (!root)
             return 2;
         const std::string steps = successiveHalfSteps(*notes, *root);
@@ -232,15 +261,9 @@ int runOctaves(const QStringList& args, QTextStream& out, QTextStream& err)
         std::string tuning(kStandardTuning);
         for (int i = 0; i < args.size(); ++i) {
             if (args[i] == QLatin1String("--tuning") && i + 1 < args.size()) {
-                const QString value = args[++i];
-                if (value.startsWith(QLatin1String("row:")))
-                    return usageError(err, QStringLiteral("tuning catalogue rows are not available yet; give the tuning as "
-                                                          "seven entries, e.g. E,B,G,D,A,D,x"));
-                const auto parsed = readTuningString(toStd(value));
+                const auto parsed = readTuningArgument(args[++i], err);
                 if (!parsed)
-                    return usageError(err, QStringLiteral("bad tuning \"%1\" (seven comma-separated entries, highest string "
-                                                          "first, each a note name or x, e.g. E,B,G,D,A,E,x)")
-                                               .arg(value));
+                    return 2;
                 tuning = *parsed;
             } else {
                 return usageError(err, QStringLiteral("usage: fretlore octaves [--tuning T]"));

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+#include <string>
+
 namespace fretlore::cli {
 
 // True when the arguments ask for the command line rather than the window.
@@ -17,6 +20,13 @@ int dispatch(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // The shared error line: "fretlore: <message>", and the exit status for a bad command line.
 int usageError(QTextStream& err, const QString& message);
+
+// Readers of the arguments that several commands share. Each writes the one-line error and gives
+// nullopt when the text is not acceptable.
+std::optional<std::string> readRootArgument(const QString& text, QTextStream& err);   // sharp spelling
+std::optional<std::string> readNoteListArgument(const QString& text, QTextStream& err);
+std::optional<int> readFretboardArgument(const QString& text, QTextStream& err);      // 0..8
+std::optional<std::string> readTuningArgument(const QString& text, QTextStream& err); // seven entries
 
 int runSpell(const QStringList& args, QTextStream& out, QTextStream& err);
 int runKey(const QStringList& args, QTextStream& out, QTextStream& err);

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/picture_button.h"
+#include "app/widgets/page_style.h"
 #include "art/frame_art.h"
 #include "music/pitch.h"
 
@@ -45,18 +46,12 @@ constexpr std::array<PageButtonInfo, 9> kPageButtons = {{
 
 constexpr const char* kTagProperty = "tag";
 
-QPalette blackPalette(QPalette palette)
-{
-    palette.setColor(QPalette::Window, Qt::black);
-    return palette;
-}
-
 QWidget* blackPanel(const QString& name, QWidget* parent)
 {
     auto* panel = new QWidget(parent);
     panel->setObjectName(name);
     panel->setAutoFillBackground(true);
-    panel->setPalette(blackPalette(panel->palette()));
+    panel->setPalette(style::blackPalette(panel->palette()));
     return panel;
 }
 
@@ -95,7 +90,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Fretlore"));
     setAutoFillBackground(true);
-    setPalette(blackPalette(palette()));
+    setPalette(style::blackPalette(palette()));
     resize(kWindowWidth, kWindowHeight);
 
     container_ = blackPanel(QStringLiteral("Panel5"), this);

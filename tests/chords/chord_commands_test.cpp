@@ -76,10 +76,10 @@ TEST(ChordCommands, BadCommandLines)
     };
     const Case cases[] = {
         {cli::runGenerate, {"maj", "C"}, "unknown chord type \"maj\""},
-        {cli::runGenerate, {"Tmaj", "H"}, "\"H\" is not a note name"},
+        {cli::runGenerate, {"Tmaj", "H"}, "unknown note \"H\""},
         {cli::runGenerate, {"Tmaj"}, "expected a chord type key and a root"},
         {cli::runGenerate, {"Tmaj", "C", "--plus"}, "unknown option \"--plus\""},
-        {cli::runVoicings, {"Tmaj", "C", "--tuning", "row:16"}, "not built yet"},
+        {cli::runVoicings, {"Tmaj", "C", "--tuning", "row:16"}, "not available yet"},
         {cli::runVoicings, {"Tmaj", "C", "--tuning", "E,B,G"}, "bad tuning \"E,B,G\""},
         {cli::runVoicings, {"Tmaj", "C", "--tuning"}, "--tuning needs a value"},
         {cli::runVoicings, {"Tmaj", "C", "--fretboard", "9"}, "bad fretboard type \"9\""},

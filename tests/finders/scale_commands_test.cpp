@@ -111,9 +111,9 @@ TEST(ScaleCommands, BadCommandLinesExitTwoWithOneErrorLine)
         {{"Dorian"}, "expected a scale name and a root"},
         {{"Dorian", "C", "D"}, "expected a scale name and a root"},
         {{"dorian", "C"}, "unknown scale \"dorian\""},
-        {{"Dorian", "H"}, "\"H\" is not a note name"},
-        {{"Dorian", "E#"}, "\"E#\" is not a note name"},
-        {{"Dorian", "c"}, "\"c\" is not a note name"},
+        {{"Dorian", "H"}, "unknown note \"H\""},
+        {{"Dorian", "E#"}, "unknown note \"E#\""},
+        {{"Dorian", "c"}, "unknown note \"c\""},
         {{"Dorian", "C", "--all"}, "unknown option \"--all\""},
     };
     for (const auto& [args, message] : cases) {

@@ -1,5 +1,6 @@
 #include "chords/qt/chord_commands.h"
 
+#include "app/cli.h"
 #include "chords/chart_store.h"
 #include "chords/positions.h"
 #include "chords/voicings.h"
@@ -79,27 +80,14 @@ std::optional<ChordArguments> readArguments(const QStringList& args, const QStri
         }
         const QString value = args[++i];
         if (arg == QLatin1String("--fretboard")) {
-            bool ok = false;
-            const int type = value.toInt(&ok);
-            if (!ok || type < 0 || type >= kFretboardTypeCount) {
-                fail(err, QStringLiteral("bad fretboard type \"%1\" (a number 0 to 8: 0-5 six-string guitars, "
-                                         "6 bass, 7 five-string bass, 8 seven-string guitar)")
-                              .arg(value));
+            const auto type = readFretboardArgument(value, err);
+            if (!type)
                 return std::nullopt;
-            }
-            parsed.fretboard = type;
-        } else if (value.startsWith(QLatin1String("row:"))) {
-            fail(err, QStringLiteral("tuning catalogue rows are not built yet; give the tuning as seven entries, "
-                                     "highest string first, e.g. E,B,G,D,A,D,x"));
-            return std::nullopt;
+            parsed.fretboard = *type;
         } else {
-            const auto tuning = readTuningString(value.toStdString());
-            if (!tuning) {
-                fail(err, QStringLiteral("bad tuning \"%1\" (seven comma-separated entries, highest string first, "
-                                         "each a note name or x, e.g. E,B,G,D,A,E,x)")
-                              .arg(value));
+            const auto tuning = readTuningArgument(value, err);
+            if (!tuning)
                 return std::nullopt;
-            }
             parsed.tuning = *tuning;
         }
     }
@@ -116,13 +104,9 @@ std::optional<ChordArguments> readArguments(const QStringList& args, const QStri
                       .arg(positional[0], command));
         return std::nullopt;
     }
-    const auto root = readRoot(positional[1].toStdString());
-    if (!root) {
-        fail(err, QStringLiteral("\"%1\" is not a note name (a root is C, #C or C#, D, #D or D#, E, F, #F or F#, G, "
-                                 "#G or G#, A, #A or A#, B, or a flat spelling such as bB or Bb)")
-                      .arg(positional[1]));
+    const auto root = readRootArgument(positional[1], err);
+    if (!root)
         return std::nullopt;
-    }
     parsed.root = *root;
     return parsed;
 }

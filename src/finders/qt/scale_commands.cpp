@@ -1,5 +1,6 @@
 #include "finders/qt/scale_commands.h"
 
+#include "app/cli.h"
 #include "finders/scale_chords.h"
 #include "finders/scale_page.h"
 #include "music/note_input.h"
@@ -62,12 +63,9 @@ std::optional<ScaleArguments> readArguments(const QStringList& args, const char*
             << "'fretlore " << command << " --help' lists them)\n";
         return std::nullopt;
     }
-    const auto root = readRoot(positional[1].toStdString());
-    if (!root) {
-        err << "fretlore: \"" << positional[1] << "\" is not a note name (a root is C, #C or C#, D, #D or "
-            << "D#, E, F, #F or F#, G, #G or G#, A, #A or A#, B, or a flat spelling such as bB or Bb)\n";
+    const auto root = readRootArgument(positional[1], err);
+    if (!root)
         return std::nullopt;
-    }
     parsed.root = *root;
     return parsed;
 }

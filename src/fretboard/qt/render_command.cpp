@@ -1,5 +1,6 @@
 #include "fretboard/qt/render_command.h"
 
+#include "app/cli.h"
 #include "app/app_state.h"
 #include "finders/qt/scale_drawing.h"
 #include "fretboard/qt/fretboard_controller.h"
@@ -78,21 +79,14 @@ std::optional<int> parse(const QStringList& args, Request& r, QTextStream& err)
         if (takesValue && i + 1 >= args.size())
             return fail(err, QStringLiteral("%1 needs a value; usage: fretlore %2").arg(a, QLatin1String(kUsage)));
         if (a == QLatin1String("--fretboard")) {
-            bool ok = false;
-            const int n = args[++i].toInt(&ok);
-            if (!ok || n < 0 || n >= kFretboardTypeCount)
-                return fail(err, QStringLiteral("bad fretboard type \"%1\" (a number 0 to 8)").arg(args[i]));
-            r.fretboard = n;
+            const auto type = readFretboardArgument(args[++i], err);
+            if (!type)
+                return 2;
+            r.fretboard = *type;
         } else if (a == QLatin1String("--tuning")) {
-            const QString value = args[++i];
-            if (value.startsWith(QLatin1String("row:")))
-                return fail(err, QStringLiteral("tuning catalogue rows are not built yet; give the tuning as seven "
-                                                "entries, e.g. E,B,G,D,A,D,x"));
-            const auto tuning = readTuningString(value.toStdString());
+            const auto tuning = readTuningArgument(args[++i], err);
             if (!tuning)
-                return fail(err, QStringLiteral("bad tuning \"%1\" (seven comma-separated entries, highest string "
-                                                "first, each a note name or x, e.g. E,B,G,D,A,E,x)")
-                                     .arg(value));
+                return 2;
             r.tuning = *tuning;
         } else if (a == QLatin1String("--left")) {
             r.left = true;
@@ -107,11 +101,9 @@ std::optional<int> parse(const QStringList& args, Request& r, QTextStream& err)
             const QString value = a.startsWith(QLatin1Char('-')) ? args[++i] : a;
             if (haveRoot)
                 return fail(err, QStringLiteral("more than one root given; usage: fretlore %1").arg(QLatin1String(kUsage)));
-            const auto root = readRoot(value.toStdString());
+            const auto root = readRootArgument(value, err);
             if (!root)
-                return fail(err, QStringLiteral("unknown note \"%1\" (a root is one of C, #C, D, #D, E, F, #F, G, #G, "
-                                                "A, #A, B, or the flats bD, bE, bG, bA, bB; C# and Bb are accepted too)")
-                                     .arg(value));
+                return 2;
             r.root = *root;
             haveRoot = true;
         } else if (a == QLatin1String("--voicing") || a == QLatin1String("--scale") || a == QLatin1String("--notes")) {
