@@ -5,6 +5,7 @@
 #include "art/frame_art.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -118,6 +119,20 @@ FamilyAccordion::FamilyAccordion(std::vector<AccordionFamily> families, const Ac
     scrollBar_->hide();
     connect(scrollBar_, &GaugeBar::changed, this, &FamilyAccordion::scrollBarChanged);
 
+    // One header font for all families, tightened until the longest title stays clear of the chevron.
+    QFont headerFont = labelFont(true);
+    auto fits = [&] {
+        for (const auto& family : families)
+            if (QFontMetrics(headerFont).horizontalAdvance(family.title) + 7 + 20 > kPanelWidth)
+                return false;
+        return true;
+    };
+    for (const auto& [size, spacing] : {std::pair{11, 100.0}, {11, 95.0}, {10, 100.0}, {10, 95.0}}) {
+        headerFont.setPixelSize(size);
+        headerFont.setLetterSpacing(QFont::PercentageSpacing, spacing);
+        if (fits())
+            break;
+    }
     for (const AccordionFamily& family : families) {
         Family built;
         built.fullHeight = (static_cast<int>(family.members.size()) + 1) * kLabelStep;
@@ -131,7 +146,7 @@ FamilyAccordion::FamilyAccordion(std::vector<AccordionFamily> families, const Ac
         built.header->setGeometry(0, 1, kPanelWidth, kLabelHeight);
         built.header->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         built.header->setIndent(7);
-        built.header->setFont(labelFont(true));
+        built.header->setFont(headerFont);
         built.header->setCursor(Qt::PointingHandCursor);
         setTextColour(built.header, kTextColour);
         built.header->installEventFilter(this);
