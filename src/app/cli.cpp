@@ -222,18 +222,36 @@ int runSpell(const QStringList& args, QTextStream& out, QTextStream& err)
     });
 }
 
+namespace {
+
+struct NotesAndRoot {
+    std::string notes;
+    std::string root;
+};
+
+// The NOTES ROOT pair of the interval commands.
+std::optional<NotesAndRoot> readNotesAndRoot(const QStringList& args, const char* usage, QTextStream& err)
+{
+    if (!expectPositional(args, 2, usage, err))
+        return std::nullopt;
+    const auto notes = readNoteListArgument(args[0], err);
+    if (!notes)
+        return std::nullopt;
+    const auto root = readRootArgument(args[1], err);
+    if (!root)
+        return std::nullopt;
+    return NotesAndRoot{*notes, *root};
+}
+
+} // namespace
+
 int runKey(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     return withHelp("key", args, out, [&] {
-        if (!expectPositional(args, 2, "key NOTES ROOT", err))
+        const auto input = readNotesAndRoot(args, "key NOTES ROOT", err);
+        if (!input)
             return 2;
-        const auto notes = readNoteListArgument(args[0], err);
-        if (!notes)
-            return 2;
-        const auto root = readRootArgument(args[1], err);
-        if (!root)
-            return 2;
-        out << fromStd(intervalKey(*notes, *root)) << "\n";
+        out << fromStd(intervalKey(input->notes, input->root)) << "\n";
         return 0;
     });
 }
@@ -241,15 +259,10 @@ int runKey(const QStringList& args, QTextStream& out, QTextStream& err)
 int runSteps(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     return withHelp("steps", args, out, [&] {
-        if (!expectPositional(args, 2, "steps NOTES ROOT", err))
+        const auto input = readNotesAndRoot(args, "steps NOTES ROOT", err);
+        if (!input)
             return 2;
-        const auto notes = readNoteListArgument(args[0], err);
-        if (!notes)
-            return 2;
-        const auto root = readRootArgument(args[1], err);
-        if (!root)
-            return 2;
-        const std::string steps = successiveHalfSteps(*notes, *root);
+        const std::string steps = successiveHalfSteps(input->notes, input->root);
         out << fromStd(steps) << "\n" << fromStd(halfStepsToDegrees(steps)) << "\n";
         return 0;
     });
