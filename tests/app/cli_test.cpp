@@ -1,24 +1,17 @@
 #include "app/cli.h"
 
+#include "command_run.h"
+
 #include <gtest/gtest.h>
 
 namespace fretlore {
 namespace {
 
-struct CliRun {
-    int status;
-    QString out;
-    QString err;
-};
+using CliRun = test_support::CommandRun;
 
 CliRun runCli(const QStringList& args)
 {
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int status = cli::dispatch(args, o, e);
-    o.flush();
-    e.flush();
-    return {status, out, err};
+    return test_support::runCommand(cli::dispatch, args);
 }
 
 TEST(Cli, PitchCommands)

@@ -1,5 +1,7 @@
 #include "chords/qt/chord_commands.h"
 
+#include "command_run.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -7,22 +9,12 @@
 namespace fretlore {
 namespace {
 
-struct Result {
-    int status;
-    QString out;
-    QString err;
-};
+using Result = test_support::CommandRun;
 
-Result run(int (*command)(const QStringList&, QTextStream&, QTextStream&), const QStringList& args)
+template <typename Command>
+Result run(Command&& command, const QStringList& args)
 {
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    const int status = command(args, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return {status, out, err};
+    return test_support::runCommand(command, args);
 }
 
 TEST(GenerateCommand, PrintsTheRawLinesInOrder)

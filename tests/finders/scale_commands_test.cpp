@@ -1,31 +1,17 @@
 #include "finders/qt/scale_commands.h"
 
+#include "command_run.h"
+
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace fretlore {
 namespace {
 
-struct CommandRun {
-    int status;
-    QString out;
-    QString err;
-};
+using test_support::CommandRun;
 
-CommandRun run(const std::function<int(const QStringList&, QTextStream&, QTextStream&)>& command, const QStringList& args)
-{
-    CommandRun result{};
-    {
-        QTextStream out(&result.out);
-        QTextStream err(&result.err);
-        result.status = command(args, out, err);
-    }
-    return result;
-}
-
-CommandRun scale(const QStringList& args) { return run(cli::runScale, args); }
-CommandRun scaleChords(const QStringList& args) { return run(cli::runScaleChords, args); }
+CommandRun scale(const QStringList& args) { return test_support::runCommand(cli::runScale, args); }
+CommandRun scaleChords(const QStringList& args) { return test_support::runCommand(cli::runScaleChords, args); }
 
 TEST(ScaleCommand, MajorOnC)
 {

@@ -2,6 +2,7 @@
 // with exit status 2 for a bad command line.
 
 #include "app/app_state.h"
+#include "command_run.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/qt/render_command.h"
 #include "music/scales.h"
@@ -16,21 +17,11 @@
 namespace fretlore {
 namespace {
 
-struct CommandRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using test_support::CommandRun;
 
 CommandRun render(const QStringList& args)
 {
-    CommandRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.status = cli::runRender(args, out, err);
-    out.flush();
-    err.flush();
-    return run;
+    return test_support::runCommand(cli::runRender, args);
 }
 
 class RenderCommand : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include "command_run.h"
 #include "wav_reader.h"
 
 #include "sound/midi_stream.h"
@@ -17,21 +18,11 @@
 namespace fretlore::cli {
 namespace {
 
-struct CommandRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using fretlore::test_support::CommandRun;
 
 CommandRun play(const QStringList& args)
 {
-    CommandRun r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.status = runPlay(args, out, err);
-    out.flush();
-    err.flush();
-    return r;
+    return fretlore::test_support::runCommand(runPlay, args);
 }
 
 QString expectedLines(const std::string& text, const sound::MidiGenSettings& s = {})
