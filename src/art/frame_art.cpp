@@ -39,6 +39,13 @@ void paintPlate(QPainter& p, const QRectF& rect, QColor top, QColor bottom, QCol
 
 enum class Face { Normal, Hover, Pressed, Disabled };
 
+// The amber plate that marks the current page and the current root.
+struct PlateColours {
+    QColor top, bottom, ink, border;
+};
+const PlateColours kCurrentPlate{QColor(0xff, 0xc2, 0x5a), QColor(0xc8, 0x74, 0x16), QColor(0x24, 0x14, 0x04),
+                                 QColor(0xff, 0xdf, 0xa0)};
+
 ButtonPictures fourFaces(QSize size, const std::function<void(QPainter&, Face)>& paint)
 {
     ButtonPictures pictures;
@@ -213,10 +220,10 @@ ButtonPictures pageButtonPictures(const QString& caption, QSize size)
             text = QColor(0xff, 0xd0, 0x80);
             break;
         case Face::Disabled:
-            top = QColor(0xff, 0xc2, 0x5a);
-            bottom = QColor(0xc8, 0x74, 0x16);
-            text = QColor(0x24, 0x14, 0x04);
-            border = QColor(0xff, 0xdf, 0xa0);
+            top = kCurrentPlate.top;
+            bottom = kCurrentPlate.bottom;
+            text = kCurrentPlate.ink;
+            border = kCurrentPlate.border;
             break;
         }
         paintPlate(p, r, top, bottom, border, 5);
@@ -243,10 +250,10 @@ ButtonPictures rootButtonPictures(const QString& text, QSize size)
             bottom = QColor(0x2a, 0x2a, 0x2e);
             break;
         case Face::Disabled:
-            top = QColor(0xff, 0xc2, 0x5a);
-            bottom = QColor(0xc8, 0x74, 0x16);
-            ink = QColor(0x24, 0x14, 0x04);
-            border = QColor(0xff, 0xdf, 0xa0);
+            top = kCurrentPlate.top;
+            bottom = kCurrentPlate.bottom;
+            ink = kCurrentPlate.ink;
+            border = kCurrentPlate.border;
             break;
         }
         paintPlate(p, r, top, bottom, border, 4);
