@@ -26,8 +26,7 @@ BENCHMARK(intervalKeyAllRoots);
 void degreesOfDrawnNotes(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            fretlore::halfStepsToDegrees(fretlore::successiveHalfSteps("bB,D,F,A,C,E,G", "bB")));
+        benchmark::DoNotOptimize(fretlore::halfStepsToDegrees(fretlore::successiveHalfSteps("bB,D,F,A,C,E,G", "bB")));
 }
 BENCHMARK(degreesOfDrawnNotes);
 

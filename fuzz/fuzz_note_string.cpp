@@ -45,8 +45,8 @@ void checkStream(const StreamBuffer& buffer)
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         const StreamEvent& e = buffer[i];
         check(e.streamId == 0);
-        check((e.word & 0xBF000000u) == 0);          // bits 24..29 and 31 clear
-        check(wantsPosition(e.word) == (i == 0));     // only the first event asks for a position
+        check((e.word & 0xBF000000u) == 0);       // bits 24..29 and 31 clear
+        check(wantsPosition(e.word) == (i == 0)); // only the first event asks for a position
         check(statusOf(e.word) >= 0x80);
         check(data1Of(e.word) < 0x80 && data2Of(e.word) < 0x80);
     }

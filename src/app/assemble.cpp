@@ -36,11 +36,10 @@ Parts assemble(MainWindow& window)
     hooks.toggleStringMask = [fretboard](int d) { fretboard->toggleStringMask(d); };
     hooks.resetMaskAndRange = [fretboard] { fretboard->resetMaskAndRange(); };
     hooks.clearFretboard = [fretboard] { fretboard->clearFretboard(); };
-    QObject::connect(fretboard, &FretboardController::keyboardShownChanged, &window,
-                     [&window](bool shown) {
-                         if (shown != window.keyboardStripShown())
-                             window.showKeyboardStrip(shown);
-                     });
+    QObject::connect(fretboard, &FretboardController::keyboardShownChanged, &window, [&window](bool shown) {
+        if (shown != window.keyboardStripShown())
+            window.showKeyboardStrip(shown);
+    });
 
     // --- Options page ---
     auto* options = new OptionsPage(fretboard, window.page(5));

@@ -38,18 +38,12 @@ struct Command {
     const char* name;
     const char* usage;
     const char* summary;
-    Runner run;  // empty: that part of the program is not built yet
+    Runner run; // empty: that part of the program is not built yet
 };
 
-std::string toStd(const QString& s)
-{
-    return s.toStdString();
-}
+std::string toStd(const QString& s) { return s.toStdString(); }
 
-QString fromStd(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
+QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
 bool wantsHelp(const QStringList& args)
 {
@@ -98,20 +92,26 @@ const std::vector<Command>& commands()
     static const std::vector<Command> table = {
         {"spell", "spell FORMULA ROOT", "The formula spelled on the root, notes joined with \",\".", runSpell},
         {"key", "key NOTES ROOT", "The interval key of the note list above the root, e.g. 1,5,8,", runKey},
-        {"steps", "steps NOTES ROOT", "The successive half-steps of the notes above the root, then those steps as degrees.",
-         runSteps},
-        {"octaves", "octaves [--tuning T]", "The octave of frets 0 to 24 on each string slot, slot 1 first.", runOctaves},
+        {"steps", "steps NOTES ROOT",
+         "The successive half-steps of the notes above the root, then those steps as degrees.", runSteps},
+        {"octaves", "octaves [--tuning T]", "The octave of frets 0 to 24 on each string slot, slot 1 first.",
+         runOctaves},
 #ifdef FRETLORE_HAVE_CHORD_COMMANDS
-        {"generate", "generate KEY ROOT", "The raw voicing lines the template generator yields for a chord type.", runGenerate},
+        {"generate", "generate KEY ROOT", "The raw voicing lines the template generator yields for a chord type.",
+         runGenerate},
         {"voicings", "voicings KEY ROOT [--plus] [--fretboard N] [--tuning T]",
          "The position grid of the chord page after the whole voicing pipeline.", runVoicings},
 #else
         {"generate", "generate KEY ROOT", "The raw voicing lines the template generator yields for a chord type.", {}},
-        {"voicings", "voicings KEY ROOT [--plus] [--fretboard N] [--tuning T]",
-         "The position grid of the chord page after the whole voicing pipeline.", {}},
+        {"voicings",
+         "voicings KEY ROOT [--plus] [--fretboard N] [--tuning T]",
+         "The position grid of the chord page after the whole voicing pipeline.",
+         {}},
 #endif
         {"chord-name", "chord-name NOTES ROOT [--all]", "The chord name of a note list on a root.", {}},
-        {"find-chord", "find-chord FRETS [--fretboard N] [--tuning T]", "The chord names of a fingering for every played string.",
+        {"find-chord",
+         "find-chord FRETS [--fretboard N] [--tuning T]",
+         "The chord names of a fingering for every played string.",
          {}},
 #ifdef FRETLORE_HAVE_SCALE_COMMANDS
         {"scale", "scale NAME ROOT", "The scale formula panel and the equivalent scales.", runScale},
@@ -123,19 +123,29 @@ const std::vector<Command>& commands()
         {"find-scale", "find-scale NOTES", "The scales that consist of exactly these notes, for every root.", {}},
 #ifdef FRETLORE_HAVE_SOUND_COMMANDS
         {"devices", "devices", "The MIDI output list, item 0 first.", runDevices},
-        {"play", "play STRING [--device I] [--events] [--wav FILE] [--instrument N] [--duration N] [--volume N] [--sustain] [--loops N]",
+        {"play",
+         "play STRING [--device I] [--events] [--wav FILE] [--instrument N] [--duration N] [--volume N] [--sustain] "
+         "[--loops N]",
          "Plays a note string, prints its MIDI events, or renders it into a WAV file.", runPlay},
 #else
         {"devices", "devices", "The MIDI output list, item 0 first.", {}},
-        {"play", "play STRING [--device I] [--events] [--wav FILE] [--instrument N] [--duration N] [--volume N] [--sustain] [--loops N]",
-         "Plays a note string, prints its MIDI events, or renders it into a WAV file.", {}},
+        {"play",
+         "play STRING [--device I] [--events] [--wav FILE] [--instrument N] [--duration N] [--volume N] [--sustain] "
+         "[--loops N]",
+         "Plays a note string, prints its MIDI events, or renders it into a WAV file.",
+         {}},
 #endif
 #ifdef FRETLORE_HAVE_RENDER_COMMAND
-        {"render", "render [--fretboard N] [--tuning T] [--left] [--style dots|notes|degrees] [--root R] [--voicing LINE | --scale NAME | --notes LIST] [--no-keyboard] -o FILE",
+        {"render",
+         "render [--fretboard N] [--tuning T] [--left] [--style dots|notes|degrees] [--root R] [--voicing LINE | "
+         "--scale NAME | --notes LIST] [--no-keyboard] -o FILE",
          "Draws the fretboard view as the window shows it into a PNG or JPEG file.", runRender},
 #else
-        {"render", "render [--fretboard N] [--tuning T] [--left] [--style dots|notes|degrees] [--root R] [--voicing LINE | --scale NAME | --notes LIST] [--no-keyboard] -o FILE",
-         "Draws the fretboard view as the window shows it into a PNG or JPEG file.", {}},
+        {"render",
+         "render [--fretboard N] [--tuning T] [--left] [--style dots|notes|degrees] [--root R] [--voicing LINE | "
+         "--scale NAME | --notes LIST] [--no-keyboard] -o FILE",
+         "Draws the fretboard view as the window shows it into a PNG or JPEG file.",
+         {}},
 #endif
     };
     return table;
@@ -177,7 +187,9 @@ std::optional<std::string> readNoteListArgument(const QString& text, QTextStream
 {
     const auto notes = readNoteList(toStd(text));
     if (!notes)
-        usageError(err, QStringLiteral("bad note list \"%1\" (comma-separated note names such as bB,D,F or Bb,D,F)").arg(text));
+        usageError(
+            err,
+            QStringLiteral("bad note list \"%1\" (comma-separated note names such as bB,D,F or Bb,D,F)").arg(text));
     return notes;
 }
 
@@ -328,10 +340,7 @@ int dispatch(const QStringList& args, QTextStream& out, QTextStream& err)
     }
 }
 
-bool wanted(int argc, char** /*argv*/)
-{
-    return argc > 1;
-}
+bool wanted(int argc, char** /*argv*/) { return argc > 1; }
 
 namespace {
 

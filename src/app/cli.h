@@ -23,7 +23,7 @@ int usageError(QTextStream& err, const QString& message);
 
 // Readers of the arguments that several commands share. Each writes the one-line error and gives
 // nullopt when the text is not acceptable.
-std::optional<std::string> readRootArgument(const QString& text, QTextStream& err);   // sharp spelling
+std::optional<std::string> readRootArgument(const QString& text, QTextStream& err); // sharp spelling
 std::optional<std::string> readNoteListArgument(const QString& text, QTextStream& err);
 std::optional<int> readFretboardArgument(const QString& text, QTextStream& err);      // 0..8
 std::optional<std::string> readTuningArgument(const QString& text, QTextStream& err); // seven entries

@@ -92,8 +92,7 @@ bool FretloreApplication::notify(QObject* receiver, QEvent* event)
         }
         return QApplication::notify(receiver, event);
     } catch (const std::exception&) {
-    } catch (...) {
-    }
+    } catch (...) {}
     errorHandler().handle();
     return false;
 }

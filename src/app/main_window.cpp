@@ -100,7 +100,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
 
     keyboardArea_ = blackPanel(QStringLiteral("Panel1"), container_);
     keyboardArea_->setGeometry(1, 46, 790, 139);
-    keyboardArea_->setEnabled(false);  // its keys show notes; they cannot be clicked
+    keyboardArea_->setEnabled(false); // its keys show notes; they cannot be clicked
 
     fretboardArea_ = blackPanel(QStringLiteral("Image321"), container_);
     fretboardArea_->setGeometry(0, 186, 790, 160);
@@ -164,7 +164,8 @@ void MainWindow::buildRootBar()
     rootBar_->setFocusPolicy(Qt::StrongFocus);
 
     for (int tag = 1; tag <= 12; ++tag) {
-        const QString text = QString::fromUtf8(pitch::combinedName(tag).data(), static_cast<int>(pitch::combinedName(tag).size()));
+        const QString text =
+            QString::fromUtf8(pitch::combinedName(tag).data(), static_cast<int>(pitch::combinedName(tag).size()));
         auto* button = new PictureButton(art::rootButtonPictures(text, QSize(55, 25)), rootBar_);
         button->setObjectName(QStringLiteral("suiImageButton%1").arg(tag + 7));
         button->setProperty(kTagProperty, tag);
@@ -219,8 +220,8 @@ void MainWindow::buildPageBar()
         used += width;
         if (i + 1 == kPageButtons.size())
             width += available - used;
-        auto* button = new PictureButton(
-            art::pageButtonPictures(QString::fromLatin1(info.caption), QSize(width, 28)), pageBar_);
+        auto* button =
+            new PictureButton(art::pageButtonPictures(QString::fromLatin1(info.caption), QSize(width, 28)), pageBar_);
         button->setObjectName(QString::fromLatin1(info.name));
         button->setProperty(kTagProperty, info.tag);
         button->setGeometry(x, 0, width, 28);
@@ -245,25 +246,16 @@ void MainWindow::buildPages()
     pages_->setCurrentIndex(0);
 }
 
-QWidget* MainWindow::page(int index) const
-{
-    return pages_->widget(index);
-}
+QWidget* MainWindow::page(int index) const { return pages_->widget(index); }
 
-int MainWindow::currentPageIndex() const
-{
-    return pages_->currentIndex();
-}
+int MainWindow::currentPageIndex() const { return pages_->currentIndex(); }
 
 PictureButton* MainWindow::pageButton(int position) const
 {
     return pageButtons_.at(static_cast<std::size_t>(position));
 }
 
-PictureButton* MainWindow::rootButton(int tag) const
-{
-    return rootButtons_.at(static_cast<std::size_t>(tag - 1));
-}
+PictureButton* MainWindow::rootButton(int tag) const { return rootButtons_.at(static_cast<std::size_t>(tag - 1)); }
 
 void MainWindow::replaceKeyboardArea(QWidget* widget)
 {
@@ -344,10 +336,17 @@ void MainWindow::selectPage(PictureButton* button, Qt::MouseButton mouseButton)
         pages_->setCurrentIndex(0);
         call(hooks_.reselectChordType);
         break;
-    case 4: pages_->setCurrentIndex(4); break;
-    case 5: pages_->setCurrentIndex(5); break;
-    case 6: pages_->setCurrentIndex(3); break;
-    default: break;
+    case 4:
+        pages_->setCurrentIndex(4);
+        break;
+    case 5:
+        pages_->setCurrentIndex(5);
+        break;
+    case 6:
+        pages_->setCurrentIndex(3);
+        break;
+    default:
+        break;
     }
 }
 
@@ -362,10 +361,7 @@ void MainWindow::pressRoot(PictureButton* button, Qt::MouseButton mouseButton)
     call(hooks_.rootChanged);
 }
 
-bool MainWindow::keyboardStripShown() const
-{
-    return !keyboardArea_->isHidden();
-}
+bool MainWindow::keyboardStripShown() const { return !keyboardArea_->isHidden(); }
 
 void MainWindow::showKeyboardStrip(bool shown)
 {
@@ -430,12 +426,21 @@ void MainWindow::previewKey(QKeyEvent* event)
 void MainWindow::keyDown(int key)
 {
     switch (key) {
-    case Qt::Key_Space: call(hooks_.nextDotStyle); break;
+    case Qt::Key_Space:
+        call(hooks_.nextDotStyle);
+        break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: play_->click(); break;
-    case Qt::Key_Escape: call(hooks_.stopPlayer); break;
-    case Qt::Key_F1: help_->click(); break;
-    default: break;
+    case Qt::Key_Enter:
+        play_->click();
+        break;
+    case Qt::Key_Escape:
+        call(hooks_.stopPlayer);
+        break;
+    case Qt::Key_F1:
+        help_->click();
+        break;
+    default:
+        break;
     }
 }
 
@@ -448,10 +453,18 @@ void MainWindow::keyPress(QChar c)
         return;
     }
     switch (ch) {
-    case u'r': call(hooks_.resetMaskAndRange); break;
-    case u'f': maximise_->click(); break;
-    case u'l': synthPad_->click(); break;
-    case u'z': magnifier_->click(); break;
+    case u'r':
+        call(hooks_.resetMaskAndRange);
+        break;
+    case u'f':
+        maximise_->click();
+        break;
+    case u'l':
+        synthPad_->click();
+        break;
+    case u'z':
+        magnifier_->click();
+        break;
     case u'c':
         if (state_.pageTag == 4)
             call(hooks_.clearFretboard);
@@ -460,7 +473,8 @@ void MainWindow::keyPress(QChar c)
         if (state_.pageTag == 0 || state_.pageTag == 1)
             call(hooks_.copyVoicingToFinder);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

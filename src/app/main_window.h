@@ -24,11 +24,11 @@ struct FrameHooks {
     std::function<void()> stopPlayer;
     std::function<void()> showHelp;
     std::function<void()> showAbout;
-    std::function<void(int)> toggleStringMask;   // digit 1..7
+    std::function<void(int)> toggleStringMask; // digit 1..7
     std::function<void()> resetMaskAndRange;
     std::function<void()> clearFretboard;
     std::function<void()> copyVoicingToFinder;
-    std::function<void()> toggleKeyboardOption;  // default: show or hide the strip directly
+    std::function<void()> toggleKeyboardOption; // default: show or hide the strip directly
     std::function<void()> reselectChordType;
     std::function<void()> reselectScale;
     std::function<void()> enterFindChord;
@@ -36,7 +36,7 @@ struct FrameHooks {
     std::function<void(bool)> setScaleToChordsVisible;
     std::function<void(bool)> setArpeggioEditorVisible;
     std::function<void(bool)> setMissingTonesVisible;
-    std::function<void()> rootChanged;           // after the current root changed
+    std::function<void()> rootChanged; // after the current root changed
 };
 
 class TitleBar;
@@ -62,8 +62,8 @@ public:
     void replaceKeyboardArea(QWidget* widget);
     void replaceFretboardArea(QWidget* widget);
 
-    PictureButton* pageButton(int position) const;   // 0..8, left to right
-    PictureButton* rootButton(int tag) const;        // 1..12
+    PictureButton* pageButton(int position) const; // 0..8, left to right
+    PictureButton* rootButton(int tag) const;      // 1..12
     PictureButton* playButton() const { return play_; }
     PictureButton* synthPadButton() const { return synthPad_; }
     PictureButton* magnifierButton() const { return magnifier_; }
@@ -99,13 +99,13 @@ private:
     AppState state_;
     FrameHooks hooks_;
 
-    QWidget* container_ = nullptr;      // Panel5
-    TitleBar* titleBar_ = nullptr;      // suiImagePanel1
-    QWidget* keyboardArea_ = nullptr;   // Panel1
-    QWidget* fretboardArea_ = nullptr;  // Image321
-    QWidget* rootBar_ = nullptr;        // Panel3
-    QWidget* pageBar_ = nullptr;        // suiImagePanel2
-    QWidget* pageControl_ = nullptr;    // PageControl1
+    QWidget* container_ = nullptr;     // Panel5
+    TitleBar* titleBar_ = nullptr;     // suiImagePanel1
+    QWidget* keyboardArea_ = nullptr;  // Panel1
+    QWidget* fretboardArea_ = nullptr; // Image321
+    QWidget* rootBar_ = nullptr;       // Panel3
+    QWidget* pageBar_ = nullptr;       // suiImagePanel2
+    QWidget* pageControl_ = nullptr;   // PageControl1
     QStackedWidget* pages_ = nullptr;
 
     std::array<PictureButton*, 9> pageButtons_{};

@@ -19,10 +19,7 @@ void PictureButton::setPictures(const art::ButtonPictures& pictures)
     update();
 }
 
-QSize PictureButton::sizeHint() const
-{
-    return pictures_.normal.size();
-}
+QSize PictureButton::sizeHint() const { return pictures_.normal.size(); }
 
 void PictureButton::paintEvent(QPaintEvent*)
 {

@@ -11,7 +11,8 @@
 
 namespace fretlore {
 
-QImage boardPreview(bool outlineHits) {
+QImage boardPreview(bool outlineHits)
+{
     constexpr int kViewHeight = 160;
     constexpr int kOffset = 30;
     QImage out(kBoardWidth, kViewHeight * 9, QImage::Format_ARGB32_Premultiplied);
@@ -50,4 +51,4 @@ QImage boardPreview(bool outlineHits) {
     return out;
 }
 
-}  // namespace fretlore
+} // namespace fretlore

@@ -9,4 +9,4 @@ namespace fretlore {
 
 QImage boardPreview(bool outlineHits = false);
 
-}  // namespace fretlore
+} // namespace fretlore

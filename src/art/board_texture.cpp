@@ -7,7 +7,8 @@ namespace fretlore::art {
 
 namespace {
 
-std::uint32_t hash(std::int32_t x, std::int32_t y, std::uint32_t seed) {
+std::uint32_t hash(std::int32_t x, std::int32_t y, std::uint32_t seed)
+{
     std::uint32_t h = seed * 0x9E3779B1u;
     h ^= static_cast<std::uint32_t>(x) * 0x85EBCA77u;
     h = (h << 13) | (h >> 19);
@@ -19,7 +20,8 @@ std::uint32_t hash(std::int32_t x, std::int32_t y, std::uint32_t seed) {
     return h;
 }
 
-double lattice(std::int32_t x, std::int32_t y, std::uint32_t seed) {
+double lattice(std::int32_t x, std::int32_t y, std::uint32_t seed)
+{
     return (hash(x, y, seed) & 0xFFFFFF) / static_cast<double>(0xFFFFFF);
 }
 
@@ -27,7 +29,8 @@ double smooth(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
 double mix(double a, double b, double t) { return a + (b - a) * t; }
 
-QColor mixColour(const QColor& a, const QColor& b, double t) {
+QColor mixColour(const QColor& a, const QColor& b, double t)
+{
     t = std::clamp(t, 0.0, 1.0);
     return QColor::fromRgbF(static_cast<float>(mix(a.redF(), b.redF(), t)),
                             static_cast<float>(mix(a.greenF(), b.greenF(), t)),
@@ -36,28 +39,38 @@ QColor mixColour(const QColor& a, const QColor& b, double t) {
 
 struct Palette {
     QColor base, dark, light;
-    double ringFrequency;  // grain lines across the board per pixel
+    double ringFrequency; // grain lines across the board per pixel
     double contrast;
-    double pores;          // how many dark pores and streaks
+    double pores; // how many dark pores and streaks
 };
 
-Palette palette(Wood wood) {
+Palette palette(Wood wood)
+{
     switch (wood) {
-    case Wood::Maple: return {{226, 188, 122}, {196, 148, 84}, {240, 212, 158}, 0.55, 0.45, 0.0};
-    case Wood::Rosewood: return {{104, 58, 36}, {58, 30, 20}, {142, 86, 54}, 0.8, 0.7, 0.5};
-    case Wood::DarkRosewood: return {{74, 42, 30}, {38, 22, 16}, {104, 62, 40}, 0.9, 0.7, 0.6};
-    case Wood::Ebony: return {{40, 35, 33}, {20, 18, 17}, {68, 58, 50}, 1.1, 0.55, 0.3};
-    case Wood::RoastedMaple: return {{168, 104, 52}, {130, 74, 34}, {196, 132, 72}, 0.55, 0.5, 0.0};
-    case Wood::Spruce: return {{226, 196, 144}, {196, 158, 100}, {238, 214, 170}, 1.3, 0.55, 0.0};
-    case Wood::Mahogany: return {{118, 58, 34}, {84, 38, 22}, {146, 76, 46}, 0.7, 0.5, 0.3};
-    case Wood::Cedar: return {{156, 94, 58}, {122, 68, 40}, {184, 120, 80}, 1.4, 0.6, 0.0};
+    case Wood::Maple:
+        return {{226, 188, 122}, {196, 148, 84}, {240, 212, 158}, 0.55, 0.45, 0.0};
+    case Wood::Rosewood:
+        return {{104, 58, 36}, {58, 30, 20}, {142, 86, 54}, 0.8, 0.7, 0.5};
+    case Wood::DarkRosewood:
+        return {{74, 42, 30}, {38, 22, 16}, {104, 62, 40}, 0.9, 0.7, 0.6};
+    case Wood::Ebony:
+        return {{40, 35, 33}, {20, 18, 17}, {68, 58, 50}, 1.1, 0.55, 0.3};
+    case Wood::RoastedMaple:
+        return {{168, 104, 52}, {130, 74, 34}, {196, 132, 72}, 0.55, 0.5, 0.0};
+    case Wood::Spruce:
+        return {{226, 196, 144}, {196, 158, 100}, {238, 214, 170}, 1.3, 0.55, 0.0};
+    case Wood::Mahogany:
+        return {{118, 58, 34}, {84, 38, 22}, {146, 76, 46}, 0.7, 0.5, 0.3};
+    case Wood::Cedar:
+        return {{156, 94, 58}, {122, 68, 40}, {184, 120, 80}, 1.4, 0.6, 0.0};
     }
     return {{128, 128, 128}, {64, 64, 64}, {192, 192, 192}, 1, 0.5, 0};
 }
 
-}  // namespace
+} // namespace
 
-double valueNoise(double x, double y, std::uint32_t seed) {
+double valueNoise(double x, double y, std::uint32_t seed)
+{
     const double fx = std::floor(x);
     const double fy = std::floor(y);
     const auto ix = static_cast<std::int32_t>(fx);
@@ -69,7 +82,8 @@ double valueNoise(double x, double y, std::uint32_t seed) {
     return mix(a, b, ty);
 }
 
-double fractalNoise(double x, double y, std::uint32_t seed, int octaves) {
+double fractalNoise(double x, double y, std::uint32_t seed, int octaves)
+{
     double sum = 0;
     double weight = 0;
     double amplitude = 1;
@@ -83,7 +97,8 @@ double fractalNoise(double x, double y, std::uint32_t seed, int octaves) {
     return sum / weight;
 }
 
-QColor woodColour(Wood wood, double x, double y, std::uint32_t seed) {
+QColor woodColour(Wood wood, double x, double y, std::uint32_t seed)
+{
     const Palette p = palette(wood);
     // Long streaks along the board: the fibres seen on a quarter-sawn face, slow along x and
     // quick across it, gently wandering.
@@ -96,8 +111,8 @@ QColor woodColour(Wood wood, double x, double y, std::uint32_t seed) {
     const double fibre = fractalNoise(x * 0.09, y * 1.1, seed + 11, 2);
     // Broad patches of lighter and darker wood.
     const double patch = fractalNoise(x * 0.006, y * 0.02, seed + 17, 2);
-    double t = 0.5 + p.contrast * (1.7 * (streak - 0.5) + 0.35 * (ring - 0.5)) + 0.35 * (fibre - 0.5) +
-               0.5 * (patch - 0.5);
+    double t =
+        0.5 + p.contrast * (1.7 * (streak - 0.5) + 0.35 * (ring - 0.5)) + 0.35 * (fibre - 0.5) + 0.5 * (patch - 0.5);
     QColor c = t < 0.5 ? mixColour(p.dark, p.base, t * 2) : mixColour(p.base, p.light, (t - 0.5) * 2);
     if (p.pores > 0) {
         // Open pores: short dark dashes along the grain.
@@ -111,7 +126,8 @@ QColor woodColour(Wood wood, double x, double y, std::uint32_t seed) {
     return c;
 }
 
-QImage pearlTexture(int width, int height, std::uint32_t seed) {
+QImage pearlTexture(int width, int height, std::uint32_t seed)
+{
     QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
@@ -122,15 +138,15 @@ QImage pearlTexture(int width, int height, std::uint32_t seed) {
             const double r = base + 0.05 * (sheen - 0.5);
             const double g = base + 0.04 * (0.5 - sheen);
             const double b = base - 0.04 + 0.06 * std::sin(cloud * 9.0);
-            line[x] = qRgb(std::clamp(static_cast<int>(r * 255), 0, 255),
-                           std::clamp(static_cast<int>(g * 255), 0, 255),
+            line[x] = qRgb(std::clamp(static_cast<int>(r * 255), 0, 255), std::clamp(static_cast<int>(g * 255), 0, 255),
                            std::clamp(static_cast<int>(b * 255), 0, 255));
         }
     }
     return img;
 }
 
-QImage abaloneTexture(int width, int height, std::uint32_t seed) {
+QImage abaloneTexture(int width, int height, std::uint32_t seed)
+{
     QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
@@ -146,4 +162,4 @@ QImage abaloneTexture(int width, int height, std::uint32_t seed) {
     return img;
 }
 
-}  // namespace fretlore::art
+} // namespace fretlore::art

@@ -23,4 +23,4 @@ QColor woodColour(Wood wood, double x, double y, std::uint32_t seed);
 QImage pearlTexture(int width, int height, std::uint32_t seed);
 QImage abaloneTexture(int width, int height, std::uint32_t seed);
 
-}  // namespace fretlore::art
+} // namespace fretlore::art

@@ -124,10 +124,7 @@ void paintIcon(QPainter& p, Icon icon, const QRectF& box, const QColor& ink)
 
 } // namespace
 
-QString uiFontFamily()
-{
-    return QStringLiteral("DejaVu Sans");
-}
+QString uiFontFamily() { return QStringLiteral("DejaVu Sans"); }
 
 QFont uiFont(int pixelSize, int weight)
 {
@@ -175,7 +172,8 @@ QImage titlePicture()
     for (int i = 0; i < 3; ++i)
         p.drawLine(QPointF(pick.left() + 8 + i * 6, pick.top() + 7), QPointF(pick.left() + 8 + i * 6, pick.top() + 22));
     for (int i = 0; i < 2; ++i)
-        p.drawLine(QPointF(pick.left() + 6, pick.top() + 11 + i * 6), QPointF(pick.right() - 6, pick.top() + 11 + i * 6));
+        p.drawLine(QPointF(pick.left() + 6, pick.top() + 11 + i * 6),
+                   QPointF(pick.right() - 6, pick.top() + 11 + i * 6));
     p.setBrush(QColor(0x5a, 0x2c, 0x05));
     p.setPen(Qt::NoPen);
     p.drawEllipse(QPointF(pick.left() + 14, pick.top() + 14), 2.2, 2.2);
@@ -208,7 +206,8 @@ ButtonPictures pageButtonPictures(const QString& caption, QSize size)
         QColor top(0x3b, 0x3b, 0x40), bottom(0x17, 0x17, 0x1a), text(0xd6, 0xd6, 0xdc);
         QColor border(0x55, 0x55, 0x5c);
         switch (face) {
-        case Face::Normal: break;
+        case Face::Normal:
+            break;
         case Face::Hover:
             top = QColor(0x55, 0x52, 0x4e);
             bottom = QColor(0x24, 0x22, 0x20);
@@ -239,7 +238,8 @@ ButtonPictures rootButtonPictures(const QString& text, QSize size)
         const QRectF r = QRectF(QPointF(0.5, 0.5), QSizeF(size.width() - 1.0, size.height() - 1.0));
         QColor top(0x2c, 0x2c, 0x30), bottom(0x10, 0x10, 0x12), ink(0xe8, 0xe8, 0xee), border(0x4a, 0x4a, 0x50);
         switch (face) {
-        case Face::Normal: break;
+        case Face::Normal:
+            break;
         case Face::Hover:
             top = QColor(0x48, 0x44, 0x3e);
             bottom = QColor(0x1c, 0x1a, 0x18);
@@ -265,7 +265,8 @@ ButtonPictures rootButtonPictures(const QString& text, QSize size)
 
 ButtonPictures iconButtonPictures(Icon icon, QSize size)
 {
-    const bool windowButton = icon == Icon::Close || icon == Icon::Minimise || icon == Icon::Maximise || icon == Icon::Help;
+    const bool windowButton =
+        icon == Icon::Close || icon == Icon::Minimise || icon == Icon::Maximise || icon == Icon::Help;
     return fourFaces(size, [&](QPainter& p, Face face) {
         const QRectF r = QRectF(QPointF(0.5, 0.5), QSizeF(size.width() - 1.0, size.height() - 1.0));
         QColor top(0x30, 0x30, 0x34), bottom(0x12, 0x12, 0x14), ink(0xe0, 0xe0, 0xe6), border(0x4a, 0x4a, 0x50);
@@ -364,9 +365,9 @@ QImage errorPicture()
 
     // The message, hand-lettered: slightly rotated capitals in a warm ink.
     const QStringList lines = {
-        QStringLiteral("SOMETHING"), QStringLiteral("BAD"),         QStringLiteral("HAPPENED!!!"),
-        QStringLiteral("PLEASE"),    QStringLiteral("RESTART"),     QStringLiteral("APLICATION"),
-        QStringLiteral("AND SORRY"), QStringLiteral("FOR THE"),     QStringLiteral("INCONVENIENCE..."),
+        QStringLiteral("SOMETHING"), QStringLiteral("BAD"),     QStringLiteral("HAPPENED!!!"),
+        QStringLiteral("PLEASE"),    QStringLiteral("RESTART"), QStringLiteral("APLICATION"),
+        QStringLiteral("AND SORRY"), QStringLiteral("FOR THE"), QStringLiteral("INCONVENIENCE..."),
     };
     QFont hand(uiFontFamily());
     hand.setPixelSize(16);

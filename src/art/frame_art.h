@@ -14,7 +14,7 @@ struct ButtonPictures {
     QImage normal;
     QImage hover;
     QImage pressed;
-    QImage disabled;  // page buttons: the current page; root buttons: the current root
+    QImage disabled; // page buttons: the current page; root buttons: the current root
 };
 
 enum class Icon { Close, Minimise, Maximise, Help, Play, Stop, SynthPad, DotStyle, Magnifier };

@@ -25,21 +25,21 @@ enum class Inlay { None, DarkDots, PearlDots, Blocks, Diamonds, SharkFins };
 enum class StringKind { Plain, Wound, Nylon, NylonWound };
 
 struct BoardStyle {
-    int layout;            // stored geometry file whose numbers the picture follows
+    int layout; // stored geometry file whose numbers the picture follows
     Wood wood;
     Inlay inlay;
-    bool bound;            // binding along both edges
+    bool bound; // binding along both edges
     QColor binding;
     QColor nut;
     Wood headstockWood;
-    QColor headstockTint;  // multiplies the headstock wood (black paint, a darker veneer)
-    QColor body;           // the finish seen past the end of the fingerboard
+    QColor headstockTint; // multiplies the headstock wood (black paint, a darker veneer)
+    QColor body;          // the finish seen past the end of the fingerboard
     double fretWidth;
-    std::array<double, 7> gauges;  // string thickness by slot, pixels
+    std::array<double, 7> gauges; // string thickness by slot, pixels
     std::array<StringKind, 7> kinds;
     std::uint32_t seed;
-    Wood neckWood;         // the neck under the fingerboard, seen along its lower side
-    int bodyJoinFret;      // an acoustic top beside the board from this fret on (0: none)
+    Wood neckWood;    // the neck under the fingerboard, seen along its lower side
+    int bodyJoinFret; // an acoustic top beside the board from this fret on (0: none)
 };
 
 constexpr auto P = StringKind::Plain;
@@ -47,50 +47,170 @@ constexpr auto W = StringKind::Wound;
 constexpr auto N = StringKind::Nylon;
 constexpr auto NW = StringKind::NylonWound;
 
-const std::array<BoardStyle, 9>& styles() {
+const std::array<BoardStyle, 9>& styles()
+{
     static const std::array<BoardStyle, 9> s{{
         // Fender light: one-piece maple neck, black dots, vintage bone nut.
-        {0, Wood::Maple, Inlay::DarkDots, false, {}, {236, 226, 196}, Wood::Maple, {255, 255, 255},
-         {236, 232, 222}, 2.3, {1.3, 1.6, 2.0, 2.5, 3.0, 3.5, 0}, {P, P, P, W, W, W, P}, 11, Wood::Maple, 0},
+        {0,
+         Wood::Maple,
+         Inlay::DarkDots,
+         false,
+         {},
+         {236, 226, 196},
+         Wood::Maple,
+         {255, 255, 255},
+         {236, 232, 222},
+         2.3,
+         {1.3, 1.6, 2.0, 2.5, 3.0, 3.5, 0},
+         {P, P, P, W, W, W, P},
+         11,
+         Wood::Maple,
+         0},
         // Fender dark: rosewood board on a maple neck, clay dots.
-        {0, Wood::Rosewood, Inlay::PearlDots, false, {}, {238, 230, 206}, Wood::Maple, {255, 246, 230},
-         {110, 48, 28}, 2.3, {1.3, 1.6, 2.0, 2.5, 3.0, 3.5, 0}, {P, P, P, W, W, W, P}, 23, Wood::Maple, 0},
+        {0,
+         Wood::Rosewood,
+         Inlay::PearlDots,
+         false,
+         {},
+         {238, 230, 206},
+         Wood::Maple,
+         {255, 246, 230},
+         {110, 48, 28},
+         2.3,
+         {1.3, 1.6, 2.0, 2.5, 3.0, 3.5, 0},
+         {P, P, P, W, W, W, P},
+         23,
+         Wood::Maple,
+         0},
         // Gibson: dark rosewood, pearloid blocks, cream binding, black headstock.
-        {1, Wood::DarkRosewood, Inlay::Blocks, true, {236, 222, 186}, {232, 220, 186}, Wood::Ebony,
-         {120, 120, 120}, {128, 22, 26}, 2.6, {1.3, 1.6, 2.1, 2.6, 3.1, 3.6, 0}, {P, P, W, W, W, W, P}, 37, Wood::Mahogany, 0},
+        {1,
+         Wood::DarkRosewood,
+         Inlay::Blocks,
+         true,
+         {236, 222, 186},
+         {232, 220, 186},
+         Wood::Ebony,
+         {120, 120, 120},
+         {128, 22, 26},
+         2.6,
+         {1.3, 1.6, 2.1, 2.6, 3.1, 3.6, 0},
+         {P, P, W, W, W, W, P},
+         37,
+         Wood::Mahogany,
+         0},
         // Country: ebony, abalone diamonds, white binding, butterscotch body.
-        {1, Wood::Ebony, Inlay::Diamonds, true, {246, 244, 236}, {228, 210, 150}, Wood::Ebony,
-         {160, 160, 160}, {214, 158, 70}, 2.4, {1.3, 1.6, 2.1, 2.6, 3.1, 3.6, 0}, {P, P, W, W, W, W, P}, 41, Wood::Mahogany, 0},
+        {1,
+         Wood::Ebony,
+         Inlay::Diamonds,
+         true,
+         {246, 244, 236},
+         {228, 210, 150},
+         Wood::Ebony,
+         {160, 160, 160},
+         {214, 158, 70},
+         2.4,
+         {1.3, 1.6, 2.1, 2.6, 3.1, 3.6, 0},
+         {P, P, W, W, W, W, P},
+         41,
+         Wood::Mahogany,
+         0},
         // Nylon: a wide flat rosewood board, no inlays, three nylon trebles and three wound basses.
-        {2, Wood::DarkRosewood, Inlay::None, false, {}, {240, 234, 214}, Wood::DarkRosewood, {255, 255, 255},
-         {226, 196, 144}, 2.2, {2.0, 2.3, 2.8, 2.5, 2.9, 3.3, 0}, {N, N, N, NW, NW, NW, P}, 53, Wood::Mahogany, 12},
+        {2,
+         Wood::DarkRosewood,
+         Inlay::None,
+         false,
+         {},
+         {240, 234, 214},
+         Wood::DarkRosewood,
+         {255, 255, 255},
+         {226, 196, 144},
+         2.2,
+         {2.0, 2.3, 2.8, 2.5, 2.9, 3.3, 0},
+         {N, N, N, NW, NW, NW, P},
+         53,
+         Wood::Mahogany,
+         12},
         // 24 frets: dark rosewood, pearl shark fins, jumbo frets, black nut.
-        {3, Wood::DarkRosewood, Inlay::SharkFins, false, {}, {40, 40, 42}, Wood::Ebony, {90, 90, 90},
-         {24, 24, 28}, 2.8, {1.3, 1.5, 1.9, 2.4, 2.9, 3.4, 0}, {P, P, P, W, W, W, P}, 67, Wood::Maple, 0},
+        {3,
+         Wood::DarkRosewood,
+         Inlay::SharkFins,
+         false,
+         {},
+         {40, 40, 42},
+         Wood::Ebony,
+         {90, 90, 90},
+         {24, 24, 28},
+         2.8,
+         {1.3, 1.5, 1.9, 2.4, 2.9, 3.4, 0},
+         {P, P, P, W, W, W, P},
+         67,
+         Wood::Maple,
+         0},
         // Bass: rosewood, pearl dots, four heavy round-wound strings.
-        {4, Wood::Rosewood, Inlay::PearlDots, false, {}, {236, 228, 204}, Wood::Maple, {255, 244, 226},
-         {58, 30, 20}, 2.6, {0, 0, 3.8, 4.6, 5.4, 6.2, 0}, {P, P, W, W, W, W, W}, 79, Wood::Maple, 0},
+        {4,
+         Wood::Rosewood,
+         Inlay::PearlDots,
+         false,
+         {},
+         {236, 228, 204},
+         Wood::Maple,
+         {255, 244, 226},
+         {58, 30, 20},
+         2.6,
+         {0, 0, 3.8, 4.6, 5.4, 6.2, 0},
+         {P, P, W, W, W, W, W},
+         79,
+         Wood::Maple,
+         0},
         // Bass 5 strings: roasted maple, black dots, five strings down to a low B.
-        {5, Wood::RoastedMaple, Inlay::DarkDots, false, {}, {238, 232, 214}, Wood::RoastedMaple,
-         {255, 255, 255}, {196, 164, 112}, 2.6, {0, 0, 3.4, 4.1, 4.8, 5.5, 6.3}, {P, P, W, W, W, W, W}, 83, Wood::RoastedMaple, 0},
+        {5,
+         Wood::RoastedMaple,
+         Inlay::DarkDots,
+         false,
+         {},
+         {238, 232, 214},
+         Wood::RoastedMaple,
+         {255, 255, 255},
+         {196, 164, 112},
+         2.6,
+         {0, 0, 3.4, 4.1, 4.8, 5.5, 6.3},
+         {P, P, W, W, W, W, W},
+         83,
+         Wood::RoastedMaple,
+         0},
         // Guitar 7 strings: ebony, pearl dots, a low B string.
-        {6, Wood::Ebony, Inlay::PearlDots, false, {}, {236, 230, 210}, Wood::Ebony, {110, 110, 110},
-         {30, 30, 34}, 2.6, {1.3, 1.5, 1.9, 2.4, 2.9, 3.4, 3.9}, {P, P, P, W, W, W, W}, 97, Wood::Maple, 0},
+        {6,
+         Wood::Ebony,
+         Inlay::PearlDots,
+         false,
+         {},
+         {236, 230, 210},
+         Wood::Ebony,
+         {110, 110, 110},
+         {30, 30, 34},
+         2.6,
+         {1.3, 1.5, 1.9, 2.4, 2.9, 3.4, 3.9},
+         {P, P, P, W, W, W, W},
+         97,
+         Wood::Maple,
+         0},
     }};
     return s;
 }
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
-QRgb scaleRgb(const QColor& c, double f) {
-    return qRgb(std::clamp(static_cast<int>(c.red() * f), 0, 255),
-                std::clamp(static_cast<int>(c.green() * f), 0, 255),
+QRgb scaleRgb(const QColor& c, double f)
+{
+    return qRgb(std::clamp(static_cast<int>(c.red() * f), 0, 255), std::clamp(static_cast<int>(c.green() * f), 0, 255),
                 std::clamp(static_cast<int>(c.blue() * f), 0, 255));
 }
 
 // Blends an opaque colour into an opaque pixel with coverage a.
-void blendPixel(QImage& img, int x, int y, double r, double g, double b, double a) {
-    if (x < 0 || y < 0 || x >= img.width() || y >= img.height() || a <= 0) return;
+void blendPixel(QImage& img, int x, int y, double r, double g, double b, double a)
+{
+    if (x < 0 || y < 0 || x >= img.width() || y >= img.height() || a <= 0)
+        return;
     auto* px = reinterpret_cast<QRgb*>(img.scanLine(y)) + x;
     a = clamp01(a);
     const QRgb d = *px;
@@ -100,12 +220,13 @@ void blendPixel(QImage& img, int x, int y, double r, double g, double b, double 
 
 // Background, headstock, fingerboard wood with its light shading, the side of the neck, and the
 // body past the board (or beside it, for an acoustic top).
-void paintWood(QImage& img, const BoardLayout& l, const BoardStyle& s) {
+void paintWood(QImage& img, const BoardLayout& l, const BoardStyle& s)
+{
     const double nutMid = (l.nutLeft + l.nutRight) / 2;
     const QColor tint = s.headstockTint;
     const bool paintedHead = tint.red() < 200;
     const double join = s.bodyJoinFret > 0 ? board::wireX(l, s.bodyJoinFret) + 4 : 1e9;
-    constexpr double kSide = 3.0;  // visible side of the neck below the board
+    constexpr double kSide = 3.0; // visible side of the neck below the board
     for (int y = 0; y < board::kPictureHeight; ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < board::kPictureWidth; ++x) {
@@ -119,7 +240,8 @@ void paintWood(QImage& img, const BoardLayout& l, const BoardStyle& s) {
                 // The acoustic top, its edge bound in light wood where the neck meets the body.
                 const QColor top = art::woodColour(Wood::Cedar, px, py * 1.5, s.seed + 61);
                 double shade = 0.9;
-                if (px < join + 2.5) shade = px < join + 1.2 ? 0.35 : 1.5;
+                if (px < join + 2.5)
+                    shade = px < join + 1.2 ? 0.35 : 1.5;
                 c = scaleRgb(top, shade);
             }
             if (px >= l.boardEnd) {
@@ -156,7 +278,7 @@ void paintWood(QImage& img, const BoardLayout& l, const BoardStyle& s) {
                                static_cast<int>(qBlue(c) + (qBlue(w) - qBlue(c)) * cover));
                 continue;
             }
-            const double t = (py - top) / (bottom - top);  // 0 at the upper edge, 1 at the lower
+            const double t = (py - top) / (bottom - top); // 0 at the upper edge, 1 at the lower
             QColor wood = head ? art::woodColour(s.headstockWood, px * 1.3 + 400, py, s.seed + 1)
                                : art::woodColour(s.wood, px, py, s.seed);
             if (head)
@@ -168,15 +290,20 @@ void paintWood(QImage& img, const BoardLayout& l, const BoardStyle& s) {
             shade += (head && paintedHead ? 0.25 : 0.07) * std::exp(-std::pow((t - 0.28) / 0.13, 2));
             const double fromTop = py - top;
             const double fromBottom = bottom - py;
-            if (fromTop < 1.5) shade *= 1.35;
-            else if (fromTop < 2.5) shade *= 1.12;
-            if (fromBottom < 2.0) shade *= 0.7 + 0.15 * std::max(0.0, fromBottom);
+            if (fromTop < 1.5)
+                shade *= 1.35;
+            else if (fromTop < 2.5)
+                shade *= 1.12;
+            if (fromBottom < 2.0)
+                shade *= 0.7 + 0.15 * std::max(0.0, fromBottom);
             const QRgb w = head && paintedHead && fromTop < 1.5
-                               ? qRgb(110, 110, 112)  // the lacquered edge of a painted headstock
+                               ? qRgb(110, 110, 112) // the lacquered edge of a painted headstock
                                : scaleRgb(wood, shade);
             double cover = 1.0;
-            if (py < top) cover = 1.0 - (top - py);
-            if (py > bottom) cover = 1.0 - (py - bottom);
+            if (py < top)
+                cover = 1.0 - (top - py);
+            if (py > bottom)
+                cover = 1.0 - (py - bottom);
             cover = clamp01(cover);
             line[x] = qRgb(static_cast<int>(qRed(c) + (qRed(w) - qRed(c)) * cover),
                            static_cast<int>(qGreen(c) + (qGreen(w) - qGreen(c)) * cover),
@@ -185,7 +312,8 @@ void paintWood(QImage& img, const BoardLayout& l, const BoardStyle& s) {
     }
 }
 
-QPainterPath edgeBand(const BoardLayout& l, double from, double to, bool upper, double width) {
+QPainterPath edgeBand(const BoardLayout& l, double from, double to, bool upper, double width)
+{
     QPainterPath path;
     const auto edge = [&](double x) { return upper ? board::boardTop(l, x) : board::boardBottom(l, x); };
     const double inward = upper ? width : -width;
@@ -197,8 +325,10 @@ QPainterPath edgeBand(const BoardLayout& l, double from, double to, bool upper, 
     return path;
 }
 
-void paintBinding(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
-    if (!s.bound) return;
+void paintBinding(QPainter& p, const BoardLayout& l, const BoardStyle& s)
+{
+    if (!s.bound)
+        return;
     const double from = l.nutRight;
     const double to = l.boardEnd;
     for (bool upper : {true, false}) {
@@ -217,7 +347,8 @@ void paintBinding(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
 }
 
 void paintInlayPiece(QPainter& p, const QPainterPath& shape, const BoardStyle& s, const QImage& pearl,
-                     const QImage& abalone) {
+                     const QImage& abalone)
+{
     const QRectF r = shape.boundingRect();
     p.save();
     // Inlays are set flush; a faint dark ring where the wood was routed.
@@ -254,7 +385,8 @@ void paintInlayPiece(QPainter& p, const QPainterPath& shape, const BoardStyle& s
 
 // Each separate piece of an inlay gets its own shading.
 void paintInlayShape(QPainter& p, const QPainterPath& shape, const BoardStyle& s, const QImage& pearl,
-                     const QImage& abalone) {
+                     const QImage& abalone)
+{
     for (const QPolygonF& polygon : shape.toFillPolygons()) {
         QPainterPath piece;
         piece.addPolygon(polygon);
@@ -263,13 +395,16 @@ void paintInlayShape(QPainter& p, const QPainterPath& shape, const BoardStyle& s
     }
 }
 
-void paintInlays(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
-    if (s.inlay == Inlay::None) return;
+void paintInlays(QPainter& p, const BoardLayout& l, const BoardStyle& s)
+{
+    if (s.inlay == Inlay::None)
+        return;
     const QImage pearl = art::pearlTexture(board::kPictureWidth, board::kPictureHeight, s.seed + 9);
     const QImage abalone = art::abaloneTexture(board::kPictureWidth, board::kPictureHeight, s.seed + 13);
     const bool bassBoard = l.firstString > 1;
     for (int fret : {3, 5, 7, 9, 12, 15, 17, 19, 21, 24}) {
-        if (fret > l.frets) continue;
+        if (fret > l.frets)
+            continue;
         const bool dbl = fret == 12 || fret == 24;
         const double x0 = board::wireX(l, fret - 1);
         const double x1 = board::wireX(l, fret);
@@ -286,7 +421,8 @@ void paintInlays(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
         const auto half = [](double index) { return std::floor(index) + 0.5; };
         double single = (count - 1) / 2.0;
         // With an odd number of strings a centred dot would hide under the middle string.
-        if (count % 2 == 1) single -= 0.5;
+        if (count % 2 == 1)
+            single -= 0.5;
         const double singleY = s.inlay == Inlay::PearlDots || s.inlay == Inlay::DarkDots ? between(single) : mid;
         const double upperY = between(half((count - 1) * 0.25 - 0.01));
         const double lowerY = between(half((count - 1) * 0.75 + 0.01));
@@ -349,13 +485,15 @@ void paintInlays(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
             }
             break;
         }
-        case Inlay::None: break;
+        case Inlay::None:
+            break;
         }
         paintInlayShape(p, shape, s, pearl, abalone);
     }
 }
 
-void paintFrets(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
+void paintFrets(QPainter& p, const BoardLayout& l, const BoardStyle& s)
+{
     const double w = s.fretWidth;
     for (int fret = 1; fret <= l.frets; ++fret) {
         const double x = board::wireX(l, fret);
@@ -387,7 +525,8 @@ void paintFrets(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
     }
 }
 
-void paintNut(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
+void paintNut(QPainter& p, const BoardLayout& l, const BoardStyle& s)
+{
     const double x = l.nutLeft;
     const double w = l.nutRight - l.nutLeft;
     const double mid = (l.nutLeft + l.nutRight) / 2;
@@ -416,37 +555,45 @@ void paintNut(QPainter& p, const BoardLayout& l, const BoardStyle& s) {
     QLinearGradient shadow(x + w, 0, x + w + 4, 0);
     shadow.setColorAt(0, QColor(0, 0, 0, 110));
     shadow.setColorAt(1, QColor(0, 0, 0, 0));
-    p.fillRect(QRectF(x + w, board::boardTop(l, x + w), 4, board::boardBottom(l, x + w) - board::boardTop(l, x + w)), shadow);
+    p.fillRect(QRectF(x + w, board::boardTop(l, x + w), 4, board::boardBottom(l, x + w) - board::boardTop(l, x + w)),
+               shadow);
 }
 
 struct StringLook {
-    double r, g, b;      // base colour
-    double alpha;        // nylon lets some wood show through
+    double r, g, b; // base colour
+    double alpha;   // nylon lets some wood show through
     bool wound;
 };
 
-StringLook stringLook(StringKind kind) {
+StringLook stringLook(StringKind kind)
+{
     switch (kind) {
-    case StringKind::Plain: return {214, 216, 222, 1.0, false};
-    case StringKind::Wound: return {206, 196, 174, 1.0, true};
-    case StringKind::Nylon: return {238, 230, 210, 0.9, false};
-    case StringKind::NylonWound: return {218, 218, 226, 1.0, true};
+    case StringKind::Plain:
+        return {214, 216, 222, 1.0, false};
+    case StringKind::Wound:
+        return {206, 196, 174, 1.0, true};
+    case StringKind::Nylon:
+        return {238, 230, 210, 0.9, false};
+    case StringKind::NylonWound:
+        return {218, 218, 226, 1.0, true};
     }
     return {200, 200, 200, 1.0, false};
 }
 
 // Brightness across a round string lit from above: v = 0 at its upper edge, 1 at its lower edge.
-double cylinderLight(double v) {
+double cylinderLight(double v)
+{
     const double n = std::sqrt(std::max(0.0, 1 - (2 * v - 1) * (2 * v - 1)));
     const double highlight = std::exp(-std::pow((v - 0.3) / 0.12, 2));
     return 0.42 + 0.5 * n * (1.1 - 0.6 * v) + 0.5 * highlight - 0.18 * v * v;
 }
 
-void paintStrings(QImage& img, const BoardLayout& l, const BoardStyle& s) {
+void paintStrings(QImage& img, const BoardLayout& l, const BoardStyle& s)
+{
     for (int slot = l.firstString; slot <= l.lastString; ++slot) {
         const double gauge = s.gauges[static_cast<std::size_t>(slot - 1)];
         const StringLook look = stringLook(s.kinds[static_cast<std::size_t>(slot - 1)]);
-        const double pitch = std::max(1.7, gauge * 0.5);  // winding pitch
+        const double pitch = std::max(1.7, gauge * 0.5); // winding pitch
         const double half = std::max(gauge, 1.0) / 2;
         const double strength = std::min(gauge, 1.0);
         for (int x = 0; x < board::kPictureWidth; ++x) {
@@ -457,11 +604,13 @@ void paintStrings(QImage& img, const BoardLayout& l, const BoardStyle& s) {
             const double sr = gauge * 0.5 + 1.8;
             for (int py = static_cast<int>(sy - sr - 1); py <= static_cast<int>(sy + sr + 1); ++py) {
                 const double d = std::abs(py + 0.5 - sy) / sr;
-                if (d < 1) blendPixel(img, x, py, 0, 0, 0, 0.5 * (1 - d * d));
+                if (d < 1)
+                    blendPixel(img, x, py, 0, 0, 0, 0.5 * (1 - d * d));
             }
             for (int py = static_cast<int>(std::floor(y - half - 1)); py <= static_cast<int>(y + half + 1); ++py) {
                 const double cover = std::min<double>(py + 1, y + half) - std::max<double>(py, y - half);
-                if (cover <= 0) continue;
+                if (cover <= 0)
+                    continue;
                 const double v = clamp01((py + 0.5 - (y - half)) / (2 * half));
                 // Thin strings are only a pixel or two wide: shade them flat and bright, or they
                 // would vanish into the wood.
@@ -480,7 +629,8 @@ void paintStrings(QImage& img, const BoardLayout& l, const BoardStyle& s) {
     }
 }
 
-QImage paintBoard(int picture) {
+QImage paintBoard(int picture)
+{
     const BoardStyle& s = styles()[static_cast<std::size_t>(picture)];
     const BoardLayout& l = board::boardLayout(s.layout);
     QImage img(board::kPictureWidth, board::kPictureHeight, QImage::Format_ARGB32_Premultiplied);
@@ -494,34 +644,39 @@ QImage paintBoard(int picture) {
         paintNut(p, l, s);
         // The end of the fingerboard.
         const double end = l.boardEnd;
-        p.fillRect(QRectF(end - 0.5, board::boardTop(l, end), 1.2, board::boardBottom(l, end) - board::boardTop(l, end)),
-                   QColor(0, 0, 0, 140));
+        p.fillRect(
+            QRectF(end - 0.5, board::boardTop(l, end), 1.2, board::boardBottom(l, end) - board::boardTop(l, end)),
+            QColor(0, 0, 0, 140));
     }
     paintStrings(img, l, s);
     return img;
 }
 
-QImage buildStrip() {
+QImage buildStrip()
+{
     QImage strip(kBoardWidth, kBoardHeight * kBoardPictures, QImage::Format_ARGB32_Premultiplied);
     strip.fill(Qt::transparent);
     QPainter p(&strip);
-    for (int t = 0; t < 9; ++t) p.drawImage(0, t * kBoardHeight, paintBoard(t));
+    for (int t = 0; t < 9; ++t)
+        p.drawImage(0, t * kBoardHeight, paintBoard(t));
     return strip;
 }
 
-const QImage& strip() {
+const QImage& strip()
+{
     static const QImage s = buildStrip();
     return s;
 }
 
-}  // namespace
+} // namespace
 
 QImage fretboardStrip() { return strip().copy(); }
 
-QImage fretboardPicture(int picture) {
+QImage fretboardPicture(int picture)
+{
     if (picture < 0 || picture >= kBoardPictures)
         throw std::out_of_range("board picture outside 0..9");
     return strip().copy(0, picture * kBoardHeight, kBoardWidth, kBoardHeight);
 }
 
-}  // namespace fretlore
+} // namespace fretlore

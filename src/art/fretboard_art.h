@@ -16,4 +16,4 @@ QImage fretboardStrip();
 // One 790 x 130 board picture of the strip (0..9); throws std::out_of_range outside.
 QImage fretboardPicture(int picture);
 
-}  // namespace fretlore
+} // namespace fretlore

@@ -19,22 +19,25 @@ namespace {
 constexpr double kCentre = kMarkerSize / 2.0;
 constexpr double kRadius = 9.4;
 
-constexpr std::array<const char*, kNoteCells> kNoteLabels = {
-    "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B",
-    "C", "bD", "D", "bE", "E", "F", "bG", "G", "bA", "A", "bB", "B"};
+constexpr std::array<const char*, kNoteCells> kNoteLabels = {"C",  "C#", "D",  "D#", "E",  "F",  "F#", "G",
+                                                             "G#", "A",  "A#", "B",  "C",  "bD", "D",  "bE",
+                                                             "E",  "F",  "bG", "G",  "bA", "A",  "bB", "B"};
 
-std::string degreeLabel(int cell) {
+std::string degreeLabel(int cell)
+{
     static const char* prefixes[] = {"", "b", "#"};
     return std::string(prefixes[cell / 13]) + std::to_string(cell % 13 + 1);
 }
 
-QImage blank(int width, int height) {
+QImage blank(int width, int height)
+{
     QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     return img;
 }
 
-QPainterPath disc(QPointF origin) {
+QPainterPath disc(QPointF origin)
+{
     QPainterPath path;
     path.addEllipse(origin + QPointF(kCentre, kCentre), kRadius, kRadius);
     return path;
@@ -43,7 +46,8 @@ QPainterPath disc(QPointF origin) {
 // Paints a cell on an opaque ground, then cuts it to the marker disc, so that every marker picture
 // has exactly the same alpha: the renderer takes a marker's shape from one picture and its colour
 // from another.
-QImage discCell(const QColor& ground, const std::function<void(QPainter&)>& paint) {
+QImage discCell(const QColor& ground, const std::function<void(QPainter&)>& paint)
+{
     QImage cell(kMarkerSize, kMarkerSize, QImage::Format_ARGB32_Premultiplied);
     cell.fill(ground);
     QPainter p(&cell);
@@ -64,14 +68,16 @@ QImage discCell(const QColor& ground, const std::function<void(QPainter&)>& pain
     return cell;
 }
 
-void placeCell(QImage& sheet, int index, const QImage& cell) {
+void placeCell(QImage& sheet, int index, const QImage& cell)
+{
     QPainter p(&sheet);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(index * kMarkerSize, 0, cell);
 }
 
 // A glossy ball of colour base in the 20 x 20 cell at origin, lit from the upper left.
-void paintBall(QPainter& p, QPointF origin, const QColor& base) {
+void paintBall(QPainter& p, QPointF origin, const QColor& base)
+{
     const QPointF c = origin + QPointF(kCentre, kCentre);
     QRadialGradient body(c, kRadius, c + QPointF(-3.2, -3.6));
     body.setColorAt(0.0, base.lighter(165));
@@ -101,7 +107,8 @@ void paintBall(QPainter& p, QPointF origin, const QColor& base) {
 }
 
 // A bold condensed face, narrowed until the label fits inside the disc.
-QFont labelFont(const QString& text) {
+QFont labelFont(const QString& text)
+{
     QFont f(QStringLiteral("DejaVu Sans Condensed"));
     f.setBold(true);
     f.setPixelSize(text.size() >= 3 ? 9 : (text.size() == 2 ? 10 : 12));
@@ -109,14 +116,16 @@ QFont labelFont(const QString& text) {
     const double maxWidth = text.size() >= 3 ? 16.0 : 15.0;
     for (int stretch = 100; stretch >= 60; stretch -= 5) {
         f.setStretch(stretch);
-        if (QFontMetricsF(f).horizontalAdvance(text) <= maxWidth) break;
+        if (QFontMetricsF(f).horizontalAdvance(text) <= maxWidth)
+            break;
     }
     return f;
 }
 
 // The label centred in the cell; a dark outline (drawn as offset copies, which stay crisp at this
 // size) keeps it readable on light and dark discs.
-void paintLabel(QPainter& p, QPointF origin, const QString& text, const QColor& ink, const QColor& outline) {
+void paintLabel(QPainter& p, QPointF origin, const QString& text, const QColor& ink, const QColor& outline)
+{
     p.save();
     p.setFont(labelFont(text));
     const QRectF cell(origin.x(), origin.y() + 0.5, kMarkerSize, kMarkerSize);
@@ -131,7 +140,8 @@ void paintLabel(QPainter& p, QPointF origin, const QString& text, const QColor& 
 }
 
 // The mask sheets: white letters on black discs; only the disc gives alpha.
-QImage maskSheet(int cells, const std::function<QString(int)>& label) {
+QImage maskSheet(int cells, const std::function<QString(int)>& label)
+{
     QImage img = blank(cells * kMarkerSize, kMarkerSize);
     for (int i = 0; i < cells; ++i)
         placeCell(img, i, discCell(Qt::black, [&](QPainter& p) {
@@ -140,25 +150,33 @@ QImage maskSheet(int cells, const std::function<QString(int)>& label) {
     return img;
 }
 
-QColor noteColour(int pitchClass) {
+QColor noteColour(int pitchClass)
+{
     // Around the colour wheel by semitone, C red.
     const float hue = static_cast<float>(pitchClass) / 12.0f;
     return QColor::fromHslF(hue, 0.62f, 0.40f);
 }
 
-QColor degreeColour(int cell) {
+QColor degreeColour(int cell)
+{
     const int degree = cell % 13 + 1;
-    const int step = (degree - 1) % 7;  // 1, 2, 3 ... 7 and their compounds share a colour
+    const int step = (degree - 1) % 7; // 1, 2, 3 ... 7 and their compounds share a colour
     static const float hues[7] = {0.0f, 0.08f, 0.14f, 0.33f, 0.58f, 0.72f, 0.85f};
     float light = step == 2 ? 0.36f : 0.42f;
     float sat = 0.65f;
-    if (cell / 13 == 1) light -= 0.09f;         // flats darker
-    if (cell / 13 == 2) { light += 0.06f; sat = 0.8f; }  // sharps brighter
-    if (degree > 7) sat -= 0.15f;               // compound degrees a little paler
+    if (cell / 13 == 1)
+        light -= 0.09f; // flats darker
+    if (cell / 13 == 2) {
+        light += 0.06f;
+        sat = 0.8f;
+    } // sharps brighter
+    if (degree > 7)
+        sat -= 0.15f; // compound degrees a little paler
     return QColor::fromHslF(hues[step], sat, light);
 }
 
-QImage shadedSheet(int cells, const std::function<QString(int)>& label, const std::function<QColor(int)>& colour) {
+QImage shadedSheet(int cells, const std::function<QString(int)>& label, const std::function<QColor(int)>& colour)
+{
     QImage img = blank(cells * kMarkerSize, kMarkerSize);
     for (int i = 0; i < cells; ++i)
         placeCell(img, i, discCell(colour(i).darker(230), [&](QPainter& p) {
@@ -170,40 +188,54 @@ QImage shadedSheet(int cells, const std::function<QString(int)>& label, const st
 
 const QColor kGrey(132, 134, 140);
 
-QImage greyBall() {
+QImage greyBall()
+{
     return discCell(kGrey.darker(230), [](QPainter& p) { paintBall(p, {0, 0}, kGrey); });
 }
 
-QImage rootBall() {
+QImage rootBall()
+{
     return discCell(kGrey.darker(230), [](QPainter& p) {
         paintBall(p, {0, 0}, kGrey);
         paintLabel(p, {0, 0}, QStringLiteral("R"), QColor(200, 20, 24), QColor(255, 255, 255, 210));
     });
 }
 
-QImage redDisc() {
+QImage redDisc()
+{
     const QColor red(214, 24, 24);
     return discCell(red.darker(230), [&](QPainter& p) { paintBall(p, {0, 0}, red); });
 }
 
-QImage buildItem(int item) {
+QImage buildItem(int item)
+{
     const auto note = [](int i) { return QString::fromLatin1(kNoteLabels[static_cast<std::size_t>(i)]); };
     const auto degree = [](int i) { return QString::fromStdString(degreeLabel(i)); };
     switch (item) {
-    case 2: return maskSheet(kNoteCells, note);
-    case 3: return greyBall();
-    case 4: return maskSheet(kDegreeCells, degree);
-    case 5: return rootBall();
-    case 6: return redDisc();
-    case 7: return shadedSheet(kNoteCells, note, [](int i) { return noteColour(i % 12); });
-    case 8: return shadedSheet(kDegreeCells, degree, degreeColour);
-    case 9: return greyBall();
-    default: throw std::out_of_range("marker picture " + std::to_string(item) + " outside 2..9");
+    case 2:
+        return maskSheet(kNoteCells, note);
+    case 3:
+        return greyBall();
+    case 4:
+        return maskSheet(kDegreeCells, degree);
+    case 5:
+        return rootBall();
+    case 6:
+        return redDisc();
+    case 7:
+        return shadedSheet(kNoteCells, note, [](int i) { return noteColour(i % 12); });
+    case 8:
+        return shadedSheet(kDegreeCells, degree, degreeColour);
+    case 9:
+        return greyBall();
+    default:
+        throw std::out_of_range("marker picture " + std::to_string(item) + " outside 2..9");
     }
 }
 
 // Piano keys lit from above; a pressed key sinks (its front lip shrinks) and glows amber.
-QImage buildKey(int pair, bool pressed) {
+QImage buildKey(int pair, bool pressed)
+{
     const bool black = isBlackKey(pair);
     const int w = black ? 13 : 18;
     const int h = black ? 67 : 109;
@@ -263,16 +295,19 @@ QImage buildKey(int pair, bool pressed) {
     return img;
 }
 
-const std::array<QImage, 8>& markerItems() {
+const std::array<QImage, 8>& markerItems()
+{
     static const std::array<QImage, 8> items = [] {
         std::array<QImage, 8> a;
-        for (int item = 2; item <= 9; ++item) a[static_cast<std::size_t>(item - 2)] = buildItem(item);
+        for (int item = 2; item <= 9; ++item)
+            a[static_cast<std::size_t>(item - 2)] = buildItem(item);
         return a;
     }();
     return items;
 }
 
-const std::array<QImage, 24>& keyItems() {
+const std::array<QImage, 24>& keyItems()
+{
     static const std::array<QImage, 24> keys = [] {
         std::array<QImage, 24> a;
         for (int pair = 0; pair < 12; ++pair) {
@@ -284,18 +319,20 @@ const std::array<QImage, 24>& keyItems() {
     return keys;
 }
 
-}  // namespace
+} // namespace
 
-QImage markerPicture(int item) {
+QImage markerPicture(int item)
+{
     if (item < 2 || item > 9)
         throw std::out_of_range("marker picture " + std::to_string(item) + " outside 2..9");
     return markerItems()[static_cast<std::size_t>(item - 2)].copy();
 }
 
-QImage keyPicture(int pair, bool pressed) {
+QImage keyPicture(int pair, bool pressed)
+{
     if (pair < 0 || pair > 11)
         throw std::out_of_range("key picture pair " + std::to_string(pair) + " outside 0..11");
     return keyItems()[static_cast<std::size_t>(pair * 2 + (pressed ? 1 : 0))].copy();
 }
 
-}  // namespace fretlore
+} // namespace fretlore

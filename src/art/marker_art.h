@@ -28,8 +28,6 @@ QImage markerPicture(int item);
 // std::out_of_range outside 0..11.
 QImage keyPicture(int pair, bool pressed);
 
-inline constexpr bool isBlackKey(int pair) {
-    return pair == 1 || pair == 3 || pair == 6 || pair == 8 || pair == 10;
-}
+inline constexpr bool isBlackKey(int pair) { return pair == 1 || pair == 3 || pair == 6 || pair == 8 || pair == 10; }
 
-}  // namespace fretlore
+} // namespace fretlore

@@ -29,9 +29,8 @@ bool sounds(const TextList& voicingNotes, std::string_view note)
 {
     const std::string sharp = respell(note, "#");
     const std::string flat = respell(note, "b");
-    return std::any_of(voicingNotes.begin(), voicingNotes.end(), [&](const std::string& item) {
-        return item == sharp || item == flat;
-    });
+    return std::any_of(voicingNotes.begin(), voicingNotes.end(),
+                       [&](const std::string& item) { return item == sharp || item == flat; });
 }
 
 // "st", "nd", "rd" or "th" of the number formed by the degree's digits.
@@ -80,8 +79,8 @@ FormulaPanelRows chordFormulaPanel(std::string_view key, std::string_view sharpR
     };
 }
 
-std::string missingChordTones(const TextList& voicingNotes, std::string_view sharpRoot,
-                              const FormulaPanelRows& panel, bool degreesStyle)
+std::string missingChordTones(const TextList& voicingNotes, std::string_view sharpRoot, const FormulaPanelRows& panel,
+                              bool degreesStyle)
 {
     // Blanks and commas inside an item would split it; the notes are read item by item.
     TextList items;

@@ -32,8 +32,8 @@ FormulaPanelRows chordFormulaPanel(std::string_view key, std::string_view sharpR
 // the "degrees" dot style the panel's degree row is read and the result names degrees ("5th",
 // "b3rd", "11th"); in the other styles the note row is read and the result names notes ("G").
 // Optional degrees count as chord tones. Empty when nothing is missing.
-std::string missingChordTones(const TextList& voicingNotes, std::string_view sharpRoot,
-                              const FormulaPanelRows& panel, bool degreesStyle);
+std::string missingChordTones(const TextList& voicingNotes, std::string_view sharpRoot, const FormulaPanelRows& panel,
+                              bool degreesStyle);
 
 // "(without 5th)", or empty text when nothing is missing.
 std::string missingTonesCaption(std::string_view missing);

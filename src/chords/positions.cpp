@@ -56,10 +56,7 @@ std::string PositionGrid::label(int column, int row) const
     return (*labels)[static_cast<std::size_t>(row)];
 }
 
-bool PositionGrid::hasLabel(int column, int row) const
-{
-    return !label(column, row).empty();
-}
+bool PositionGrid::hasLabel(int column, int row) const { return !label(column, row).empty(); }
 
 std::optional<std::string> PositionGrid::voicing(int column, int row) const
 {
@@ -136,8 +133,8 @@ TextList pageVoicings(std::string_view key, std::string_view sharpRoot, bool cho
     return chordsPlus ? chartVoicings(charts, key, sharpRoot) : generateVoicings(key, sharpRoot);
 }
 
-PositionGrid chordPositions(std::string_view key, std::string_view sharpRoot, bool chordsPlus,
-                            const ChartStore& charts, int fretboardType, const FretboardModel& model)
+PositionGrid chordPositions(std::string_view key, std::string_view sharpRoot, bool chordsPlus, const ChartStore& charts,
+                            int fretboardType, const FretboardModel& model)
 {
     return refreshVoicings(pageVoicings(key, sharpRoot, chordsPlus, charts), fretboardType, model);
 }

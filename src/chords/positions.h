@@ -57,7 +57,7 @@ PositionGrid refreshVoicings(const TextList& raw, int fretboardType, const Fretb
 TextList pageVoicings(std::string_view key, std::string_view sharpRoot, bool chordsPlus, const ChartStore& charts);
 
 // pageVoicings followed by refreshVoicings: what the position grid of a chord page shows.
-PositionGrid chordPositions(std::string_view key, std::string_view sharpRoot, bool chordsPlus,
-                            const ChartStore& charts, int fretboardType, const FretboardModel& model);
+PositionGrid chordPositions(std::string_view key, std::string_view sharpRoot, bool chordsPlus, const ChartStore& charts,
+                            int fretboardType, const FretboardModel& model);
 
 } // namespace fretlore

@@ -14,22 +14,22 @@
 namespace fretlore {
 
 struct OpenTemplate {
-    std::string_view name;     // open-voicing name: "TCmaj"
-    int rootNote;              // 0 = C .. 11 = B; agrees with the name, kept as data only
-    int quality;               // chord block of the type; agrees with the name, kept as data only
-    std::string_view pattern;  // absolute frets
+    std::string_view name;    // open-voicing name: "TCmaj"
+    int rootNote;             // 0 = C .. 11 = B; agrees with the name, kept as data only
+    int quality;              // chord block of the type; agrees with the name, kept as data only
+    std::string_view pattern; // absolute frets
 };
 
 struct VoicingTemplate {
-    int rootString;            // 1..6, string 1 the highest
-    std::string_view pattern;  // frets relative to the root fret
+    int rootString;           // 1..6, string 1 the highest
+    std::string_view pattern; // frets relative to the root fret
 };
 
 struct ChordBlock {
     int number;                               // 0..62, block order (not the catalogue order)
     std::string_view key;                     // "Tmaj"
     int count;                                // the records the generator reads
-    std::span<const VoicingTemplate> records;  // every stored record; may hold more than count
+    std::span<const VoicingTemplate> records; // every stored record; may hold more than count
 };
 
 inline constexpr int kOpenTemplateCount = 21;

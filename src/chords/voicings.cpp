@@ -66,7 +66,7 @@ bool namesTwoNotes(const std::string& line, const FretboardModel& model)
 {
     std::set<std::string> notes;
     for (const std::string& note : model.voicingNotes(line))
-        if (note != "x")  // a string the tuning lacks names no note
+        if (note != "x") // a string the tuning lacks names no note
             notes.insert(note);
     return notes.size() >= 2;
 }
@@ -88,10 +88,7 @@ bool isSharpRoot(std::string_view root)
     return std::find(pitch::kSharpNames.begin(), pitch::kSharpNames.end(), root) != pitch::kSharpNames.end();
 }
 
-TextList voicingTokens(std::string_view line)
-{
-    return splitAt(line, " ");
-}
+TextList voicingTokens(std::string_view line) { return splitAt(line, " "); }
 
 std::string writeVoicingLine(const TextList& tokens)
 {
@@ -218,7 +215,7 @@ TextList adaptToTuning(const TextList& lines, std::string_view tuning)
         TextList tokens = voicingTokens(line);
         const std::size_t count = tokens.size();
         for (std::size_t i = 0; i < count; ++i) {
-            std::string& token = tokens[count - 1 - i];  // string i + 1
+            std::string& token = tokens[count - 1 - i]; // string i + 1
             if (token != "x")
                 token = std::to_string(parseFret(token) + offsets.at(i));
         }

@@ -20,7 +20,7 @@ std::span<const ChordType> scaleChordList(bool showAll);
 bool chordFitsScale(std::string_view scaleNotes, std::string_view chordType, std::string_view chordRoot);
 
 struct ScaleChordCell {
-    std::string text;  // the chord on the column's note: "Dm7", "bEmaj7"
+    std::string text; // the chord on the column's note: "Dm7", "bEmaj7"
     bool fits = false;
 };
 

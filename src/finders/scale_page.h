@@ -22,8 +22,8 @@ FormulaPanelRows scaleFormulaPanel(std::string_view scaleName, std::string_view 
 // One row of the equivalent scales grid: a note of the scale and a scale that has the same notes
 // with that note as its root, or a separator between the groups of two notes.
 struct EquivalentScaleRow {
-    std::string note;   // " " on a separator
-    std::string scale;  // " " on a separator
+    std::string note;  // " " on a separator
+    std::string scale; // " " on a separator
     bool separator = false;
     bool operator==(const EquivalentScaleRow&) const = default;
 };

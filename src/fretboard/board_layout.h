@@ -26,14 +26,14 @@ struct Line {
 
 struct BoardLayout {
     std::string_view geometryFile;
-    int frets;          // highest fret on the board
-    int firstString;    // slots that carry a painted string
+    int frets;       // highest fret on the board
+    int firstString; // slots that carry a painted string
     int lastString;
     int lastFilledSlot; // the geometry holds records for slots 1..lastFilledSlot
 
-    double nutLeft;     // the nut covers [nutLeft, nutRight)
+    double nutLeft; // the nut covers [nutLeft, nutRight)
     double nutRight;
-    double openLeft;    // left edge of the open-string hit area
+    double openLeft; // left edge of the open-string hit area
 
     // Fret wire n sits at wireOrigin + wireScale * u / (1 + foreshortening * u) with
     // u = 1 - 2^(-n/12): the rule of eighteen of a real scale, with a light foreshortening as if the
@@ -47,19 +47,19 @@ struct BoardLayout {
     double markerLean;
     double markerShift;
 
-    double hitInset;    // the hit rectangle stops this far short of each fret wire
+    double hitInset; // the hit rectangle stops this far short of each fret wire
     int hitHeight;
 
-    Line firstStringLine;  // centre of the highest string (slot firstString)
-    Line lastStringLine;   // centre of the lowest string (slot lastString)
-    Line firstHitLine;     // centre of the hit band of the highest string
-    Line lastHitLine;      // centre of the hit band of the lowest string
+    Line firstStringLine; // centre of the highest string (slot firstString)
+    Line lastStringLine;  // centre of the lowest string (slot lastString)
+    Line firstHitLine;    // centre of the hit band of the highest string
+    Line lastHitLine;     // centre of the hit band of the lowest string
     // Slots without a string (the basses' slots 1 and 2, the six-string 24-fret board's slot 7)
     // still get records, in bands along the top or bottom edge; index = slot - 1.
     std::array<double, 7> spareSlotY;
 
-    double edgeMargin;     // the board's edge lies this far outside the outer strings
-    double boardEnd;       // where the fingerboard stops and the body begins
+    double edgeMargin; // the board's edge lies this far outside the outer strings
+    double boardEnd;   // where the fingerboard stops and the body begins
 };
 
 // Layout of stored geometry file 0..6 ("fender.dat", "gibson.dat", "nylon.dat", "24.dat",
@@ -87,4 +87,4 @@ GeometryRecord geometryRecord(const BoardLayout& layout, int slot, int fret);
 // elsewhere.
 Geometry buildGeometry(int storedFile);
 
-}  // namespace fretlore::board
+} // namespace fretlore::board

@@ -28,10 +28,7 @@ bool equalIgnoringCase(const std::string& a, const std::string& b)
 
 } // namespace
 
-std::string_view dotStyleName(DotStyle style)
-{
-    return kDotStyleNames.at(static_cast<std::size_t>(style));
-}
+std::string_view dotStyleName(DotStyle style) { return kDotStyleNames.at(static_cast<std::size_t>(style)); }
 
 std::optional<DotStyle> dotStyleFromName(std::string_view name)
 {
@@ -41,10 +38,7 @@ std::optional<DotStyle> dotStyleFromName(std::string_view name)
     return std::nullopt;
 }
 
-DotStyle nextDotStyle(DotStyle style)
-{
-    return static_cast<DotStyle>((static_cast<int>(style) + 1) % 3);
-}
+DotStyle nextDotStyle(DotStyle style) { return static_cast<DotStyle>((static_cast<int>(style) + 1) % 3); }
 
 void recordDisplay(DisplayState& display, std::string_view mode, std::string_view item)
 {

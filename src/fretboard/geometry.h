@@ -15,7 +15,7 @@ namespace fretlore {
 
 inline constexpr std::size_t kGeometryFileSize = 8568;
 inline constexpr int kGeometrySlots = 7;
-inline constexpr int kGeometryFrets = 51;  // frets 0..50
+inline constexpr int kGeometryFrets = 51; // frets 0..50
 
 struct GeometryRecord {
     std::int32_t markerX = 0, markerY = 0, hitLeft = 0, hitTop = 0, hitRight = 0, hitBottom = 0;
@@ -41,4 +41,4 @@ private:
     std::array<GeometryRecord, kGeometrySlots * kGeometryFrets> records_{};
 };
 
-}  // namespace fretlore
+} // namespace fretlore

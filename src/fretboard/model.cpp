@@ -84,7 +84,8 @@ void buildOctaveTable(std::string_view tuning, OctaveTable& table)
     open[6] = e[5] == "C" ? 2 : 1;
     for (int s = 6; s >= 2; --s)
         open[static_cast<std::size_t>(s - 1)] =
-            open[static_cast<std::size_t>(s)] + (crossesC(e[static_cast<std::size_t>(s - 1)], e[static_cast<std::size_t>(s - 2)]) ? 1 : 0);
+            open[static_cast<std::size_t>(s)] +
+            (crossesC(e[static_cast<std::size_t>(s - 1)], e[static_cast<std::size_t>(s - 2)]) ? 1 : 0);
     open[7] = open[6] - (crossesC(e[6], e[5]) ? 1 : 0);
 
     for (int s = 1; s <= kSlotCount; ++s) {

@@ -17,8 +17,8 @@ namespace fretlore {
 enum class Spelling { Sharp, Flat };
 
 inline constexpr int kSlotCount = 7;
-inline constexpr int kNotePositions = 49;  // frets 0..48; 48 always reads "x"
-inline constexpr int kOctaveFrets = 25;    // frets 0..24
+inline constexpr int kNotePositions = 49; // frets 0..48; 48 always reads "x"
+inline constexpr int kOctaveFrets = 25;   // frets 0..24
 
 inline constexpr std::string_view kStandardTuning = "E,B,G,D,A,E,x";
 inline constexpr std::string_view kReferenceTuning = "E,B,G,D,A,E,B";

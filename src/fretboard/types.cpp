@@ -19,14 +19,15 @@ constexpr std::array<FretboardTypeInfo, 9> kTypes{{
     {8, "Guitar 7 strings", 8, "7.dat", 6, 1, 7, 24, TuningCategory::SevenString},
 }};
 
-}  // namespace
+} // namespace
 
 const std::array<FretboardTypeInfo, 9>& fretboardTypes() { return kTypes; }
 
-const FretboardTypeInfo& fretboardType(int type) {
+const FretboardTypeInfo& fretboardType(int type)
+{
     if (type < 0 || type >= kFretboardTypeCount)
         throw std::out_of_range("fretboard type " + std::to_string(type) + " outside 0..8");
     return kTypes[static_cast<std::size_t>(type)];
 }
 
-}  // namespace fretlore
+} // namespace fretlore

@@ -12,9 +12,9 @@ enum class TuningCategory { Guitar, FourStringBass, FiveStringBass, SevenString 
 struct FretboardTypeInfo {
     int type;
     std::string_view caption;
-    int picture;                    // row of the picture strip
-    std::string_view geometryFile;  // "fender.dat" ...
-    int storedFile;                 // 0..6, see loadGeometry
+    int picture;                   // row of the picture strip
+    std::string_view geometryFile; // "fender.dat" ...
+    int storedFile;                // 0..6, see loadGeometry
     int firstSlot;
     int lastSlot;
     int fretCount;
@@ -32,4 +32,4 @@ const FretboardTypeInfo& fretboardType(int type);
 inline constexpr std::array<std::string_view, 7> kGeometryFileNames = {
     "fender.dat", "gibson.dat", "nylon.dat", "24.dat", "bass.dat", "bass5.dat", "7.dat"};
 
-}  // namespace fretlore
+} // namespace fretlore

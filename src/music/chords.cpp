@@ -72,24 +72,31 @@ constexpr std::array<ChordType, kChordTypeCount> kChordTypes{{
     {"T9#5", "1,3,#5,b7,9"},
 }};
 
-constexpr std::array<std::string_view, 16> kMajor = {
-    "maj", "add2", "add4", "add2add4", "add6", "add9", "6/9", "maj7", "maj6/7", "maj7b5", "maj7#5",
-    "maj9", "maj9#11", "maj11", "maj13", "maj13#11"};
-constexpr std::array<std::string_view, 17> kMinor = {
-    "m", "madd2", "madd4", "madd2add4", "m6", "m6/9", "m7", "mmaj7", "m7add4", "m7b5", "m7#5",
-    "m7/6", "madd9", "mmaj9", "m9", "m11", "m13"};
-constexpr std::array<std::string_view, 13> kDominant = {
-    "7", "7add4", "7/6", "9", "11", "11b9", "13", "13#11", "13b9", "13sus4", "7sus2", "7sus4",
-    "9sus4"};
-constexpr std::array<std::string_view, 10> kAltered = {
-    "7b5", "7#5", "7b9", "7#9", "7b5b9", "7b5#9", "7#5b9", "7#5#9", "9b5", "9#5"};
-constexpr std::array<std::string_view, 7> kOther = {
-    "5", "aug", "dim", "dim7", "sus2", "sus4", "sus2sus4"};
+constexpr std::array<std::string_view, 16> kMajor = {"maj",     "add2",  "add4",   "add2add4", "add6",   "add9",
+                                                     "6/9",     "maj7",  "maj6/7", "maj7b5",   "maj7#5", "maj9",
+                                                     "maj9#11", "maj11", "maj13",  "maj13#11"};
+constexpr std::array<std::string_view, 17> kMinor = {"m",     "madd2", "madd4",  "madd2add4", "m6",   "m6/9",
+                                                     "m7",    "mmaj7", "m7add4", "m7b5",      "m7#5", "m7/6",
+                                                     "madd9", "mmaj9", "m9",     "m11",       "m13"};
+constexpr std::array<std::string_view, 13> kDominant = {"7",     "7add4", "7/6",    "9",     "11",    "11b9", "13",
+                                                        "13#11", "13b9",  "13sus4", "7sus2", "7sus4", "9sus4"};
+constexpr std::array<std::string_view, 10> kAltered = {"7b5",   "7#5",   "7b9",   "7#9", "7b5b9",
+                                                       "7b5#9", "7#5b9", "7#5#9", "9b5", "9#5"};
+constexpr std::array<std::string_view, 7> kOther = {"5", "aug", "dim", "dim7", "sus2", "sus4", "sus2sus4"};
 
 constexpr std::array<ChordType, kBasicChordCount> kBasicChords{{
-    {"Tmaj", "1,3,5"}, {"Tmaj7", "1,3,5,7"}, {"Tadd9", "1,3,5,9"}, {"Tm", "1,b3,5"},
-    {"Tm7", "1,b3,5,b7"}, {"T7", "1,3,5,b7"}, {"Tdim", "1,b3,b5"}, {"Tdim7", "1,b3,b5,6"},
-    {"Taug", "1,3,#5"}, {"T5", "1,5"}, {"Tsus2", "1,2,5"}, {"Tsus4", "1,4,5"},
+    {"Tmaj", "1,3,5"},
+    {"Tmaj7", "1,3,5,7"},
+    {"Tadd9", "1,3,5,9"},
+    {"Tm", "1,b3,5"},
+    {"Tm7", "1,b3,5,b7"},
+    {"T7", "1,3,5,b7"},
+    {"Tdim", "1,b3,b5"},
+    {"Tdim7", "1,b3,b5,6"},
+    {"Taug", "1,3,#5"},
+    {"T5", "1,5"},
+    {"Tsus2", "1,2,5"},
+    {"Tsus4", "1,4,5"},
 }};
 
 } // namespace

@@ -14,13 +14,13 @@
 namespace fretlore {
 
 struct ChordType {
-    std::string_view key;      // "Tmaj7"
-    std::string_view formula;  // "1,3,5,7"; "(5)" marks a tone a voicing may leave out
+    std::string_view key;     // "Tmaj7"
+    std::string_view formula; // "1,3,5,7"; "(5)" marks a tone a voicing may leave out
 };
 
 struct ChordFamily {
-    std::string_view title;                    // "Major"
-    std::span<const std::string_view> suffixes;  // in display order: "maj", "add2", ...
+    std::string_view title;                     // "Major"
+    std::span<const std::string_view> suffixes; // in display order: "maj", "add2", ...
 };
 
 inline constexpr int kChordTypeCount = 63;

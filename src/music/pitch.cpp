@@ -23,22 +23,22 @@ std::string_view repeated(const std::array<std::string_view, 12>& table, int ent
     return table[static_cast<std::size_t>(entry % 12)];
 }
 
-constexpr std::array<std::string_view, 12> kSharpDegrees = {
-    "1", "#1", "2", "#2", "3", "4", "#4", "5", "#5", "6", "#6", "7"};
-constexpr std::array<std::string_view, 12> kFlatDegrees = {
-    "1", "b2", "2", "b3", "3", "4", "b5", "5", "b6", "6", "b7", "7"};
-constexpr std::array<std::string_view, 12> kSharpUpperDegrees = {
-    "8", "#8", "9", "#9", "10", "11", "#11", "12", "#12", "13", "#13", "14"};
-constexpr std::array<std::string_view, 12> kFlatUpperDegrees = {
-    "8", "b9", "9", "b10", "10", "11", "b12", "12", "b13", "13", "b14", "14"};
+constexpr std::array<std::string_view, 12> kSharpDegrees = {"1",  "#1", "2",  "#2", "3",  "4",
+                                                            "#4", "5",  "#5", "6",  "#6", "7"};
+constexpr std::array<std::string_view, 12> kFlatDegrees = {"1",  "b2", "2",  "b3", "3",  "4",
+                                                           "b5", "5",  "b6", "6",  "b7", "7"};
+constexpr std::array<std::string_view, 12> kSharpUpperDegrees = {"8",   "#8", "9",   "#9", "10",  "11",
+                                                                 "#11", "12", "#12", "13", "#13", "14"};
+constexpr std::array<std::string_view, 12> kFlatUpperDegrees = {"8",   "b9", "9",   "b10", "10",  "11",
+                                                                "b12", "12", "b13", "13",  "b14", "14"};
 
 std::array<SpellingRow, 96> buildSpellingTable()
 {
     std::array<SpellingRow, 96> rows{};
-    const std::array<const std::array<std::string_view, 12>*, 4> degrees = {
-        &kSharpDegrees, &kFlatDegrees, &kSharpUpperDegrees, &kFlatUpperDegrees};
-    const std::array<const std::array<std::string_view, 12>*, 4> notes = {
-        &kSharpNames, &kFlatNames, &kSharpNames, &kFlatNames};
+    const std::array<const std::array<std::string_view, 12>*, 4> degrees = {&kSharpDegrees, &kFlatDegrees,
+                                                                            &kSharpUpperDegrees, &kFlatUpperDegrees};
+    const std::array<const std::array<std::string_view, 12>*, 4> notes = {&kSharpNames, &kFlatNames, &kSharpNames,
+                                                                          &kFlatNames};
     for (std::size_t block = 0; block < 4; ++block)
         for (std::size_t half = 0; half < 2; ++half)
             for (std::size_t i = 0; i < 12; ++i)
@@ -99,10 +99,7 @@ int noteIndex(std::string_view name)
     return result;
 }
 
-bool isNoteName(std::string_view name)
-{
-    return noteIndex(name) != 0;
-}
+bool isNoteName(std::string_view name) { return noteIndex(name) != 0; }
 
 std::string respell(std::string_view name, std::string_view sign)
 {
@@ -142,10 +139,7 @@ int rootIndex(std::string_view root)
 
 } // namespace
 
-bool isKnownDegree(std::string_view degree)
-{
-    return firstSpellingRow(degree) >= 0;
-}
+bool isKnownDegree(std::string_view degree) { return firstSpellingRow(degree) >= 0; }
 
 std::string spellDegree(std::string_view degree, std::string_view sharpRoot)
 {

@@ -16,16 +16,16 @@ namespace fretlore {
 
 namespace pitch {
 
-inline constexpr std::array<std::string_view, 12> kSharpNames = {
-    "C", "#C", "D", "#D", "E", "F", "#F", "G", "#G", "A", "#A", "B"};
-inline constexpr std::array<std::string_view, 12> kFlatNames = {
-    "C", "bD", "D", "bE", "E", "F", "bG", "G", "bA", "A", "bB", "B"};
+inline constexpr std::array<std::string_view, 12> kSharpNames = {"C",  "#C", "D",  "#D", "E",  "F",
+                                                                 "#F", "G",  "#G", "A",  "#A", "B"};
+inline constexpr std::array<std::string_view, 12> kFlatNames = {"C",  "bD", "D",  "bE", "E",  "F",
+                                                                "bG", "G",  "bA", "A",  "bB", "B"};
 // Column headings of the scale finder.
-inline constexpr std::array<std::string_view, 12> kCombinedNames = {
-    "C", "#C bD", "D", "#D bE", "E", "F", "#F bG", "G", "#G bA", "A", "#A bB", "B"};
+inline constexpr std::array<std::string_view, 12> kCombinedNames = {"C",     "#C bD", "D",     "#D bE", "E",     "F",
+                                                                    "#F bG", "G",     "#G bA", "A",     "#A bB", "B"};
 // Position n = n - 1 semitones above the root.
-inline constexpr std::array<std::string_view, 12> kChromaticDegrees = {
-    "1", "b2", "2", "b3", "3", "4", "b5", "5", "b6", "6", "b7", "7"};
+inline constexpr std::array<std::string_view, 12> kChromaticDegrees = {"1",  "b2", "2",  "b3", "3",  "4",
+                                                                       "b5", "5",  "b6", "6",  "b7", "7"};
 inline constexpr std::array<std::string_view, 24> kOrdinals = {
     "1st",  "2nd",  "3rd",  "4th",  "5th",  "6th",  "7th",  "8th",  "9th",  "10th", "11th", "12th",
     "13th", "14th", "15th", "16th", "17th", "18th", "19th", "20th", "21st", "22nd", "23rd", "24th"};

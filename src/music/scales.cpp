@@ -96,34 +96,91 @@ constexpr std::array<std::string_view, 7> kFamily1 = {
     "Major (Ionian)", "Dorian", "Phrygian", "Lydian", "Mixolydian", "Aeolian (Natural minor)", "Locrian",
 };
 constexpr std::array<std::string_view, 7> kFamily2 = {
-    "Melodic minor", "Dorian b2", "Lydian Augmented", "Lydian Dominant", "Mixolydian b6", "Locrian #2",
-    "Altered",
+    "Melodic minor", "Dorian b2", "Lydian Augmented", "Lydian Dominant", "Mixolydian b6", "Locrian #2", "Altered",
 };
 constexpr std::array<std::string_view, 7> kFamily3 = {
     "Harmonic minor", "Locrian 6", "Ionian #5", "Dorian #4", "Phrygian Major", "Lydian #2", "Ultralocrian",
 };
 constexpr std::array<std::string_view, 16> kFamily4 = {
-    "Major Pentatonic", "minor Pentatonic", "Dominant pentatonic", "Balinese", "Chinese", "Chinese 2",
-    "Egyptian", "Hirajoshi", "Hirajoshi2", "Iwato", "Japanese (in sen)", "Japanese2", "Kumoi", "Mongolian",
-    "Pelog", "Pelog2",
+    "Major Pentatonic",
+    "minor Pentatonic",
+    "Dominant pentatonic",
+    "Balinese",
+    "Chinese",
+    "Chinese 2",
+    "Egyptian",
+    "Hirajoshi",
+    "Hirajoshi2",
+    "Iwato",
+    "Japanese (in sen)",
+    "Japanese2",
+    "Kumoi",
+    "Mongolian",
+    "Pelog",
+    "Pelog2",
 };
 constexpr std::array<std::string_view, 5> kFamily5 = {
     "Blues Scale", "Blues variation 1", "Blues variation 2", "Blues variation 3", "Major Blues Scale",
 };
 constexpr std::array<std::string_view, 4> kFamily6 = {
-    "Bebop Major", "Bebop minor", "Bebop Dominant", "Bebop half-diminished",
+    "Bebop Major",
+    "Bebop minor",
+    "Bebop Dominant",
+    "Bebop half-diminished",
 };
 constexpr std::array<std::string_view, 7> kFamily7 = {
-    "Augmented", "Chromatic", "Diminished Dominant", "Diminished minor", "Half / Whole Diminished",
-    "Whole / Half Diminished", "Whole Tone",
+    "Augmented",
+    "Chromatic",
+    "Diminished Dominant",
+    "Diminished minor",
+    "Half / Whole Diminished",
+    "Whole / Half Diminished",
+    "Whole Tone",
 };
 constexpr std::array<std::string_view, 43> kFamily8 = {
-    "8 tone Spanish", "Algerian", "Arabian", "Balinese", "Byzantine", "Chinese", "Chinese 2",
-    "Double Harmonic", "Egyptian", "Enigmatic", "Ethiopian", "Flamenco", "Gypsy", "Harmonic Major",
-    "Hawaiian", "Hindu", "Hirajoshi", "Hirajoshi2", "Hungarian Gypsy", "Hungarian Major", "Hungarian minor",
-    "Iwato", "Japanese (in sen)", "Japanese2", "Javanese", "Jazz minor", "Jewish", "Jewish2", "Kumoi",
-    "Leading Whole Tone", "Lydian minor", "Major Locrian", "Major Phrygian", "Mohammedan", "Mongolian",
-    "Neopolitan Major", "Neopolitan minor", "Oriental", "Overtone", "Pelog", "Pelog2", "Persian", "Spanish",
+    "8 tone Spanish",
+    "Algerian",
+    "Arabian",
+    "Balinese",
+    "Byzantine",
+    "Chinese",
+    "Chinese 2",
+    "Double Harmonic",
+    "Egyptian",
+    "Enigmatic",
+    "Ethiopian",
+    "Flamenco",
+    "Gypsy",
+    "Harmonic Major",
+    "Hawaiian",
+    "Hindu",
+    "Hirajoshi",
+    "Hirajoshi2",
+    "Hungarian Gypsy",
+    "Hungarian Major",
+    "Hungarian minor",
+    "Iwato",
+    "Japanese (in sen)",
+    "Japanese2",
+    "Javanese",
+    "Jazz minor",
+    "Jewish",
+    "Jewish2",
+    "Kumoi",
+    "Leading Whole Tone",
+    "Lydian minor",
+    "Major Locrian",
+    "Major Phrygian",
+    "Mohammedan",
+    "Mongolian",
+    "Neopolitan Major",
+    "Neopolitan minor",
+    "Oriental",
+    "Overtone",
+    "Pelog",
+    "Pelog2",
+    "Persian",
+    "Spanish",
 };
 
 constexpr std::array<ScaleFamily, 8> kScaleFamilies = {{
@@ -148,15 +205,9 @@ std::vector<ScaleKeyEntry> buildScaleKeyTable()
 
 } // namespace
 
-const std::array<ScaleEntry, 83>& scaleFormulaTable()
-{
-    return kScaleFormulaTable;
-}
+const std::array<ScaleEntry, 83>& scaleFormulaTable() { return kScaleFormulaTable; }
 
-const std::array<ScaleFamily, 8>& scaleFamilies()
-{
-    return kScaleFamilies;
-}
+const std::array<ScaleFamily, 8>& scaleFamilies() { return kScaleFamilies; }
 
 const std::vector<ScaleKeyEntry>& scaleKeyTable()
 {

@@ -23,10 +23,7 @@ TextList splitWhere(std::string_view text, IsSeparator isSeparator)
     return pieces;
 }
 
-bool isAsciiAlnum(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool isAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 } // namespace
 
@@ -51,10 +48,7 @@ std::string join(const TextList& list)
     return out;
 }
 
-void reverse(TextList& list)
-{
-    std::reverse(list.begin(), list.end());
-}
+void reverse(TextList& list) { std::reverse(list.begin(), list.end()); }
 
 bool hasItem(std::string_view commaList, std::string_view item)
 {

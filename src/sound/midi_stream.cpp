@@ -28,8 +28,8 @@ public:
         // The stream block is limited; what does not fit is dropped.
         if (buffer_.size() >= kMaxStreamEvents)
             return;
-        const auto d = static_cast<std::uint32_t>(
-            std::min<std::uint64_t>(delta, std::numeric_limits<std::uint32_t>::max()));
+        const auto d =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(delta, std::numeric_limits<std::uint32_t>::max()));
         buffer_.push_back({d, 0, word});
     }
 

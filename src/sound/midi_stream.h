@@ -14,7 +14,7 @@ namespace fretlore::sound {
 inline constexpr std::size_t kStreamEventSize = 12;
 inline constexpr std::size_t kMaxStreamBytes = 65535;
 inline constexpr std::size_t kMaxStreamEvents = kMaxStreamBytes / kStreamEventSize; // 5461
-inline constexpr std::uint32_t kPositionFlag = 1u << 30;  // ask for a position notification
+inline constexpr std::uint32_t kPositionFlag = 1u << 30;                            // ask for a position notification
 inline constexpr int kOpeningEventCount = 15;
 
 // One stream event: delta ticks since the previous event, stream id (always 0), event word.

@@ -13,11 +13,11 @@
 
 namespace fretlore::sound {
 
-inline constexpr int kDrumChannel = 9;          // General MIDI percussion channel ("Ch10")
-inline constexpr int kFirstDrumSound = 128;     // instrument values 128..174 are percussion sounds
+inline constexpr int kDrumChannel = 9;      // General MIDI percussion channel ("Ch10")
+inline constexpr int kFirstDrumSound = 128; // instrument values 128..174 are percussion sounds
 inline constexpr int kLastInstrument = 174;
-inline constexpr int kDrumKeyOffset = 93;       // drum sound v is percussion key v - 93 (35..81)
-inline constexpr int kTicksPerQuarter = 50;     // at 500,000 us per quarter: one tick = 10 ms
+inline constexpr int kDrumKeyOffset = 93;   // drum sound v is percussion key v - 93 (35..81)
+inline constexpr int kTicksPerQuarter = 50; // at 500,000 us per quarter: one tick = 10 ms
 inline constexpr int kTicksPerSecond = 100;
 
 constexpr bool isDrumSound(int instrument) { return instrument >= kFirstDrumSound && instrument <= kLastInstrument; }
@@ -25,19 +25,19 @@ constexpr bool isDrumSound(int instrument) { return instrument >= kFirstDrumSoun
 // The player's properties that shape a stream. The values are expected inside their ranges (the
 // player's setters clamp them); the parser and the builder clamp again so that any input is safe.
 struct MidiGenSettings {
-    int volume = 100;          // 0..100
-    int pan = 0;               // -100..100
-    int reverb = 0;            // 0..100
-    int chorus = 0;            // 0..100
+    int volume = 100; // 0..100
+    int pan = 0;      // -100..100
+    int reverb = 0;   // 0..100
+    int chorus = 0;   // 0..100
     bool sustain = false;
-    int modulation = 0;        // 0..100
-    int pitchBend = 0;         // -120..120, tenths of a semitone
-    int pbDelay = 0;           // 0..100
-    int pbDuration = 100;      // 0..100
+    int modulation = 0;   // 0..100
+    int pitchBend = 0;    // -120..120, tenths of a semitone
+    int pbDelay = 0;      // 0..100
+    int pbDuration = 100; // 0..100
     std::uint32_t duration = 50;
-    int octave = 4;            // 0..10
-    int instrument = 0;        // 0..174
-    int channel = 0;           // 0..15
+    int octave = 4;     // 0..10
+    int instrument = 0; // 0..174
+    int channel = 0;    // 0..15
 };
 
 // Clamps every ranged field into its range, as the player's setters do.
@@ -47,17 +47,17 @@ enum class ListEventKind { ProgramChange, NoteOn, NoteOff };
 
 // One record of the intermediate event list.
 struct ListEvent {
-    std::int64_t time = 0;          // ticks from the start of the string
+    std::int64_t time = 0; // ticks from the start of the string
     ListEventKind kind = ListEventKind::NoteOn;
-    int value = 0;                  // program or drum sound for a program change; note or drum sound
+    int value = 0; // program or drum sound for a program change; note or drum sound
     int channel = 0;
 
     friend bool operator==(const ListEvent&, const ListEvent&) = default;
 };
 
 struct ParsedNotes {
-    std::vector<ListEvent> events;  // sorted by time
-    bool chord = true;              // every item had delay 0 and all durations were equal
+    std::vector<ListEvent> events; // sorted by time
+    bool chord = true;             // every item had delay 0 and all durations were equal
 };
 
 // Parses a note string under the given settings. Never fails: items that are not understood make

@@ -9,14 +9,14 @@ namespace {
 
 using CliRun = test_support::CommandRun;
 
-CliRun runCli(const QStringList& args)
-{
-    return test_support::runCommand(cli::dispatch, args);
-}
+CliRun runCli(const QStringList& args) { return test_support::runCommand(cli::dispatch, args); }
 
 TEST(Cli, PitchCommands)
 {
-    struct Case { QStringList args; QString out; };
+    struct Case {
+        QStringList args;
+        QString out;
+    };
     const Case cases[] = {
         {{"spell", "1,3,(5),b7", "G"}, "G,B,D,F\n"},
         {{"spell", "1,b3,5", "Bb"}, "#A,bD,F\n"},
@@ -26,7 +26,8 @@ TEST(Cli, PitchCommands)
         {{"steps", "C,E,G", "C"}, "4,3,5,\n1,3,5,1\n"},
         {{"octaves", "--tuning", "E,C,G,C,G,C,x"},
          "4444444455555555555566666\n4444444444445555555555556\n3333344444444444455555555\n"
-         "3333333333334444444444445\n2222233333333333344444444\n2222222222223333333333334\n-------------------------\n"},
+         "3333333333334444444444445\n2222233333333333344444444\n2222222222223333333333334\n-------------------------"
+         "\n"},
     };
     for (const auto& c : cases) {
         const CliRun r = runCli(c.args);
@@ -38,8 +39,12 @@ TEST(Cli, PitchCommands)
 TEST(Cli, BadInputIsOneLineAndExitTwo)
 {
     const QStringList cases[] = {
-        {"spell", "1,3,5", "H"},    {"key", "C,Q", "C"},    {"steps", "C"},
-        {"octaves", "--tuning", "E,B,G"}, {"octaves", "--tuning", "E,B,G,D,A,E,Z"}, {"nonsense"},
+        {"spell", "1,3,5", "H"},
+        {"key", "C,Q", "C"},
+        {"steps", "C"},
+        {"octaves", "--tuning", "E,B,G"},
+        {"octaves", "--tuning", "E,B,G,D,A,E,Z"},
+        {"nonsense"},
         {"spell", "--bogus", "1", "C"},
     };
     for (const auto& args : cases) {

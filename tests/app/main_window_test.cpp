@@ -43,8 +43,9 @@ TEST_F(MainWindowTest, BorderlessBlackFrameWithItsAreas)
         EXPECT_EQ(w->geometry(), rect) << name;
         EXPECT_EQ(w->parentWidget()->objectName(), QStringLiteral("Panel5")) << name;
     }
-    for (const char* name : {"suiImageButton22", "suiImageButton23", "suiImageButton21", "suiImageButton33", "suiImageButton31",
-                             "suiImageButton32", "suiImageButton34", "suiImageButton30", "suiImageButton27"})
+    for (const char* name :
+         {"suiImageButton22", "suiImageButton23", "suiImageButton21", "suiImageButton33", "suiImageButton31",
+          "suiImageButton32", "suiImageButton34", "suiImageButton30", "suiImageButton27"})
         EXPECT_NE(button(name), nullptr) << name;
 }
 
@@ -59,10 +60,15 @@ TEST_F(MainWindowTest, FirstShowSelectsChordsPage)
 
 TEST_F(MainWindowTest, EachPageButtonShowsItsPage)
 {
-    struct Case { const char* name; int tag; int page; bool rootsShown; };
+    struct Case {
+        const char* name;
+        int tag;
+        int page;
+        bool rootsShown;
+    };
     const Case cases[] = {
-        {"suiImageButton4", 1, 0, true},  {"suiImageButton6", 3, 0, true},  {"suiImageButton5", 2, 2, true},
-        {"suiImageButton2", 2, 2, true},  {"suiImageButton20", 4, 4, true}, {"suiImageButton29", 4, 4, true},
+        {"suiImageButton4", 1, 0, true},   {"suiImageButton6", 3, 0, true},  {"suiImageButton5", 2, 2, true},
+        {"suiImageButton2", 2, 2, true},   {"suiImageButton20", 4, 4, true}, {"suiImageButton29", 4, 4, true},
         {"suiImageButton24", 6, 3, false}, {"suiImageButton7", 5, 5, false}, {"suiImageButton3", 0, 0, true},
     };
     int previous = 0;
@@ -90,7 +96,7 @@ TEST_F(MainWindowTest, RightButtonAndCurrentPageButtonDoNothing)
     QTest::mouseClick(button("suiImageButton5"), Qt::RightButton);
     EXPECT_EQ(window.state().pageTag, 0);
     EXPECT_EQ(reselections, 0);
-    QTest::mouseClick(button("suiImageButton3"), Qt::LeftButton);  // the current page: disabled
+    QTest::mouseClick(button("suiImageButton3"), Qt::LeftButton); // the current page: disabled
     EXPECT_EQ(reselections, 0);
     QTest::mouseClick(button("suiImageButton5"), Qt::LeftButton);
     EXPECT_EQ(reselections, 1);
@@ -152,10 +158,10 @@ TEST_F(MainWindowTest, KeyTable)
     h.showHelp = [&] { ++helps; };
 
     QWidget* target = window.findChild<QWidget*>(QStringLiteral("Panel3"));
-    QTest::keyClick(target, '3');  // Chords page: the string mask keys do nothing
-    QTest::keyClick(target, 'c');  // not the finder page
-    QTest::keyClick(target, 's');  // Chords page: copy to the finder
-    QTest::keyClick(target, 'R');  // upper case does nothing
+    QTest::keyClick(target, '3'); // Chords page: the string mask keys do nothing
+    QTest::keyClick(target, 'c'); // not the finder page
+    QTest::keyClick(target, 's'); // Chords page: copy to the finder
+    QTest::keyClick(target, 'R'); // upper case does nothing
     QTest::keyClick(target, 'r');
     QTest::keyClick(target, Qt::Key_Space);
     QTest::keyClick(target, Qt::Key_Escape);

@@ -23,7 +23,8 @@ double meanLuminance(const QImage& img, QRect area)
 {
     double sum = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) sum += qGray(img.pixel(x, y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            sum += qGray(img.pixel(x, y));
     return sum / (area.width() * area.height());
 }
 
@@ -93,7 +94,9 @@ TEST(BoardPictures, LightMapleAndDarkRosewoodTellApart)
     EXPECT_GT(rosewood, ebony + 10);
 }
 
-struct SheetCase { int mask, shaded, cells; };
+struct SheetCase {
+    int mask, shaded, cells;
+};
 
 TEST(MarkerPictures, SizesAndRange)
 {
@@ -123,8 +126,10 @@ TEST(MarkerPictures, MaskAndShadedSheetsShareTheirDiscs)
             for (int y = 0; y < 20; ++y) {
                 for (int x = left; x < left + 20; ++x) {
                     const QRgb m = mask.pixel(x, y);
-                    if (qAlpha(m) == 255 && qGray(m) > 230) ++white;
-                    if (qAlpha(m) == 255 && qGray(m) < 25) ++black;
+                    if (qAlpha(m) == 255 && qGray(m) > 230)
+                        ++white;
+                    if (qAlpha(m) == 255 && qGray(m) < 25)
+                        ++black;
                     maxAlphaGap = std::max(maxAlphaGap, std::abs(qAlpha(m) - qAlpha(shaded.pixel(x, y))));
                 }
             }
@@ -162,7 +167,8 @@ TEST(MarkerPictures, BallsAndDisc)
         for (int x = 0; x < 20; ++x) {
             EXPECT_EQ(qAlpha(grey.pixel(x, y)), qAlpha(root.pixel(x, y)));
             const QColor c = root.pixelColor(x, y);
-            if (c.alpha() == 255 && c.red() > 150 && c.green() < 80) ++reddish;
+            if (c.alpha() == 255 && c.red() > 150 && c.green() < 80)
+                ++reddish;
         }
     EXPECT_GT(reddish, 10) << "the R of the root dot";
     const QColor disc = red.pixelColor(12, 12);
@@ -187,5 +193,5 @@ TEST(KeyPictures, SizesAndPressedColour)
     EXPECT_THROW(keyPicture(-1, true), std::out_of_range);
 }
 
-}  // namespace
-}  // namespace fretlore
+} // namespace
+} // namespace fretlore

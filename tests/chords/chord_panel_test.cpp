@@ -19,10 +19,10 @@ TEST(TrimCommas, EndsAndRuns)
 
 TEST(ChordFormulaPanel, RowsOfAChordType)
 {
-    EXPECT_EQ(chordFormulaPanel("Tmaj7", "C"),
-              (FormulaPanelRows{"Formula in degrees of C Major scale", "1,3,5,7",
-                                "Formula in degrees of C Chromatic scale", "1,5,8,12",
-                                "Successive half-steps(frets),zero on C", "4,3,4,1", "Notes", "C,E,G,B"}));
+    EXPECT_EQ(
+        chordFormulaPanel("Tmaj7", "C"),
+        (FormulaPanelRows{"Formula in degrees of C Major scale", "1,3,5,7", "Formula in degrees of C Chromatic scale",
+                          "1,5,8,12", "Successive half-steps(frets),zero on C", "4,3,4,1", "Notes", "C,E,G,B"}));
 
     const FormulaPanelRows eleven = chordFormulaPanel("Tmaj11", "#F");
     EXPECT_EQ(eleven[0], "Formula in degrees of #F Major scale");
@@ -42,7 +42,13 @@ TEST(ChordFormulaPanel, RowsOfAChordType)
 
 TEST(MissingChordTones, NotesAndDegrees)
 {
-    struct Case { const char* key; const char* root; const char* voicing; const char* notes; const char* degrees; };
+    struct Case {
+        const char* key;
+        const char* root;
+        const char* voicing;
+        const char* notes;
+        const char* degrees;
+    };
     const Case cases[] = {
         {"Tmaj", "C", "x 3 2 0 1 0 ", "", ""},
         {"Tmaj", "C", "x 3 2 x 1 x ", "G", "5th"},

@@ -13,21 +13,20 @@ namespace fretlore {
 namespace {
 
 // The hand-made chart of Tmadd2add4 on #D, as the store carries it.
-constexpr std::string_view kDSharpMadd2add4Chart =
-    " D#madd2add4\r\n"
-    " ============\r\n"
-    " Spelling: 1, 2, b3, 4, 5\r\n"
-    " M\r\n"
-    " ---------------------------\r\n"
-    " 11 11 13 11 11 13\r\n"
-    " 11 8  8  11 9  x\r\n"
-    " x 6 3 3 7 4\r\n"
-    " x  6  6  10 7  6\r\n"
-    " O\r\n"
-    " -----------------------\r\n"
-    " 11 11 x  11 11 13\r\n"
-    "shapes:  5\r\n"
-    " \r\n";
+constexpr std::string_view kDSharpMadd2add4Chart = " D#madd2add4\r\n"
+                                                   " ============\r\n"
+                                                   " Spelling: 1, 2, b3, 4, 5\r\n"
+                                                   " M\r\n"
+                                                   " ---------------------------\r\n"
+                                                   " 11 11 13 11 11 13\r\n"
+                                                   " 11 8  8  11 9  x\r\n"
+                                                   " x 6 3 3 7 4\r\n"
+                                                   " x  6  6  10 7  6\r\n"
+                                                   " O\r\n"
+                                                   " -----------------------\r\n"
+                                                   " 11 11 x  11 11 13\r\n"
+                                                   "shapes:  5\r\n"
+                                                   " \r\n";
 
 struct Cell {
     std::string label;
@@ -49,9 +48,9 @@ void PrintTo(const Cell& c, std::ostream* os) { *os << c.label << " | " << c.lin
 TEST(PositionLabels, OrdinalsToTwentyFifth)
 {
     const std::vector<std::pair<int, std::string>> cases = {
-        {1, "1st position"}, {2, "2nd position"}, {3, "3rd position"}, {4, "4th position"}, {11, "11th position"},
-        {12, "12th position"}, {21, "21st position"}, {22, "22nd position"}, {23, "23rd position"},
-        {24, "24th position"}, {25, "25th position"}};
+        {1, "1st position"},   {2, "2nd position"},   {3, "3rd position"},   {4, "4th position"},
+        {11, "11th position"}, {12, "12th position"}, {21, "21st position"}, {22, "22nd position"},
+        {23, "23rd position"}, {24, "24th position"}, {25, "25th position"}};
     for (const auto& [n, label] : cases)
         EXPECT_EQ(positionLabel(n), label);
     EXPECT_THROW(positionLabel(0), std::out_of_range);
@@ -60,10 +59,17 @@ TEST(PositionLabels, OrdinalsToTwentyFifth)
 
 TEST(LinePosition, WholeBlankBoundedNumbersOneToTwentyFive)
 {
-    const std::vector<std::pair<std::string, int>> cases = {
-        {"x 3 5 5 5 3 ", 3}, {"x x 10 12 13 12 ", 10}, {"x x x x 0 0 ", 0}, {" 11 8  8  11 9  x", 8},
-        {"26 30 x", 0}, {"05 x", 0}, {"x,3,2", 0}, {" Spelling: 1, 2, b3, 4, 5", 5}, {"shapes:  5", 5},
-        {" D#madd2add4", 0}, {"", 0}};
+    const std::vector<std::pair<std::string, int>> cases = {{"x 3 5 5 5 3 ", 3},
+                                                            {"x x 10 12 13 12 ", 10},
+                                                            {"x x x x 0 0 ", 0},
+                                                            {" 11 8  8  11 9  x", 8},
+                                                            {"26 30 x", 0},
+                                                            {"05 x", 0},
+                                                            {"x,3,2", 0},
+                                                            {" Spelling: 1, 2, b3, 4, 5", 5},
+                                                            {"shapes:  5", 5},
+                                                            {" D#madd2add4", 0},
+                                                            {"", 0}};
     for (const auto& [line, n] : cases)
         EXPECT_EQ(linePosition(line), n) << '"' << line << '"';
     EXPECT_TRUE(holdsOpenString("x 3 2 0 1 0 "));
@@ -73,11 +79,11 @@ TEST(LinePosition, WholeBlankBoundedNumbersOneToTwentyFive)
 TEST(SortPositions, OpenFirstPositionsAscendTextOrderWithinAPosition)
 {
     const TextList raw = {
-        "x x 10 12 13 12 ", "x 3 2 0 1 0 ", "11 11 x 11 11 13 ", "x 3 5 5 5 3 ", "11 11 13 11 11 13 ",
-        "X 3 5 5 5 3 ",      // equal ignoring case: kept once
-        "x x x x 0 0 ",      // names no position
-        "0 12 12 x x 0 ",    // an open line at a higher position still goes first
-        " Spelling: 1, 3, 5", "shapes:  3",  // chart text lines carry an "e"
+        "x x 10 12 13 12 ",   "x 3 2 0 1 0 ", "11 11 x 11 11 13 ", "x 3 5 5 5 3 ", "11 11 13 11 11 13 ",
+        "X 3 5 5 5 3 ",                     // equal ignoring case: kept once
+        "x x x x 0 0 ",                     // names no position
+        "0 12 12 x x 0 ",                   // an open line at a higher position still goes first
+        " Spelling: 1, 3, 5", "shapes:  3", // chart text lines carry an "e"
         "x 3 2 0 1 0 ",
     };
     const PositionGrid grid = sortPositions(raw);
@@ -147,7 +153,7 @@ TEST(ChordPositions, ChordsPlusFallsBackOnlyWhenTheChartHasNoLine)
     MemoryChartStore store;
     store.setChart("Tsus4", "C", " Csus4\r\n ======\r\n M\r\n x 3 3 0 1 1\r\nshapes:  1\r\n");
     store.setChart("Tsus4", "G", "");
-    store.setChart("Tm", "C", " Cm\r\n ===\r\nshapes:  0\r\n");  // lines, but no voicing line
+    store.setChart("Tm", "C", " Cm\r\n ===\r\nshapes:  0\r\n"); // lines, but no voicing line
     const FretboardModel standard;
 
     EXPECT_EQ(chartVoicings(store, "Tsus4", "G"), generateVoicings("Tsus4", "G")) << "empty field";
@@ -171,13 +177,15 @@ TEST(ChordPositions, RunsOfBlanksCountAsOneVoicing)
 
 TEST(ChordPositions, InstrumentsGetLinesOfTheirOwnStrings)
 {
-    struct Case { int type; const char* tuning; std::size_t tokens; bool topMuted; };
+    struct Case {
+        int type;
+        const char* tuning;
+        std::size_t tokens;
+        bool topMuted;
+    };
     const Case cases[] = {
-        {6, "x,x,G,D,A,E,x", 6, true},
-        {7, "x,x,G,D,A,E,B", 0, true},  // six- and seven-token lines
-        {7, "x,x,G,D,A,D,A", 0, true},
-        {8, "E,B,G,D,A,E,B", 0, false},
-        {5, "E,B,G,D,A,E,x", 6, false},
+        {6, "x,x,G,D,A,E,x", 6, true}, {7, "x,x,G,D,A,E,B", 0, true}, // six- and seven-token lines
+        {7, "x,x,G,D,A,D,A", 0, true}, {8, "E,B,G,D,A,E,B", 0, false}, {5, "E,B,G,D,A,E,x", 6, false},
     };
     for (const Case& c : cases) {
         FretboardModel model;

@@ -62,7 +62,10 @@ protected:
     }
 
     QPoint cellCentre(int column, int row) { return grid()->cellRect(column, row)->center(); }
-    void clickCell(int column, int row) { QTest::mouseClick(grid(), Qt::LeftButton, Qt::NoModifier, cellCentre(column, row)); }
+    void clickCell(int column, int row)
+    {
+        QTest::mouseClick(grid(), Qt::LeftButton, Qt::NoModifier, cellCentre(column, row));
+    }
 
     // The largest channel difference between the view and the bare board picture under a marker.
     int markerContrast(int slot, int fret)
@@ -130,8 +133,14 @@ TEST_F(ChordPageTest, StartsOnCMajorWithTheOpenVoicingDrawn)
             EXPECT_EQ(FamilyAccordion::textColour(accordion()->memberLabel(f, k)), QColor(Qt::white));
 
     // The formula panel of C maj; nothing is missing from the open voicing.
-    const QStringList rows = {"Formula in degrees of C Major scale", "1,3,5", "Formula in degrees of C Chromatic scale",
-                              "1,5,8", "Successive half-steps(frets),zero on C", "4,3,5", "Notes", "C,E,G"};
+    const QStringList rows = {"Formula in degrees of C Major scale",
+                              "1,3,5",
+                              "Formula in degrees of C Chromatic scale",
+                              "1,5,8",
+                              "Successive half-steps(frets),zero on C",
+                              "4,3,5",
+                              "Notes",
+                              "C,E,G"};
     for (int row = 0; row < 8; ++row)
         EXPECT_EQ(page->formulaPanel()->cell(0, row), rows[row]) << row;
     EXPECT_EQ(page->missingTonesLabel()->objectName(), "Label41");
@@ -141,8 +150,8 @@ TEST_F(ChordPageTest, StartsOnCMajorWithTheOpenVoicingDrawn)
 
 TEST_F(ChordPageTest, ControlsCarryTheirNames)
 {
-    for (const char* name : {"suiStringGrid1", "suiStringGrid2", "GaugeBar5", "GaugeBar1", "ScrollBox1", "Panel2", "Label6",
-                             "Label41", "Label2"})
+    for (const char* name : {"suiStringGrid1", "suiStringGrid2", "GaugeBar5", "GaugeBar1", "ScrollBox1", "Panel2",
+                             "Label6", "Label41", "Label2"})
         EXPECT_NE(window.page(0)->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
     EXPECT_EQ(page->gridCaption()->text(), "Barre & others       Open chords");
     EXPECT_EQ(grid()->columnWidth(0), 85);
@@ -168,12 +177,12 @@ TEST_F(ChordPageTest, HeaderClicksOpenScrollAndCloseFamilies)
     EXPECT_EQ(container->height(), 342);
     EXPECT_EQ(container->y(), -38);
     EXPECT_TRUE(bar->isVisible());
-    EXPECT_EQ(bar->position(), 69);     // 38 * 100 / 55
-    EXPECT_EQ(bar->handleSize(), 241);  // 288 * 84 / 100
+    EXPECT_EQ(bar->position(), 69);    // 38 * 100 / 55
+    EXPECT_EQ(bar->handleSize(), 241); // 288 * 84 / 100
 
     // The scroll bar moves the container.
     bar->setPosition(50);
-    EXPECT_EQ(container->y(), -27);  // 50 * (342 - 288) / 100
+    EXPECT_EQ(container->y(), -27); // 50 * (342 - 288) / 100
 
     // Opening Other at the bottom would leave the view half empty: the list ends at the view's bottom.
     clickLabel(accordion()->headerLabel(kOther));
@@ -306,7 +315,8 @@ TEST_F(ChordPageTest, MissingTonesNameNotesOrDegreesAfterTheDotStyle)
         DotStyle style;
         const char* caption;
     };
-    const Case cases[] = {{DotStyle::Degrees, "(without 5th)"}, {DotStyle::Dots, "(without G)"}, {DotStyle::Notes, "(without G)"}};
+    const Case cases[] = {
+        {DotStyle::Degrees, "(without 5th)"}, {DotStyle::Dots, "(without G)"}, {DotStyle::Notes, "(without G)"}};
     parts.fretboard->showVoicing("x 3 2 x 1 x");
     for (const Case& c : cases) {
         // The dot style redraws the voicing, and the caption follows.

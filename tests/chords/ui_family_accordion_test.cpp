@@ -19,8 +19,8 @@ class AccordionTest : public ::testing::Test {
 protected:
     AccordionTest()
         : accordion({{"Modes", {"Major (Ionian)", "Dorian", "Phrygian"}},
-                     {"Long", QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p",
-                                          "q", "r", "s", "t"}}},
+                     {"Long", QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j",
+                                          "k", "l", "m", "n", "o", "p", "q", "r", "s", "t"}}},
                     {"ScrollBox2", "Panel9", "GaugeBar2"})
     {
         accordion.show();

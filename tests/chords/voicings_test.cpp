@@ -16,7 +16,7 @@ namespace {
 TEST(Templates, BlocksCoverTheCatalogueAndOpenRecordsAgreeWithTheirNames)
 {
     std::set<std::string_view> blockKeys;
-    std::size_t lines = 1 + 6 * openTemplates().size();  // the template list as text would hold
+    std::size_t lines = 1 + 6 * openTemplates().size(); // the template list as text would hold
     for (std::size_t b = 0; b < chordBlocks().size(); ++b) {
         const ChordBlock& block = chordBlocks()[b];
         EXPECT_EQ(block.number, static_cast<int>(b));
@@ -64,9 +64,14 @@ TEST(Templates, SpotRowsAndTheUnreadRecordOfBlock56)
 
 TEST(Generate, StatedExamples)
 {
-    struct Case { const char* key; const char* root; TextList lines; };
+    struct Case {
+        const char* key;
+        const char* root;
+        TextList lines;
+    };
     const Case cases[] = {
-        {"Tmaj", "C",
+        {"Tmaj",
+         "C",
          {"x 3 2 0 1 0 ", "8 10 10 9 8 8 ", "x 3 5 5 5 3 ", "x x 10 12 13 12 ", "x 3 2 0 1 0 ", "x x 5 5 5 8 "}},
         {"Tm7/6", "A", {"5 7 5 5 7 5 ", "x 0 2 0 1 2 ", "x x 7 5 7 3 "}},
     };
@@ -136,7 +141,12 @@ TEST(AdaptToInstrument, BassesSevenStringAndGuitars)
     seven.setTuning("E,B,G,D,A,E,B");
     FretboardModel guitar;
 
-    struct Case { int type; const FretboardModel* model; TextList in; TextList out; };
+    struct Case {
+        int type;
+        const FretboardModel* model;
+        TextList in;
+        TextList out;
+    };
     const Case cases[] = {
         {6, &bass4, {"x 3 2 0 1 0 "}, {"x 3 2 0 x x ", "0 3 2 0 x x "}},
         {8, &seven, {"x 3 2 0 1 0 "}, {"x 3 2 0 1 0 ", "1 x 3 2 0 1 0 "}},
@@ -166,7 +176,11 @@ TEST(TuningOffsets, ReducedToSixFretsEitherWay)
 
 TEST(AdaptToTuning, StatedExamples)
 {
-    struct Case { const char* tuning; TextList in; TextList out; };
+    struct Case {
+        const char* tuning;
+        TextList in;
+        TextList out;
+    };
     const Case cases[] = {
         {"E,B,G,D,A,D,x", {"8 10 10 9 8 8 ", "x 3 2 0 1 0 "}, {"10 10 10 9 8 8 ", "x 3 2 0 1 0 "}},
         {"E,B,G,D,A,F,x", {"0 2 2 1 0 0 "}, {"11 14 14 13 12 12 "}},

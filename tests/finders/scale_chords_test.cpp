@@ -36,8 +36,8 @@ TEST(ScaleChordsTable, MajorOnCWithTheBasicChords)
     ASSERT_EQ(table.columnCount(), 7);
     ASSERT_EQ(table.rowCount(), 13);
     EXPECT_EQ(table.notes(), (TextList{"C", "D", "E", "F", "G", "A", "B"}));
-    EXPECT_EQ(table.chordTypes(), (TextList{"Tmaj", "Tmaj7", "Tadd9", "Tm", "Tm7", "T7", "Tdim", "Tdim7", "Taug", "T5",
-                                            "Tsus2", "Tsus4"}));
+    EXPECT_EQ(table.chordTypes(),
+              (TextList{"Tmaj", "Tmaj7", "Tadd9", "Tm", "Tm7", "T7", "Tdim", "Tdim7", "Taug", "T5", "Tsus2", "Tsus4"}));
 
     const std::map<std::string, std::set<std::string>> fits = {
         {"Tmaj", {"C", "F", "G"}},

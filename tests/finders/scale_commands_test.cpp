@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace fretlore {
 namespace {
 
@@ -19,22 +18,22 @@ TEST(ScaleCommand, MajorOnC)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.toStdString(), "Formula in degrees of Major scale\n"
-                     "1,2,3,4,5,6,7\n"
-                     "Formula in degrees of Chromatic scale\n"
-                     "1,3,5,6,8,10,12\n"
-                     "Formula in  half-steps (frets)\n"
-                     "2,2,1,2,2,2,1\n"
-                     "Notes\n"
-                     "C,D,E,F,G,A,B\n"
-                     "--\n"
-                     "C\tMajor (Ionian)\n\n"
-                     "D\tDorian\n\n"
-                     "E\tPhrygian\n\n"
-                     "F\tLydian\n\n"
-                     "G\tMixolydian\n\n"
-                     "A\tAeolian (Natural minor)\n"
-                     "A\tEthiopian\n\n"
-                     "B\tLocrian\n");
+                                   "1,2,3,4,5,6,7\n"
+                                   "Formula in degrees of Chromatic scale\n"
+                                   "1,3,5,6,8,10,12\n"
+                                   "Formula in  half-steps (frets)\n"
+                                   "2,2,1,2,2,2,1\n"
+                                   "Notes\n"
+                                   "C,D,E,F,G,A,B\n"
+                                   "--\n"
+                                   "C\tMajor (Ionian)\n\n"
+                                   "D\tDorian\n\n"
+                                   "E\tPhrygian\n\n"
+                                   "F\tLydian\n\n"
+                                   "G\tMixolydian\n\n"
+                                   "A\tAeolian (Natural minor)\n"
+                                   "A\tEthiopian\n\n"
+                                   "B\tLocrian\n");
 }
 
 TEST(ScaleCommand, WholeToneUnderEachOfItsSixNotes)
@@ -43,7 +42,7 @@ TEST(ScaleCommand, WholeToneUnderEachOfItsSixNotes)
     EXPECT_EQ(r.status, 0);
     const QString equivalents = r.out.section("--\n", 1);
     EXPECT_EQ(equivalents.toStdString(), "C\tWhole Tone\n\nD\tWhole Tone\n\nE\tWhole Tone\n\n"
-                           "#F\tWhole Tone\n\n#G\tWhole Tone\n\nbB\tWhole Tone\n");
+                                         "#F\tWhole Tone\n\n#G\tWhole Tone\n\nbB\tWhole Tone\n");
 }
 
 TEST(ScaleCommand, RootInEitherSpellingIsRespelledSharp)
@@ -61,18 +60,18 @@ TEST(ScaleChordsCommand, MajorOnCMarksTheFits)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.toStdString(), "C\tD\tE\tF\tG\tA\tB\n"
-                     "Cmaj*\tDmaj\tEmaj\tFmaj*\tGmaj*\tAmaj\tBmaj\n"
-                     "Cmaj7*\tDmaj7\tEmaj7\tFmaj7*\tGmaj7\tAmaj7\tBmaj7\n"
-                     "Cadd9*\tDadd9\tEadd9\tFadd9*\tGadd9*\tAadd9\tBadd9\n"
-                     "Cm\tDm*\tEm*\tFm\tGm\tAm*\tBm\n"
-                     "Cm7\tDm7*\tEm7*\tFm7\tGm7\tAm7*\tBm7\n"
-                     "C7\tD7\tE7\tF7\tG7*\tA7\tB7\n"
-                     "Cdim\tDdim\tEdim\tFdim\tGdim\tAdim\tBdim*\n"
-                     "Cdim7\tDdim7\tEdim7\tFdim7\tGdim7\tAdim7\tBdim7\n"
-                     "Caug\tDaug\tEaug\tFaug\tGaug\tAaug\tBaug\n"
-                     "C5*\tD5*\tE5*\tF5*\tG5*\tA5*\tB5\n"
-                     "Csus2*\tDsus2*\tEsus2\tFsus2*\tGsus2*\tAsus2*\tBsus2\n"
-                     "Csus4*\tDsus4*\tEsus4*\tFsus4\tGsus4*\tAsus4*\tBsus4\n");
+                                   "Cmaj*\tDmaj\tEmaj\tFmaj*\tGmaj*\tAmaj\tBmaj\n"
+                                   "Cmaj7*\tDmaj7\tEmaj7\tFmaj7*\tGmaj7\tAmaj7\tBmaj7\n"
+                                   "Cadd9*\tDadd9\tEadd9\tFadd9*\tGadd9*\tAadd9\tBadd9\n"
+                                   "Cm\tDm*\tEm*\tFm\tGm\tAm*\tBm\n"
+                                   "Cm7\tDm7*\tEm7*\tFm7\tGm7\tAm7*\tBm7\n"
+                                   "C7\tD7\tE7\tF7\tG7*\tA7\tB7\n"
+                                   "Cdim\tDdim\tEdim\tFdim\tGdim\tAdim\tBdim*\n"
+                                   "Cdim7\tDdim7\tEdim7\tFdim7\tGdim7\tAdim7\tBdim7\n"
+                                   "Caug\tDaug\tEaug\tFaug\tGaug\tAaug\tBaug\n"
+                                   "C5*\tD5*\tE5*\tF5*\tG5*\tA5*\tB5\n"
+                                   "Csus2*\tDsus2*\tEsus2\tFsus2*\tGsus2*\tAsus2*\tBsus2\n"
+                                   "Csus4*\tDsus4*\tEsus4*\tFsus4\tGsus4*\tAsus4*\tBsus4\n");
 }
 
 TEST(ScaleChordsCommand, ChromaticHasTwelveColumnsAndAllListsEveryType)

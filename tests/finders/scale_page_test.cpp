@@ -21,8 +21,8 @@ TEST(ScaleFormulaPanel, FourFormsOfTheFormula)
         // The chromatic row is the key on C whatever the root; the half-steps follow the root.
         {"Blues Scale", "A", "1,b3,4,b5,5,b7", "1,4,6,7,8,11", "3,2,1,1,3,2", "A,C,D,bE,E,G"},
         {"Major (Ionian)", "F", "1,2,3,4,5,6,7", "1,3,5,6,8,10,12", "2,2,1,2,2,2,1", "F,G,A,#A,C,D,E"},
-        {"Chromatic", "#G", "1,b2,2,b3,3,4,b5,5,b6,6,b7,7", "1,2,3,4,5,6,7,8,9,10,11,12",
-         "1,1,1,1,1,1,1,1,1,1,1,1", "#G,A,#A,B,C,#C,D,#D,E,F,bG,G"},
+        {"Chromatic", "#G", "1,b2,2,b3,3,4,b5,5,b6,6,b7,7", "1,2,3,4,5,6,7,8,9,10,11,12", "1,1,1,1,1,1,1,1,1,1,1,1",
+         "#G,A,#A,B,C,#C,D,#D,E,F,bG,G"},
         {"No such scale", "C", "", "", "", ""},
     };
     for (const auto& c : cases) {
@@ -52,30 +52,27 @@ std::vector<EquivalentScaleRow> groups(std::initializer_list<std::pair<const cha
 
 TEST(EquivalentScales, GroupsPerNoteWithSeparatorsBetween)
 {
-    EXPECT_EQ(equivalentScales("Major (Ionian)", "C"),
-              groups({{"C", {"Major (Ionian)"}},
-                      {"D", {"Dorian"}},
-                      {"E", {"Phrygian"}},
-                      {"F", {"Lydian"}},
-                      {"G", {"Mixolydian"}},
-                      {"A", {"Aeolian (Natural minor)", "Ethiopian"}},
-                      {"B", {"Locrian"}}}));
+    EXPECT_EQ(equivalentScales("Major (Ionian)", "C"), groups({{"C", {"Major (Ionian)"}},
+                                                               {"D", {"Dorian"}},
+                                                               {"E", {"Phrygian"}},
+                                                               {"F", {"Lydian"}},
+                                                               {"G", {"Mixolydian"}},
+                                                               {"A", {"Aeolian (Natural minor)", "Ethiopian"}},
+                                                               {"B", {"Locrian"}}}));
 
-    EXPECT_EQ(equivalentScales("Whole Tone", "C"),
-              groups({{"C", {"Whole Tone"}},
-                      {"D", {"Whole Tone"}},
-                      {"E", {"Whole Tone"}},
-                      {"#F", {"Whole Tone"}},
-                      {"#G", {"Whole Tone"}},
-                      {"bB", {"Whole Tone"}}}));
+    EXPECT_EQ(equivalentScales("Whole Tone", "C"), groups({{"C", {"Whole Tone"}},
+                                                           {"D", {"Whole Tone"}},
+                                                           {"E", {"Whole Tone"}},
+                                                           {"#F", {"Whole Tone"}},
+                                                           {"#G", {"Whole Tone"}},
+                                                           {"bB", {"Whole Tone"}}}));
 
     // Notes keep the spelling of their degree; a note under which no scale exists gets no group
     // and no separator (the pentatonic's third, E).
-    EXPECT_EQ(equivalentScales("Major Pentatonic", "C"),
-              groups({{"C", {"Major Pentatonic", "Mongolian"}},
-                      {"D", {"Egyptian"}},
-                      {"G", {"Chinese"}},
-                      {"A", {"minor Pentatonic"}}}));
+    EXPECT_EQ(equivalentScales("Major Pentatonic", "C"), groups({{"C", {"Major Pentatonic", "Mongolian"}},
+                                                                 {"D", {"Egyptian"}},
+                                                                 {"G", {"Chinese"}},
+                                                                 {"A", {"minor Pentatonic"}}}));
     EXPECT_EQ(equivalentScales("Blues Scale", "A"), groups({{"A", {"Blues Scale"}}, {"C", {"Major Blues Scale"}}}));
 }
 

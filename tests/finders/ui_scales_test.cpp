@@ -131,10 +131,14 @@ TEST_F(ScalesPageTest, FirstVisitShowsMajorIonianOnTheRoot)
     EXPECT_TRUE(panel()->isHidden());
     EXPECT_EQ(page->caption()->text(), QStringLiteral("C Major (Ionian)"));
 
-    const QStringList formula = {QStringLiteral("Formula in degrees of Major scale"), QStringLiteral("1,2,3,4,5,6,7"),
-                                 QStringLiteral("Formula in degrees of Chromatic scale"), QStringLiteral("1,3,5,6,8,10,12"),
-                                 QStringLiteral("Formula in  half-steps (frets)"), QStringLiteral("2,2,1,2,2,2,1"),
-                                 QStringLiteral("Notes"), QStringLiteral("C,D,E,F,G,A,B")};
+    const QStringList formula = {QStringLiteral("Formula in degrees of Major scale"),
+                                 QStringLiteral("1,2,3,4,5,6,7"),
+                                 QStringLiteral("Formula in degrees of Chromatic scale"),
+                                 QStringLiteral("1,3,5,6,8,10,12"),
+                                 QStringLiteral("Formula in  half-steps (frets)"),
+                                 QStringLiteral("2,2,1,2,2,2,1"),
+                                 QStringLiteral("Notes"),
+                                 QStringLiteral("C,D,E,F,G,A,B")};
     for (int row = 0; row < 8; ++row)
         EXPECT_EQ(page->formulaPanel()->cell(0, row), formula[row]) << row;
 
@@ -239,10 +243,10 @@ TEST_F(ScalesPageTest, DimCellOnlyRedrawsTheScale)
     showScaleToChords();
     const QImage scaleView = renderer().view().copy();
     const QImage scaleKeys = renderer().keyboardImage().copy();
-    pressOnCell(1, kMinorRow);  // Dm fits: an overlay
+    pressOnCell(1, kMinorRow); // Dm fits: an overlay
     ASSERT_NE(renderer().view(), scaleView);
 
-    ASSERT_FALSE(panel()->fitFlag(0, kMinorRow));  // Cm does not fit C major
+    ASSERT_FALSE(panel()->fitFlag(0, kMinorRow)); // Cm does not fit C major
     pressOnCell(0, kMinorRow);
     EXPECT_EQ(renderer().view(), scaleView);
     EXPECT_EQ(renderer().keyboardImage(), scaleKeys);
@@ -333,7 +337,7 @@ TEST_F(ScalesPageTest, CurrentCellIsHighlightedOnlyAfterAPressInTheTable)
 TEST_F(ScalesPageTest, RootChangeRefillsWhileThePanelIsShown)
 {
     showScaleToChords();
-    QTest::mouseClick(window.rootButton(3), Qt::LeftButton);  // D
+    QTest::mouseClick(window.rootButton(3), Qt::LeftButton); // D
     EXPECT_EQ(panel()->caption()->text(), QStringLiteral("Chords from D Major (Ionian)"));
     EXPECT_EQ(page->caption()->text(), QStringLiteral("D Major (Ionian)"));
     EXPECT_EQ(table()->cell(0, 0), QStringLiteral("D"));
@@ -342,14 +346,14 @@ TEST_F(ScalesPageTest, RootChangeRefillsWhileThePanelIsShown)
 
     // Behind another page the panel still follows the root, but nothing is drawn as a scale.
     pressButton("suiImageButton3");
-    QTest::mouseClick(window.rootButton(5), Qt::LeftButton);  // E
+    QTest::mouseClick(window.rootButton(5), Qt::LeftButton); // E
     EXPECT_EQ(panel()->caption()->text(), QStringLiteral("Chords from E Major (Ionian)"));
     EXPECT_NE(state().display.mode, "scales");
 
     // The Scales button hides the panel; then a root change leaves its table as it was.
     showScales();
     EXPECT_TRUE(panel()->isHidden());
-    QTest::mouseClick(window.rootButton(8), Qt::LeftButton);  // G
+    QTest::mouseClick(window.rootButton(8), Qt::LeftButton); // G
     EXPECT_EQ(page->caption()->text(), QStringLiteral("G Major (Ionian)"));
     EXPECT_EQ(panel()->caption()->text(), QStringLiteral("Chords from E Major (Ionian)"));
 }

@@ -24,7 +24,7 @@
 namespace fretlore {
 namespace {
 
-constexpr const char* kCMajorOpen = "x 3 2 0 1 0";  // C on the five highest strings
+constexpr const char* kCMajorOpen = "x 3 2 0 1 0"; // C on the five highest strings
 
 // The marker sprite blended over a picture the way the view shows it.
 QImage blendOver(const QImage& below, const QImage& sprite, QPoint at, int opacity)
@@ -71,10 +71,7 @@ bool isBlack(const QImage& image)
     return true;
 }
 
-QRect markerRect(ViewPoint p)
-{
-    return {p.x, p.y, kMarkerPixels, kMarkerPixels};
-}
+QRect markerRect(ViewPoint p) { return {p.x, p.y, kMarkerPixels, kMarkerPixels}; }
 
 std::set<int> pressedKeys(FretboardRenderer& r)
 {
@@ -87,8 +84,7 @@ std::set<int> pressedKeys(FretboardRenderer& r)
 
 class FretboardFixture : public ::testing::Test {
 protected:
-    FretboardFixture()
-        : controller(state, &view, &keys)
+    FretboardFixture() : controller(state, &view, &keys)
     {
         // A shown window receives the mouse moves that QTest sends.
         view.show();
@@ -174,8 +170,8 @@ TEST_F(FretboardFixture, MarkerShapesComeFromTheCellsOfTheirSheets)
     const QImage degreeSheet = markerPicture(8);
     const QImage ball = markerPicture(3);
     const QImage rootBall = markerPicture(5);
-    for (const auto& [picture, cell] : {std::pair{noteSheet, 300}, std::pair{noteSheet, 60}, std::pair{degreeSheet, 300},
-                                        std::pair{ball, 0}, std::pair{rootBall, 0}})
+    for (const auto& [picture, cell] : {std::pair{noteSheet, 300}, std::pair{noteSheet, 60},
+                                        std::pair{degreeSheet, 300}, std::pair{ball, 0}, std::pair{rootBall, 0}})
         ASSERT_EQ(qAlpha(centre(picture, cell)), 255) << "a marker picture with a transparent centre";
 
     state.currentRoot = "#A";
@@ -187,15 +183,15 @@ TEST_F(FretboardFixture, MarkerShapesComeFromTheCellsOfTheirSheets)
 
     controller.setDotStyle(DotStyle::Notes);
     renderer().buildMarker("bE", true);
-    EXPECT_EQ(centre(renderer().marker(), 0), centre(noteSheet, 300));  // flat row
+    EXPECT_EQ(centre(renderer().marker(), 0), centre(noteSheet, 300)); // flat row
     renderer().buildMarker("#D", false);
-    EXPECT_EQ(centre(renderer().marker(), 0), centre(noteSheet, 60));  // sharp row
+    EXPECT_EQ(centre(renderer().marker(), 0), centre(noteSheet, 60)); // sharp row
     EXPECT_EQ(renderer().markerOpacity(), 255);
 
     controller.setDotStyle(DotStyle::Degrees);
     state.display.degreeLabels = {{"1", "C"}, {"b3", "bE"}, {"5", "G"}};
     renderer().buildMarker("#D", false);
-    EXPECT_EQ(centre(renderer().marker(), 0), centre(degreeSheet, 15 * 20));  // "b3"
+    EXPECT_EQ(centre(renderer().marker(), 0), centre(degreeSheet, 15 * 20)); // "b3"
 
     state.display.overlayPass = true;
     renderer().buildMarker("#D", false);
@@ -376,7 +372,7 @@ TEST_F(FretboardFixture, AClickWithoutDragTogglesTheStringTwoLessOnTheBasses)
     EXPECT_EQ(state.display.stringMask, "1111111");
 
     controller.chooseFretboardType(6);
-    click(3, 2);  // the bass's G string
+    click(3, 2); // the bass's G string
     EXPECT_EQ(state.display.stringMask, "0111111");
 }
 
@@ -520,7 +516,7 @@ TEST_F(FretboardFixture, KeyLabelsFollowTheDotStyle)
     controller.showVoicing(kCMajorOpen);
     EXPECT_TRUE(isBlack(renderer().keyLabels())) << "no labels unless asked for";
     controller.setKeyNames(true);
-    const QRect belowE(keyLeft(28), 121, 18, 18);  // white key: the label is under it
+    const QRect belowE(keyLeft(28), 121, 18, 18); // white key: the label is under it
     const QImage notes = renderer().keyLabels().copy(belowE);
     EXPECT_FALSE(isBlack(notes)) << "E is labelled";
     controller.setDotStyle(DotStyle::Degrees);
@@ -612,7 +608,7 @@ TEST(FretboardTeardown, WidgetsMayGoBeforeTheController)
     auto controller = std::make_unique<FretboardController>(state, view, keys);
     delete view;
     delete keys;
-    controller->showVoicing("x 3 2 0 1 0");  // draws into its pictures only
+    controller->showVoicing("x 3 2 0 1 0"); // draws into its pictures only
     EXPECT_EQ(controller->view(), nullptr);
     controller.reset();
 }

@@ -23,26 +23,22 @@ FretboardState fenderBoard(bool leftHanded = false)
 struct HitCase {
     bool leftHanded;
     int x;
-    int y;  // board-picture coordinates
+    int y; // board-picture coordinates
     std::optional<Cell> expected;
 };
 
 TEST(HitTest, FindsTheRectangleWithExclusiveEdgesAndMirrorsLeftHanded)
 {
     const HitCase cases[] = {
-        {false, 50, 30, Cell{1, 1}},
-        {false, 10, 30, Cell{1, 0}},
-        {false, 530, 100, Cell{6, 12}},
-        {false, 30, 30, std::nullopt},   // on the left edge
-        {false, 84, 30, std::nullopt},   // on the right edge
-        {false, 50, 26, std::nullopt},   // on the top edge
-        {false, 50, 38, std::nullopt},   // on the bottom edge
-        {false, 200, 60, std::nullopt},  // a record of zeros is never hit
-        {true, 740, 30, Cell{1, 1}},     // 706 < 740 < 760
-        {true, 50, 30, std::nullopt},
-        {true, 706, 30, std::nullopt},
-        {true, 760, 30, std::nullopt},
-        {true, 775, 30, Cell{1, 0}},
+        {false, 50, 30, Cell{1, 1}},    {false, 10, 30, Cell{1, 0}},
+        {false, 530, 100, Cell{6, 12}}, {false, 30, 30, std::nullopt}, // on the left edge
+        {false, 84, 30, std::nullopt},                                 // on the right edge
+        {false, 50, 26, std::nullopt},                                 // on the top edge
+        {false, 50, 38, std::nullopt},                                 // on the bottom edge
+        {false, 200, 60, std::nullopt},                                // a record of zeros is never hit
+        {true, 740, 30, Cell{1, 1}},                                   // 706 < 740 < 760
+        {true, 50, 30, std::nullopt},   {true, 706, 30, std::nullopt},
+        {true, 760, 30, std::nullopt},  {true, 775, 30, Cell{1, 0}},
     };
     for (const auto& c : cases) {
         const auto hit = hitTest(fenderBoard(c.leftHanded), c.x, c.y);
@@ -141,17 +137,17 @@ TEST(StringMask, TogglesAndMapsBassSlots)
     toggleMaskPosition(d, 1);
     EXPECT_FALSE(slotEnabledByMask(d, 0, 1));
     EXPECT_TRUE(slotEnabledByMask(d, 0, 3));
-    EXPECT_FALSE(slotEnabledByMask(d, 6, 3));  // the bass's G string is its string 1
+    EXPECT_FALSE(slotEnabledByMask(d, 6, 3)); // the bass's G string is its string 1
 }
 
 TEST(Picks, PickedNotesAreFlatSortedAndUnique)
 {
-    FretboardModel model;  // standard tuning
+    FretboardModel model; // standard tuning
     DisplayState d;
-    d.pickFlags[0][0] = true;  // E
-    d.pickFlags[5][0] = true;  // E
-    d.pickFlags[4][1] = true;  // #A / bB
-    d.pickFlags[2][1] = true;  // #G / bA
+    d.pickFlags[0][0] = true; // E
+    d.pickFlags[5][0] = true; // E
+    d.pickFlags[4][1] = true; // #A / bB
+    d.pickFlags[2][1] = true; // #G / bA
     rebuildPickedNotes(d, model);
     EXPECT_EQ(d.pickedNotes, (TextList{"bA", "bB", "E"}));
 
@@ -164,8 +160,7 @@ TEST(Picks, PickedNotesAreFlatSortedAndUnique)
 
 TEST(Labels, DrawnNotesAreMeasuredFromTheRoot)
 {
-    EXPECT_EQ(labelDrawnNotes("C,E,G", "C"),
-              (DegreeLabelSet{{"1", "C"}, {"3", "E"}, {"5", "G"}, {"1", "C"}}));
+    EXPECT_EQ(labelDrawnNotes("C,E,G", "C"), (DegreeLabelSet{{"1", "C"}, {"3", "E"}, {"5", "G"}, {"1", "C"}}));
     EXPECT_EQ(labelDrawnNotes("E,G", "C"), (DegreeLabelSet{{"1", "C"}, {"3", "E"}, {"5", "G"}}));
     EXPECT_EQ(labelDrawnNotes("", "A"), (DegreeLabelSet{{"1", "A"}}));
 }
@@ -174,8 +169,8 @@ TEST(Labels, DegreeOfANoteIsTheFirstPairOfItsPitchClass)
 {
     const DegreeLabelSet set = {{"1", "C"}, {"b3", "bE"}, {"5", "G"}, {"1", "C"}, {"#5", "#G"}};
     EXPECT_EQ(degreeCellOf(set, "C"), 1);
-    EXPECT_EQ(degreeCellOf(set, "#D"), 16);  // "b3": the second row of the sheet
-    EXPECT_EQ(degreeCellOf(set, "bA"), 31);  // "#5": the third row
+    EXPECT_EQ(degreeCellOf(set, "#D"), 16); // "b3": the second row of the sheet
+    EXPECT_EQ(degreeCellOf(set, "bA"), 31); // "#5": the third row
     EXPECT_EQ(degreeCellOf(set, "F"), 0);
     EXPECT_EQ(degreeOf(set, "#D"), "b3");
     EXPECT_EQ(degreeOf(set, "F"), "");

@@ -15,7 +15,7 @@ namespace {
 
 std::vector<std::uint8_t> resourceBytes(int storedFile)
 {
-    loadGeometry(0);  // registers the resources
+    loadGeometry(0); // registers the resources
     const auto name = kGeometryFileNames[static_cast<std::size_t>(storedFile)];
     QFile file(QStringLiteral(":/geometry/") + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
@@ -26,12 +26,13 @@ std::vector<std::uint8_t> resourceBytes(int storedFile)
 TEST(Geometry, TellingRowsOfTheFenderFile)
 {
     const Geometry g = loadGeometry(0);
-    struct Row { int slot, fret; GeometryRecord record; };
+    struct Row {
+        int slot, fret;
+        GeometryRecord record;
+    };
     const Row rows[] = {
-        {1, 0, {7, 20, 5, 26, 21, 38}},
-        {1, 1, {47, 20, 30, 26, 84, 38}},
-        {1, 12, {524, 15, 518, 19, 547, 31}},
-        {1, 22, {753, 13, 756, 15, 771, 27}},
+        {1, 0, {7, 20, 5, 26, 21, 38}},        {1, 1, {47, 20, 30, 26, 84, 38}},
+        {1, 12, {524, 15, 518, 19, 547, 31}},  {1, 22, {753, 13, 756, 15, 771, 27}},
         {6, 12, {524, 95, 518, 97, 547, 109}},
     };
     for (const Row& row : rows)
@@ -46,7 +47,9 @@ TEST(Geometry, TellingRowsOfTheFenderFile)
 
 TEST(Geometry, FilledSlotsAndFretsOfEveryFile)
 {
-    struct Range { int storedFile, lastSlot, lastFret; };
+    struct Range {
+        int storedFile, lastSlot, lastFret;
+    };
     const Range ranges[] = {{0, 6, 22}, {1, 6, 22}, {2, 6, 19}, {3, 7, 24}, {4, 6, 22}, {5, 7, 22}, {6, 7, 24}};
     for (const Range& r : ranges) {
         const Geometry g = loadGeometry(r.storedFile);
@@ -54,7 +57,8 @@ TEST(Geometry, FilledSlotsAndFretsOfEveryFile)
             for (int fret = 0; fret <= 50; ++fret) {
                 const bool filled = slot <= r.lastSlot && fret <= r.lastFret;
                 EXPECT_EQ(g.at(slot, fret).empty(), !filled)
-                    << kGeometryFileNames[static_cast<std::size_t>(r.storedFile)] << " slot " << slot << " fret " << fret;
+                    << kGeometryFileNames[static_cast<std::size_t>(r.storedFile)] << " slot " << slot << " fret "
+                    << fret;
             }
         }
     }
@@ -81,8 +85,8 @@ TEST(Geometry, MarkersSitOnTheirStringsBetweenTheFrets)
         for (int slot = type.firstSlot; slot <= type.lastSlot; ++slot) {
             for (int fret = 0; fret <= type.fretCount; ++fret) {
                 const GeometryRecord& r = g.at(slot, fret);
-                const std::string where = std::string(type.caption) + " slot " + std::to_string(slot) +
-                                          " fret " + std::to_string(fret);
+                const std::string where =
+                    std::string(type.caption) + " slot " + std::to_string(slot) + " fret " + std::to_string(fret);
                 const int height = r.hitBottom - r.hitTop;
                 EXPECT_GE(height, 10) << where;
                 EXPECT_LE(height, 15) << where;
@@ -100,7 +104,8 @@ TEST(Geometry, MarkersSitOnTheirStringsBetweenTheFrets)
                 }
                 for (int s2 = type.firstSlot; s2 <= type.lastSlot; ++s2) {
                     for (int f2 = 0; f2 <= type.fretCount; ++f2) {
-                        if (s2 == slot && f2 == fret) continue;
+                        if (s2 == slot && f2 == fret)
+                            continue;
                         const GeometryRecord& o = g.at(s2, f2);
                         const bool apart = o.hitRight <= r.hitLeft + 1 || r.hitRight <= o.hitLeft + 1 ||
                                            o.hitBottom <= r.hitTop + 1 || r.hitBottom <= o.hitTop + 1;
@@ -158,7 +163,13 @@ TEST(Geometry, ShortFileOnDiskIsRejected)
 
 TEST(FretboardTypes, TableAndRange)
 {
-    struct Expect { int type; const char* caption; const char* file; int first, last, frets; TuningCategory cat; };
+    struct Expect {
+        int type;
+        const char* caption;
+        const char* file;
+        int first, last, frets;
+        TuningCategory cat;
+    };
     const Expect rows[] = {
         {0, "Fender light", "fender.dat", 1, 6, 22, TuningCategory::Guitar},
         {3, "Country", "gibson.dat", 1, 6, 22, TuningCategory::Guitar},
@@ -182,5 +193,5 @@ TEST(FretboardTypes, TableAndRange)
     EXPECT_THROW(fretboardType(9), std::out_of_range);
 }
 
-}  // namespace
-}  // namespace fretlore
+} // namespace
+} // namespace fretlore

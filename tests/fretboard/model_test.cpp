@@ -61,17 +61,21 @@ TEST(FretboardModel, OctaveTableOfSevenStringStandard)
 
 TEST(FretboardModel, OpenOctavesOfAlternativeTunings)
 {
-    struct Case { const char* tuning; std::array<int, 6> open; };  // slots 1..6
+    struct Case {
+        const char* tuning;
+        std::array<int, 6> open;
+    }; // slots 1..6
     const Case cases[] = {
-        {"E,C,G,C,G,C,x", {4, 4, 3, 3, 2, 2}},   // open C: a slot-6 C starts in octave 2
-        {"E,B,G,D,A,D,x", {3, 2, 2, 2, 1, 1}},   // drop D
-        {"x,x,G,D,A,E,x", {2, 2, 2, 2, 1, 1}},   // bass: absent slots copy their neighbour
+        {"E,C,G,C,G,C,x", {4, 4, 3, 3, 2, 2}}, // open C: a slot-6 C starts in octave 2
+        {"E,B,G,D,A,D,x", {3, 2, 2, 2, 1, 1}}, // drop D
+        {"x,x,G,D,A,E,x", {2, 2, 2, 2, 1, 1}}, // bass: absent slots copy their neighbour
     };
     for (const auto& c : cases) {
         FretboardModel model;
         model.setTuning(c.tuning);
         for (int slot = 1; slot <= 6; ++slot)
-            EXPECT_EQ(model.octaveAt(slot, 0), c.open[static_cast<std::size_t>(slot - 1)]) << c.tuning << " slot " << slot;
+            EXPECT_EQ(model.octaveAt(slot, 0), c.open[static_cast<std::size_t>(slot - 1)])
+                << c.tuning << " slot " << slot;
     }
 }
 

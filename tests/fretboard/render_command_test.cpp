@@ -19,10 +19,7 @@ namespace {
 
 using test_support::CommandRun;
 
-CommandRun render(const QStringList& args)
-{
-    return test_support::runCommand(cli::runRender, args);
-}
+CommandRun render(const QStringList& args) { return test_support::runCommand(cli::runRender, args); }
 
 class RenderCommand : public ::testing::Test {
 protected:
@@ -103,7 +100,8 @@ TEST_F(RenderCommand, LeftHandedScaleOnTheSevenStringWithoutTheStrip)
 TEST_F(RenderCommand, WritesJpegByExtensionAndAcceptsLetterFirstNotes)
 {
     const QString jpg = path("n.JPG");
-    const CommandRun run = render({"--notes", "Bb,D,F", "--root", "Bb", "--style", "degrees", "--tuning", "D,A,F#,D,A,D,x", "-o", jpg});
+    const CommandRun run =
+        render({"--notes", "Bb,D,F", "--root", "Bb", "--style", "degrees", "--tuning", "D,A,F#,D,A,D,x", "-o", jpg});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     QFile file(jpg);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -14,13 +14,26 @@ namespace {
 TEST(ChordCatalogue, StoredOrderSpotChecks)
 {
     const auto& types = chordTypes();
-    struct Row { std::size_t index; const char* key; const char* formula; };
+    struct Row {
+        std::size_t index;
+        const char* key;
+        const char* formula;
+    };
     const Row rows[] = {
-        {0, "Tmaj", "1,3,5"},           {1, "Tadd2", "1,2,3,5"},          {5, "Tadd9", "1,3,5,9"},
-        {8, "Tmaj6/7", "1,3,(5),6,7"},  {13, "Tmaj11", "1,3,(5),7,(9),11"}, {16, "Tm", "1,b3,5"},
-        {27, "Tm7/6", "1,b3,(5),6,b7"}, {35, "T7/6", "1,3,(5),6,b7"},       {42, "T13sus4", "1,4,(5),b7,(9),(11),13"},
-        {46, "T5", "1,5"},              {49, "Tdim7", "1,b3,b5,6"},         {52, "Tsus2sus4", "1,2,4,5"},
-        {53, "T7b5", "1,3,b5,b7"},      {62, "T9#5", "1,3,#5,b7,9"},
+        {0, "Tmaj", "1,3,5"},
+        {1, "Tadd2", "1,2,3,5"},
+        {5, "Tadd9", "1,3,5,9"},
+        {8, "Tmaj6/7", "1,3,(5),6,7"},
+        {13, "Tmaj11", "1,3,(5),7,(9),11"},
+        {16, "Tm", "1,b3,5"},
+        {27, "Tm7/6", "1,b3,(5),6,b7"},
+        {35, "T7/6", "1,3,(5),6,b7"},
+        {42, "T13sus4", "1,4,(5),b7,(9),(11),13"},
+        {46, "T5", "1,5"},
+        {49, "Tdim7", "1,b3,b5,6"},
+        {52, "Tsus2sus4", "1,2,4,5"},
+        {53, "T7b5", "1,3,b5,b7"},
+        {62, "T9#5", "1,3,#5,b7,9"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(types.at(row.index).key, row.key) << row.index;
@@ -99,7 +112,13 @@ TEST(ChordIntervalKey, FromTheFormulaSpelledOnC)
 
 TEST(ChordNames, ThreeKindsOnARoot)
 {
-    struct Case { const char* key; const char* root; const char* display; const char* cell; const char* open; };
+    struct Case {
+        const char* key;
+        const char* root;
+        const char* display;
+        const char* cell;
+        const char* open;
+    };
     const Case cases[] = {
         {"Tmaj", "C", "C maj", "Cmaj", "TCmaj"},
         {"Tm7", "#C", "#C m7", "#Cm7", "T#Cm7"},

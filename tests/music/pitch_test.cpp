@@ -9,8 +9,9 @@ namespace {
 
 TEST(NoteIndex, BothSpellingsAndRejects)
 {
-    const std::vector<std::pair<std::string, int>> cases = {
-        {"C", 1}, {"bB", 11}, {"#A", 11}, {"#C", 2}, {"bD", 2}, {"B", 12}, {"H", 0}, {"c", 0}, {"C#", 0}, {"", 0}, {"#E", 0}};
+    const std::vector<std::pair<std::string, int>> cases = {{"C", 1},  {"bB", 11}, {"#A", 11}, {"#C", 2},
+                                                            {"bD", 2}, {"B", 12},  {"H", 0},   {"c", 0},
+                                                            {"C#", 0}, {"", 0},    {"#E", 0}};
     for (const auto& [name, index] : cases)
         EXPECT_EQ(noteIndex(name), index) << name;
 }
@@ -42,10 +43,15 @@ TEST(SpellingTable, BlocksRepeatAndMatchC)
 
 TEST(SpellDegree, SharpsForPlainFlatsForB)
 {
-    struct Case { const char* degree; const char* root; const char* note; };
+    struct Case {
+        const char* degree;
+        const char* root;
+        const char* note;
+    };
     const Case cases[] = {
-        {"b7", "F", "bE"}, {"4", "F", "#A"}, {"3", "#A", "D"}, {"b3", "#A", "bD"}, {"1", "#A", "#A"},
-        {"9", "C", "D"}, {"b9", "B", "C"}, {"#11", "C", "#F"}, {"b12", "C", "bG"}, {"14", "B", "#A"}, {"7", "B", "#A"},
+        {"b7", "F", "bE"},  {"4", "F", "#A"},  {"3", "#A", "D"}, {"b3", "#A", "bD"},
+        {"1", "#A", "#A"},  {"9", "C", "D"},   {"b9", "B", "C"}, {"#11", "C", "#F"},
+        {"b12", "C", "bG"}, {"14", "B", "#A"}, {"7", "B", "#A"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(spellDegree(c.degree, c.root), c.note) << c.degree << " on " << c.root;

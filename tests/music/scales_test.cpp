@@ -138,8 +138,9 @@ TEST(ScaleFormulaTable, FormulasAreWellFormed)
 TEST(ScaleFamilies, TitlesSizesAndMembership)
 {
     const std::vector<std::pair<std::string_view, std::size_t>> expected = {
-        {"Major scale modes", 7}, {"Melodic minor modes", 7}, {"Harmonic minor modes", 7}, {"Pentatonic scales", 16},
-        {"Blues scales", 5},      {"Bebop", 4},               {"Symmetrical", 7},          {"Exotic,ethnic,others", 43}};
+        {"Major scale modes", 7},  {"Melodic minor modes", 7},  {"Harmonic minor modes", 7},
+        {"Pentatonic scales", 16}, {"Blues scales", 5},         {"Bebop", 4},
+        {"Symmetrical", 7},        {"Exotic,ethnic,others", 43}};
     const auto& families = scaleFamilies();
     ASSERT_EQ(families.size(), expected.size());
     std::map<std::string_view, std::vector<std::size_t>> familiesOf;
@@ -154,9 +155,9 @@ TEST(ScaleFamilies, TitlesSizesAndMembership)
     // Every scale is listed; the names in two families are exactly the thirteen shared by the
     // pentatonic family and the last one.
     EXPECT_EQ(familiesOf.size(), scaleFormulaTable().size());
-    const std::set<std::string_view> shared = {"Balinese", "Chinese", "Chinese 2", "Egyptian", "Hirajoshi",
-                                               "Hirajoshi2", "Iwato", "Japanese (in sen)", "Japanese2", "Kumoi",
-                                               "Mongolian", "Pelog", "Pelog2"};
+    const std::set<std::string_view> shared = {
+        "Balinese",          "Chinese",   "Chinese 2", "Egyptian",  "Hirajoshi", "Hirajoshi2", "Iwato",
+        "Japanese (in sen)", "Japanese2", "Kumoi",     "Mongolian", "Pelog",     "Pelog2"};
     for (const auto& [name, inFamilies] : familiesOf) {
         if (shared.count(name))
             EXPECT_EQ(inFamilies, (std::vector<std::size_t>{3, 7})) << name;

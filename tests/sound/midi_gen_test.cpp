@@ -44,12 +44,12 @@ TEST(TMidiGenInterface, EnumerationsHaveTheirPublishedNamesAndValues)
         const char* key;
         int value;
     };
-    for (const Named& n : {Named{"mgAcousticGrandPiano", 0}, Named{"mgAcousticNylonGuitar", 24},
-                           Named{"mgStringEnsemble1", 48}, Named{"mgChoirAahs", 52}, Named{"mgSynthVoice", 54},
-                           Named{"mgNewAgePad", 88}, Named{"mgWarmPad", 89}, Named{"mgHaloPad", 94},
-                           Named{"mgSweepPad", 95}, Named{"mgSynthFXAtmosphere", 99}, Named{"mgShanai", 111},
-                           Named{"mgGunshot", 127}, Named{"mgAcousticBassDrum", 128}, Named{"mgAcousticSnare", 131},
-                           Named{"mgOpenTriangle", 174}})
+    for (const Named& n :
+         {Named{"mgAcousticGrandPiano", 0}, Named{"mgAcousticNylonGuitar", 24}, Named{"mgStringEnsemble1", 48},
+          Named{"mgChoirAahs", 52}, Named{"mgSynthVoice", 54}, Named{"mgNewAgePad", 88}, Named{"mgWarmPad", 89},
+          Named{"mgHaloPad", 94}, Named{"mgSweepPad", 95}, Named{"mgSynthFXAtmosphere", 99}, Named{"mgShanai", 111},
+          Named{"mgGunshot", 127}, Named{"mgAcousticBassDrum", 128}, Named{"mgAcousticSnare", 131},
+          Named{"mgOpenTriangle", 174}})
         EXPECT_EQ(instruments.keyToValue(n.key), n.value) << n.key;
 
     const QMetaEnum notes = QMetaEnum::fromType<TMidiGen::TMGNote>();
@@ -83,12 +83,11 @@ TEST(TMidiGenInterface, DefaultsAndClampingSetters)
         const char* property;
         int below, low, above, high;
     };
-    for (const Case& c : {Case{"Volume", -1, 0, 101, 100}, Case{"Pan", -101, -100, 101, 100},
-                          Case{"Reverb", -5, 0, 500, 100}, Case{"Chorus", -5, 0, 127, 100},
-                          Case{"Modulation", -1, 0, 101, 100}, Case{"PitchBend", -121, -120, 121, 120},
-                          Case{"PBDelay", -1, 0, 101, 100}, Case{"PBDuration", -1, 0, 101, 100},
-                          Case{"Octave", -1, 0, 11, 10}, Case{"Note", -1, 0, 12, 11}, Case{"Instrument", -1, 0, 175, 174},
-                          Case{"Channel", -1, 0, 16, 15}}) {
+    for (const Case& c :
+         {Case{"Volume", -1, 0, 101, 100}, Case{"Pan", -101, -100, 101, 100}, Case{"Reverb", -5, 0, 500, 100},
+          Case{"Chorus", -5, 0, 127, 100}, Case{"Modulation", -1, 0, 101, 100}, Case{"PitchBend", -121, -120, 121, 120},
+          Case{"PBDelay", -1, 0, 101, 100}, Case{"PBDuration", -1, 0, 101, 100}, Case{"Octave", -1, 0, 11, 10},
+          Case{"Note", -1, 0, 12, 11}, Case{"Instrument", -1, 0, 175, 174}, Case{"Channel", -1, 0, 16, 15}}) {
         ASSERT_TRUE(p.setProperty(c.property, c.below)) << c.property;
         EXPECT_EQ(p.property(c.property).toInt(), c.low) << c.property;
         ASSERT_TRUE(p.setProperty(c.property, c.above)) << c.property;
@@ -103,8 +102,8 @@ TEST_F(PlayerLifeCycle, PlaysAStringThroughTheServiceInOrder)
 {
     ASSERT_TRUE(player->PlayString("C4,E4,G4"));
     EXPECT_EQ(service.calls, (QStringList{"probe -1", "open -1", "reset", "division 50", "queue", "restart"}));
-    EXPECT_EQ(service.lastQueued, sound::buildStream(sound::parseNoteString("C4,E4,G4", player->settings()),
-                                                     player->settings()));
+    EXPECT_EQ(service.lastQueued,
+              sound::buildStream(sound::parseNoteString("C4,E4,G4", player->settings()), player->settings()));
     EXPECT_TRUE(player->IsPlaying());
     EXPECT_FALSE(player->IsReady());
     EXPECT_EQ(service.owner() != 0, true);

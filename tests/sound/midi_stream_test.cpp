@@ -33,16 +33,16 @@ TEST(StreamBuilder, C4WithTheDefaults)
     const std::vector<std::string> expected = {
         "0\t0x400079b0", // reset all controllers, ch 1, asks for the position notification
         "0\t0x000079b9", // reset all controllers, drum channel
-        "0\t0x000064b0", "0\t0x000065b0", "0\t0x000c06b0", // pitch-bend range 12 semitones
-        "0\t0x007f64b0", "0\t0x007f65b0",                  // RPN null
-        "0\t0x00400ab0", "0\t0x00400ab9",                  // pan centre
-        "0\t0x000001b0",                                   // modulation 0
-        "0\t0x007f07b0", "0\t0x007f07b9",                  // volume 100 %
-        "0\t0x000040b0",                                   // sustain off
-        "0\t0x00005bb0", "0\t0x00005db0",                  // reverb, chorus 0
-        "0\t0x000000c0",                                   // program change to the instrument
-        "0\t0x007f3090",                                   // note 48 on, velocity 127
-        "50\t0x00003090",                                  // note 48 off after 50 ticks
+        "0\t0x000064b0",  "0\t0x000065b0", "0\t0x000c06b0", // pitch-bend range 12 semitones
+        "0\t0x007f64b0",  "0\t0x007f65b0",                  // RPN null
+        "0\t0x00400ab0",  "0\t0x00400ab9",                  // pan centre
+        "0\t0x000001b0",                                    // modulation 0
+        "0\t0x007f07b0",  "0\t0x007f07b9",                  // volume 100 %
+        "0\t0x000040b0",                                    // sustain off
+        "0\t0x00005bb0",  "0\t0x00005db0",                  // reverb, chorus 0
+        "0\t0x000000c0",                                    // program change to the instrument
+        "0\t0x007f3090",                                    // note 48 on, velocity 127
+        "50\t0x00003090",                                   // note 48 off after 50 ticks
     };
     EXPECT_EQ(linesOf(streamOf("C4")), expected);
 }
@@ -59,9 +59,9 @@ TEST(StreamBuilder, OpeningControllersFollowTheProperties)
     s.channel = 3;
     const StreamBuffer b = openingEvents(s);
     ASSERT_EQ(b.size(), 15u);
-    const std::vector<std::pair<int, int>> expected = {
-        {0xB3, 121}, {0xB9, 121}, {0xB3, 100}, {0xB3, 101}, {0xB3, 6},  {0xB3, 100}, {0xB3, 101}, {0xB3, 10},
-        {0xB9, 10},  {0xB3, 1},   {0xB3, 7},   {0xB9, 7},   {0xB3, 64}, {0xB3, 91},  {0xB3, 93}};
+    const std::vector<std::pair<int, int>> expected = {{0xB3, 121}, {0xB9, 121}, {0xB3, 100}, {0xB3, 101}, {0xB3, 6},
+                                                       {0xB3, 100}, {0xB3, 101}, {0xB3, 10},  {0xB9, 10},  {0xB3, 1},
+                                                       {0xB3, 7},   {0xB9, 7},   {0xB3, 64},  {0xB3, 91},  {0xB3, 93}};
     const std::vector<int> values = {0, 0, 0, 0, 12, 127, 127, 1, 1, 12, 63, 63, 127, 127, 63};
     for (std::size_t i = 0; i < b.size(); ++i) {
         EXPECT_EQ(statusOf(b[i].word), expected[i].first) << i;
@@ -82,8 +82,7 @@ TEST(StreamBuilder, OpeningControllersFollowTheProperties)
 
 TEST(StreamBuilder, ProgramChangeIsInsertedOnlyWhenTheListDoesNotStartWithOne)
 {
-    EXPECT_EQ(body(streamOf("I24,C4")),
-              (StreamBuffer{{0, 0, 0x000018c0}, {0, 0, 0x007f3090}, {50, 0, 0x00003090}}));
+    EXPECT_EQ(body(streamOf("I24,C4")), (StreamBuffer{{0, 0, 0x000018c0}, {0, 0, 0x007f3090}, {50, 0, 0x00003090}}));
 
     MidiGenSettings s;
     s.instrument = 24;
@@ -94,18 +93,19 @@ TEST(StreamBuilder, DrumSoundsPlayOnTheDrumChannelAsTheirKeys)
 {
     MidiGenSettings s;
     s.instrument = 131; // percussion key 38
-    EXPECT_EQ(body(streamOf("C4", s)),
-              (StreamBuffer{{0, 0, 0x00007fc0}, {0, 0, 0x007f2699}, {50, 0, 0x00002699}}));
+    EXPECT_EQ(body(streamOf("C4", s)), (StreamBuffer{{0, 0, 0x00007fc0}, {0, 0, 0x007f2699}, {50, 0, 0x00002699}}));
 
     // A drum item: its program change goes to the drum channel as 127.
-    EXPECT_EQ(body(streamOf("I128,C4,I174,C4")),
-              (StreamBuffer{{0, 0, 0x00007fc9}, {0, 0, 0x00007fc9}, {0, 0, 0x007f2399}, {0, 0, 0x007f5199},
-                            {50, 0, 0x00002399}, {0, 0, 0x00005199}}));
+    EXPECT_EQ(body(streamOf("I128,C4,I174,C4")), (StreamBuffer{{0, 0, 0x00007fc9},
+                                                               {0, 0, 0x00007fc9},
+                                                               {0, 0, 0x007f2399},
+                                                               {0, 0, 0x007f5199},
+                                                               {50, 0, 0x00002399},
+                                                               {0, 0, 0x00005199}}));
 
     // With the drum channel as the player's own channel, notes keep their numbers.
     s.channel = 9;
-    EXPECT_EQ(body(streamOf("C4", s)),
-              (StreamBuffer{{0, 0, 0x00007fc9}, {0, 0, 0x007f3099}, {50, 0, 0x00003099}}));
+    EXPECT_EQ(body(streamOf("C4", s)), (StreamBuffer{{0, 0, 0x00007fc9}, {0, 0, 0x007f3099}, {50, 0, 0x00003099}}));
 }
 
 TEST(StreamBuilder, PitchGlideBeforeTheFirstNoteOff)
@@ -116,11 +116,11 @@ TEST(StreamBuilder, PitchGlideBeforeTheFirstNoteOff)
     // g = 4, start 0, 4 steps of 8191 / 4 = 2047.
     const StreamBuffer b = body(streamOf("C4,E4", s));
     const StreamBuffer expected = {
-        {0, 0, 0x000000c0}, {0, 0, 0x007f3090}, {0, 0, 0x007f3490},
-        {1, 0, 0x004f7fe0}, // 8192 + 2047 = 10239: low 7 bits 0x7f, high 0x4f
-        {1, 0, 0x005f7ee0}, // 12286
-        {1, 0, 0x006f7de0}, // 14333
-        {1, 0, 0x007f7ce0}, // 16380
+        {0, 0, 0x000000c0}, {0, 0, 0x007f3090},
+        {0, 0, 0x007f3490}, {1, 0, 0x004f7fe0}, // 8192 + 2047 = 10239: low 7 bits 0x7f, high 0x4f
+        {1, 0, 0x005f7ee0},                     // 12286
+        {1, 0, 0x006f7de0},                     // 14333
+        {1, 0, 0x007f7ce0},                     // 16380
         {4, 0, 0x00003090}, {0, 0, 0x00003490},
     };
     EXPECT_EQ(b, expected);

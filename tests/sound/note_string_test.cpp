@@ -17,7 +17,9 @@ std::string describe(const std::vector<ListEvent>& events)
 {
     std::string s;
     for (const ListEvent& e : events) {
-        const char* kind = e.kind == ListEventKind::ProgramChange ? "pc" : e.kind == ListEventKind::NoteOn ? "on" : "off";
+        const char* kind = e.kind == ListEventKind::ProgramChange ? "pc"
+                           : e.kind == ListEventKind::NoteOn      ? "on"
+                                                                  : "off";
         s += std::string(kind) + "(" + std::to_string(e.time) + "," + std::to_string(e.value) + ",ch" +
              std::to_string(e.channel) + ") ";
     }

@@ -20,10 +20,7 @@ namespace {
 
 using fretlore::test_support::CommandRun;
 
-CommandRun play(const QStringList& args)
-{
-    return fretlore::test_support::runCommand(runPlay, args);
-}
+CommandRun play(const QStringList& args) { return fretlore::test_support::runCommand(runPlay, args); }
 
 QString expectedLines(const std::string& text, const sound::MidiGenSettings& s = {})
 {
@@ -78,7 +75,8 @@ TEST(PlayCommand, EventsOfTheEdgeCases)
 
 TEST(PlayCommand, OptionsSetThePlayersProperties)
 {
-    const CommandRun r = play({"--events", "--instrument", "24", "--volume", "50", "--sustain", "--duration", "80", "C4"});
+    const CommandRun r =
+        play({"--events", "--instrument", "24", "--volume", "50", "--sustain", "--duration", "80", "C4"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 18);
@@ -142,7 +140,8 @@ TEST(PlayCommand, HelpDescribesTheCommand)
 std::size_t firstDifference(const sound::testing::Wav& a, const sound::testing::Wav& b)
 {
     const auto n = std::min(a.samples.size(), b.samples.size());
-    const auto at = std::mismatch(a.samples.begin(), a.samples.begin() + static_cast<std::ptrdiff_t>(n), b.samples.begin());
+    const auto at =
+        std::mismatch(a.samples.begin(), a.samples.begin() + static_cast<std::ptrdiff_t>(n), b.samples.begin());
     return static_cast<std::size_t>(at.first - a.samples.begin()) / 2;
 }
 
@@ -175,7 +174,8 @@ TEST(PlayCommand, WavNoteOnsetsLieOnTheirTicks)
     EXPECT_GE(full.frames(), 2500 * perMs);
 
     // Onset of the first note: the first sound in the file.
-    const auto firstSound = std::find_if(full.samples.begin(), full.samples.end(), [](std::int16_t v) { return v != 0; });
+    const auto firstSound =
+        std::find_if(full.samples.begin(), full.samples.end(), [](std::int16_t v) { return v != 0; });
     const std::size_t onset0 = static_cast<std::size_t>(firstSound - full.samples.begin()) / 2;
     // Onsets of the later notes: where the file first departs from the rendering of the notes before.
     const std::size_t onset1 = firstDifference(full, renderTo("c.wav", "C4"));

@@ -33,10 +33,11 @@ inline std::optional<Wav> readWav(const QString& path)
                static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
     };
     auto u16 = [&b](qsizetype at) {
-        return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                          static_cast<unsigned char>(b[at + 1]) << 8);
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1])
+                                                                                  << 8);
     };
-    if (b.size() < 12 || b.left(4) != "RIFF" || b.mid(8, 4) != "WAVE" || u32(4) + 8 != static_cast<std::uint32_t>(b.size()))
+    if (b.size() < 12 || b.left(4) != "RIFF" || b.mid(8, 4) != "WAVE" ||
+        u32(4) + 8 != static_cast<std::uint32_t>(b.size()))
         return std::nullopt;
     Wav wav;
     bool haveData = false;

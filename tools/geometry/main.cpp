@@ -19,7 +19,8 @@
 
 namespace {
 
-int writeFiles(const QString& dir) {
+int writeFiles(const QString& dir)
+{
     for (int i = 0; i < static_cast<int>(fretlore::kGeometryFileNames.size()); ++i) {
         const auto bytes = fretlore::board::buildGeometry(i).toBytes();
         const auto name = fretlore::kGeometryFileNames[static_cast<std::size_t>(i)];
@@ -34,10 +35,12 @@ int writeFiles(const QString& dir) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     try {
@@ -48,7 +51,8 @@ int main(int argc, char** argv) {
             }
             return 0;
         }
-        if (args.size() == 2 && !args[1].startsWith(QLatin1String("--"))) return writeFiles(args[1]);
+        if (args.size() == 2 && !args[1].startsWith(QLatin1String("--")))
+            return writeFiles(args[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "geometry: %s\n", e.what());
         return 1;

@@ -26,17 +26,11 @@ QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& captio
 } // namespace
 
 OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
-    : QWidget(parent)
-    , controller_(controller)
-    , typeGroup_(new QGroupBox(QStringLiteral("Fretboard type"), this))
-    , typeButtons_(new QButtonGroup(this))
-    , leftHanded_(nullptr)
-    , displayGroup_(new QGroupBox(QStringLiteral("Display"), this))
-    , keyboard_(nullptr)
-    , keyNames_(nullptr)
-    , fretNumbers_(nullptr)
-    , dotsGroup_(new QGroupBox(QStringLiteral("Dots"), this))
-    , dotButtons_(new QButtonGroup(this))
+    : QWidget(parent), controller_(controller), typeGroup_(new QGroupBox(QStringLiteral("Fretboard type"), this)),
+      typeButtons_(new QButtonGroup(this)), leftHanded_(nullptr),
+      displayGroup_(new QGroupBox(QStringLiteral("Display"), this)), keyboard_(nullptr), keyNames_(nullptr),
+      fretNumbers_(nullptr), dotsGroup_(new QGroupBox(QStringLiteral("Dots"), this)),
+      dotButtons_(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("OptionsPage"));
     // The controls are placed by hand; the page never shrinks below them.
@@ -63,8 +57,8 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
     typeGroup_->setObjectName(QStringLiteral("suiRadioGroup1"));
     typeGroup_->setGeometry(8, 8, 170, 232);
     for (const FretboardTypeInfo& info : fretboardTypes()) {
-        auto* button = new QRadioButton(QString::fromLatin1(info.caption.data(), static_cast<qsizetype>(info.caption.size())),
-                                        typeGroup_);
+        auto* button = new QRadioButton(
+            QString::fromLatin1(info.caption.data(), static_cast<qsizetype>(info.caption.size())), typeGroup_);
         button->setGeometry(10, 22 + 22 * info.type, 150, 20);
         typeButtons_->addButton(button, info.type);
     }
@@ -72,13 +66,17 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
 
     // Right of the tuning list: the view options and the dot style.
     const int x = kTuningListLeft + 290;
-    leftHanded_ = makeCheckBox(this, "suiCheckBox2", QStringLiteral("Left handed"), state.fretboard.leftHanded, x + 10, 8);
+    leftHanded_ =
+        makeCheckBox(this, "suiCheckBox2", QStringLiteral("Left handed"), state.fretboard.leftHanded, x + 10, 8);
 
     displayGroup_->setObjectName(QStringLiteral("suiRadioGroup3"));
     displayGroup_->setGeometry(x, 34, 180, 92);
-    keyboard_ = makeCheckBox(displayGroup_, "suiCheckBox3", QStringLiteral("keyboard"), state.fretboard.keyboardShown, 10, 20);
-    keyNames_ = makeCheckBox(displayGroup_, "suiCheckBox4", QStringLiteral("notes for keyboard"), state.fretboard.keyNames, 10, 42);
-    fretNumbers_ = makeCheckBox(displayGroup_, "suiCheckBox5", QStringLiteral("fret numbers"), state.fretboard.fretNumbers, 10, 64);
+    keyboard_ =
+        makeCheckBox(displayGroup_, "suiCheckBox3", QStringLiteral("keyboard"), state.fretboard.keyboardShown, 10, 20);
+    keyNames_ = makeCheckBox(displayGroup_, "suiCheckBox4", QStringLiteral("notes for keyboard"),
+                             state.fretboard.keyNames, 10, 42);
+    fretNumbers_ = makeCheckBox(displayGroup_, "suiCheckBox5", QStringLiteral("fret numbers"),
+                                state.fretboard.fretNumbers, 10, 64);
 
     dotsGroup_->setObjectName(QStringLiteral("suiRadioGroup2"));
     dotsGroup_->setGeometry(x, 134, 180, 92);

@@ -51,10 +51,7 @@ int percentRounded(int a, int b)
     return static_cast<int>(negative ? -q : q);
 }
 
-QFont labelFont(bool header)
-{
-    return art::uiFont(11, header ? QFont::DemiBold : QFont::Normal);
-}
+QFont labelFont(bool header) { return art::uiFont(11, header ? QFont::DemiBold : QFont::Normal); }
 
 using style::setTextColour;
 
@@ -172,15 +169,9 @@ FamilyAccordion::FamilyAccordion(std::vector<AccordionFamily> families, const Ac
         layoutPanels(0);
 }
 
-QWidget* FamilyAccordion::familyPanel(int family) const
-{
-    return panels_.at(static_cast<std::size_t>(family)).panel;
-}
+QWidget* FamilyAccordion::familyPanel(int family) const { return panels_.at(static_cast<std::size_t>(family)).panel; }
 
-QLabel* FamilyAccordion::headerLabel(int family) const
-{
-    return panels_.at(static_cast<std::size_t>(family)).header;
-}
+QLabel* FamilyAccordion::headerLabel(int family) const { return panels_.at(static_cast<std::size_t>(family)).header; }
 
 QLabel* FamilyAccordion::memberLabel(int family, int member) const
 {
@@ -205,16 +196,14 @@ int FamilyAccordion::familyOf(const QLabel* label) const
 {
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         const Family& family = panels_[i];
-        if (family.header == label || std::find(family.members.begin(), family.members.end(), label) != family.members.end())
+        if (family.header == label ||
+            std::find(family.members.begin(), family.members.end(), label) != family.members.end())
             return static_cast<int>(i);
     }
     return -1;
 }
 
-int FamilyAccordion::fullHeight(int family) const
-{
-    return panels_.at(static_cast<std::size_t>(family)).fullHeight;
-}
+int FamilyAccordion::fullHeight(int family) const { return panels_.at(static_cast<std::size_t>(family)).fullHeight; }
 
 bool FamilyAccordion::isExpanded(int family) const
 {
@@ -289,10 +278,7 @@ void FamilyAccordion::setCurrentLabel(QLabel* label)
         setTextColour(current_, kCurrentColour);
 }
 
-QColor FamilyAccordion::textColour(const QLabel* label)
-{
-    return label->palette().color(QPalette::WindowText);
-}
+QColor FamilyAccordion::textColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
 void FamilyAccordion::hover(QLabel* label, bool inside)
 {
@@ -318,8 +304,12 @@ bool FamilyAccordion::eventFilter(QObject* watched, QEvent* event)
     const bool header = label == panels_[static_cast<std::size_t>(family)].header;
 
     switch (event->type()) {
-    case QEvent::Enter: hover(label, true); break;
-    case QEvent::Leave: hover(label, false); break;
+    case QEvent::Enter:
+        hover(label, true);
+        break;
+    case QEvent::Leave:
+        hover(label, false);
+        break;
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (releaseAfterDoubleClick_) {
@@ -348,7 +338,8 @@ bool FamilyAccordion::eventFilter(QObject* watched, QEvent* event)
         // A new press starts a new click, whatever happened before.
         releaseAfterDoubleClick_ = false;
         return true;
-    default: break;
+    default:
+        break;
     }
     return false;
 }

@@ -40,19 +40,19 @@ class FamilyAccordion : public QWidget {
 public:
     static constexpr int kPanelWidth = 155;
     static constexpr int kLabelHeight = 18;
-    static constexpr int kLabelStep = 19;   // a label and the 1-pixel line under it
+    static constexpr int kLabelStep = 19; // a label and the 1-pixel line under it
     static constexpr int kViewHeight = 288;
     static constexpr int kBarWidth = 12;
     static constexpr int kBarGap = 4;
     static constexpr int kWidth = kPanelWidth + kBarGap + kBarWidth;
 
     // Colours of the look: panels, member backgrounds, the container, and the three text colours.
-    static const QColor kPanelColour;      // 0x666666
-    static const QColor kMemberColour;     // 0x313131
-    static const QColor kContainerColour;  // 0x333333
-    static const QColor kTextColour;       // white
-    static const QColor kHoverColour;      // 0x999999
-    static const QColor kCurrentColour;    // red
+    static const QColor kPanelColour;     // 0x666666
+    static const QColor kMemberColour;    // 0x313131
+    static const QColor kContainerColour; // 0x333333
+    static const QColor kTextColour;      // white
+    static const QColor kHoverColour;     // 0x999999
+    static const QColor kCurrentColour;   // red
 
     // Builds every panel collapsed, the first one on top. The widget is kWidth x kViewHeight.
     FamilyAccordion(std::vector<AccordionFamily> families, const AccordionNames& names, QWidget* parent = nullptr);

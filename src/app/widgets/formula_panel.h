@@ -16,8 +16,8 @@ public:
     static constexpr int kValueRowHeight = 22;
     static constexpr int kHeight = 4 * kTitleRowHeight + 4 * kValueRowHeight;
 
-    static const QColor kTitleBackground;  // 0x03037F as the panel's colours are written: dark red
-    static const QColor kTextColour;       // 0xE2E2E2
+    static const QColor kTitleBackground; // 0x03037F as the panel's colours are written: dark red
+    static const QColor kTextColour;      // 0xE2E2E2
 
     explicit FormulaPanel(QWidget* parent = nullptr);
 

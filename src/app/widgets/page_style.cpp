@@ -15,10 +15,7 @@ void setTextColour(QLabel* label, const QColor& colour)
     label->setPalette(palette);
 }
 
-QFont uiFont(int pixelSize, int weight)
-{
-    return art::uiFont(pixelSize, weight);
-}
+QFont uiFont(int pixelSize, int weight) { return art::uiFont(pixelSize, weight); }
 
 QPalette blackPalette(QPalette palette)
 {
@@ -64,16 +61,17 @@ void makeCheckBox(QCheckBox* box)
 
 void makeHorizontalBar(QScrollBar* bar)
 {
-    bar->setStyleSheet(QStringLiteral(
-        "QScrollBar:horizontal { background: black; height: 12px; margin: 0; border: none; }"
-        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { margin: 2px 0;"
-        "  border-top: 1px solid #333338; border-bottom: 1px solid #333338;"
-        "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0c0c0d, stop:1 #1d1d20); }"
-        "QScrollBar::handle:horizontal { min-width: 14px; border: 1px solid #4a2a08; border-radius: 3px;"
-        "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #d99a3e, stop:1 #9a5c18); }"
-        "QScrollBar::handle:horizontal:hover, QScrollBar::handle:horizontal:pressed {"
-        "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffcc70, stop:1 #d07c1c); }"
-        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; border: none; background: none; }"));
+    bar->setStyleSheet(
+        QStringLiteral("QScrollBar:horizontal { background: black; height: 12px; margin: 0; border: none; }"
+                       "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { margin: 2px 0;"
+                       "  border-top: 1px solid #333338; border-bottom: 1px solid #333338;"
+                       "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0c0c0d, stop:1 #1d1d20); }"
+                       "QScrollBar::handle:horizontal { min-width: 14px; border: 1px solid #4a2a08; border-radius: 3px;"
+                       "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #d99a3e, stop:1 #9a5c18); }"
+                       "QScrollBar::handle:horizontal:hover, QScrollBar::handle:horizontal:pressed {"
+                       "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffcc70, stop:1 #d07c1c); }"
+                       "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; border: none; "
+                       "background: none; }"));
 }
 
 } // namespace fretlore::style

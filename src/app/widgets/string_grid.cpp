@@ -31,10 +31,7 @@ void StringGrid::setColumnWidths(std::vector<int> widths)
     update();
 }
 
-int StringGrid::columnWidth(int column) const
-{
-    return columnWidths_.at(static_cast<std::size_t>(column));
-}
+int StringGrid::columnWidth(int column) const { return columnWidths_.at(static_cast<std::size_t>(column)); }
 
 void StringGrid::setRowCount(int rows)
 {
@@ -292,15 +289,33 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
     const int row = std::max(current_.y(), 0);
     const int page = std::max(visibleRowCount() - 1, 1);
     switch (event->key()) {
-    case Qt::Key_Up: selectCell(column, row - 1); break;
-    case Qt::Key_Down: selectCell(column, current_.y() < 0 ? 0 : row + 1); break;
-    case Qt::Key_Left: selectCell(column - 1, row); break;
-    case Qt::Key_Right: selectCell(column + 1, row); break;
-    case Qt::Key_PageUp: selectCell(column, std::max(row - page, 0)); break;
-    case Qt::Key_PageDown: selectCell(column, std::min(row + page, rowCount_ - 1)); break;
-    case Qt::Key_Home: selectCell(column, 0); break;
-    case Qt::Key_End: selectCell(column, rowCount_ - 1); break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Up:
+        selectCell(column, row - 1);
+        break;
+    case Qt::Key_Down:
+        selectCell(column, current_.y() < 0 ? 0 : row + 1);
+        break;
+    case Qt::Key_Left:
+        selectCell(column - 1, row);
+        break;
+    case Qt::Key_Right:
+        selectCell(column + 1, row);
+        break;
+    case Qt::Key_PageUp:
+        selectCell(column, std::max(row - page, 0));
+        break;
+    case Qt::Key_PageDown:
+        selectCell(column, std::min(row + page, rowCount_ - 1));
+        break;
+    case Qt::Key_Home:
+        selectCell(column, 0);
+        break;
+    case Qt::Key_End:
+        selectCell(column, rowCount_ - 1);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     event->accept();
 }
@@ -315,9 +330,6 @@ void StringGrid::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void StringGrid::resizeEvent(QResizeEvent*)
-{
-    setTopRow(topRow_);
-}
+void StringGrid::resizeEvent(QResizeEvent*) { setTopRow(topRow_); }
 
 } // namespace fretlore

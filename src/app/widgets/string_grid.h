@@ -66,7 +66,11 @@ public:
     // The cell under a point of the widget; nullopt on grid lines, below the rows or right of the columns.
     std::optional<QPoint> cellAt(QPoint point) const;
 
-    void setDrawCell(DrawCell draw) { draw_ = std::move(draw); update(); }
+    void setDrawCell(DrawCell draw)
+    {
+        draw_ = std::move(draw);
+        update();
+    }
     void setSelectCellHandler(SelectCell handler) { selectHandler_ = std::move(handler); }
 
     QSize sizeHint() const override;
@@ -85,13 +89,13 @@ protected:
 
 private:
     void scrollIntoView(int row);
-    int rowTop(int row) const;  // relative to the top row's top
+    int rowTop(int row) const; // relative to the top row's top
 
     std::vector<int> columnWidths_;
     int rowCount_ = 1;
     int defaultRowHeight_ = 16;
     std::vector<int> rowHeights_;
-    std::vector<std::vector<QString>> cells_;  // [row][column]
+    std::vector<std::vector<QString>> cells_; // [row][column]
     int lineWidth_ = 0;
     QColor lineColour_ = Qt::black;
     QPoint current_{-1, -1};

@@ -19,10 +19,7 @@ namespace {
 
 constexpr int kBadCommandLine = 2;
 
-QString text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 int fail(QTextStream& err, const QString& message)
 {
@@ -55,8 +52,8 @@ struct ChordArguments {
 std::optional<ChordArguments> readArguments(const QStringList& args, const QString& command, bool allowOptions,
                                             QTextStream& err)
 {
-    const QString accepted = allowOptions ? QStringLiteral("--plus, --fretboard N, --tuning T, --help")
-                                          : QStringLiteral("--help");
+    const QString accepted =
+        allowOptions ? QStringLiteral("--plus, --fretboard N, --tuning T, --help") : QStringLiteral("--help");
     ChordArguments parsed;
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {

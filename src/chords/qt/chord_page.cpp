@@ -123,10 +123,7 @@ std::vector<AccordionFamily> chordAccordionFamilies()
 
 ChordPage::ChordPage(AppState& state, FretboardController* fretboard, std::shared_ptr<const ChartStore> charts,
                      QWidget* parent)
-    : QWidget(parent)
-    , state_(state)
-    , fretboard_(fretboard)
-    , charts_(std::move(charts))
+    : QWidget(parent), state_(state), fretboard_(fretboard), charts_(std::move(charts))
 {
     setObjectName(QStringLiteral("ChordPage"));
     buildLayout();
@@ -157,9 +154,9 @@ void ChordPage::buildLayout()
     header_->setPixmap(QPixmap::fromImage(headerPicture(798 - 2 * kMargin)));
     header_->setGeometry(kMargin, kHeaderTop, 798 - 2 * kMargin, kHeaderHeight);
 
-    accordion_ = new FamilyAccordion(chordAccordionFamilies(),
-                                     {QStringLiteral("ScrollBox1"), QStringLiteral("Panel2"), QStringLiteral("GaugeBar1")},
-                                     this);
+    accordion_ = new FamilyAccordion(
+        chordAccordionFamilies(), {QStringLiteral("ScrollBox1"), QStringLiteral("Panel2"), QStringLiteral("GaugeBar1")},
+        this);
     accordion_->setObjectName(QStringLiteral("chordFamilies"));
     accordion_->move(kMargin, kContentTop);
 
@@ -214,25 +211,13 @@ void ChordPage::buildLayout()
     shape_->setGeometry(kShapeLeft, kContentTop, kShapeWidth, 290);
 }
 
-QLabel* ChordPage::selectedLabel() const
-{
-    return accordion_->currentLabel();
-}
+QLabel* ChordPage::selectedLabel() const { return accordion_->currentLabel(); }
 
-QPoint ChordPage::rememberedCell(int pageTag) const
-{
-    return remembered_.at(pageTag == 1 ? 1 : 0);
-}
+QPoint ChordPage::rememberedCell(int pageTag) const { return remembered_.at(pageTag == 1 ? 1 : 0); }
 
-int ChordPage::chordPageIndex() const
-{
-    return state_.pageTag == 0 || state_.pageTag == 1 ? state_.pageTag : -1;
-}
+int ChordPage::chordPageIndex() const { return state_.pageTag == 0 || state_.pageTag == 1 ? state_.pageTag : -1; }
 
-void ChordPage::reselectChordType()
-{
-    selectChordType(accordion_->currentLabel());
-}
+void ChordPage::reselectChordType() { selectChordType(accordion_->currentLabel()); }
 
 void ChordPage::selectChordType(QLabel* label)
 {
@@ -313,10 +298,7 @@ void ChordPage::reselectCell()
     grid_->setFocus();
 }
 
-bool ChordPage::pressCell(int column, int row)
-{
-    return grid_->selectCell(column, row);
-}
+bool ChordPage::pressCell(int column, int row) { return grid_->selectCell(column, row); }
 
 bool ChordPage::gridSelectCell(int column, int row)
 {
@@ -337,8 +319,8 @@ void ChordPage::voicingShown(const QString& item)
 {
     shape_->setVoicing(item.toStdString(), state_);
     const TextList notes = state_.model.voicingNotes(item.toStdString());
-    const std::string missing = missingChordTones(notes, state_.currentRoot, panelRows_,
-                                                  state_.display.dotStyle == DotStyle::Degrees);
+    const std::string missing =
+        missingChordTones(notes, state_.currentRoot, panelRows_, state_.display.dotStyle == DotStyle::Degrees);
     missingTones_->setText(QString::fromStdString(missingTonesCaption(missing)));
 }
 

@@ -38,7 +38,7 @@ class ChordPage : public QWidget {
 public:
     static constexpr int kGridColumnWidth = 85;
     static constexpr int kGridRowHeight = 16;
-    static constexpr int kGridRows = 16;  // rows in view
+    static constexpr int kGridRows = 16; // rows in view
 
     // Builds the page on its parent (the chord browser's sheet) and fills the family accordion.
     ChordPage(AppState& state, FretboardController* fretboard, std::shared_ptr<const ChartStore> charts,
@@ -100,14 +100,14 @@ private:
     std::function<void()> synthPad_;
 
     FamilyAccordion* accordion_ = nullptr;
-    QLabel* startLabel_ = nullptr;      // Label2
+    QLabel* startLabel_ = nullptr; // Label2
     QLabel* header_ = nullptr;
-    QLabel* chordName_ = nullptr;       // Label6
-    QLabel* missingTones_ = nullptr;    // Label41
-    FormulaPanel* formula_ = nullptr;   // suiStringGrid2
+    QLabel* chordName_ = nullptr;     // Label6
+    QLabel* missingTones_ = nullptr;  // Label41
+    FormulaPanel* formula_ = nullptr; // suiStringGrid2
     QLabel* gridCaption_ = nullptr;
-    StringGrid* grid_ = nullptr;        // suiStringGrid1
-    GaugeBar* gridBar_ = nullptr;       // GaugeBar5
+    StringGrid* grid_ = nullptr;  // suiStringGrid1
+    GaugeBar* gridBar_ = nullptr; // GaugeBar5
     ChordShapeView* shape_ = nullptr;
 
     PositionGrid positions_;

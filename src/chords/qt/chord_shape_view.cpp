@@ -16,27 +16,18 @@ namespace fretlore {
 namespace {
 
 constexpr int kMinimumRows = 5;
-constexpr int kTop = 26;         // the box's top edge, below the open and muted marks
+constexpr int kTop = 26; // the box's top edge, below the open and muted marks
 constexpr int kRowHeight = 30;
-constexpr int kLeft = 42;        // room for the fret label
+constexpr int kLeft = 42; // room for the fret label
 constexpr int kBoxWidth = 120;
 
-QFont shapeFont(int pixelSize, QFont::Weight weight = QFont::Normal)
-{
-    return art::uiFont(pixelSize, weight);
-}
+QFont shapeFont(int pixelSize, QFont::Weight weight = QFont::Normal) { return art::uiFont(pixelSize, weight); }
 
-QString text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 } // namespace
 
-ChordShapeView::ChordShapeView(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+ChordShapeView::ChordShapeView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void ChordShapeView::setVoicing(std::string_view voicing, const AppState& state)
 {

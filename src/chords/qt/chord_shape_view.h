@@ -20,9 +20,9 @@ class ChordShapeView : public QWidget {
 
 public:
     struct String {
-        int fret = -1;          // -1: not played
-        std::string note;       // as the fretboard spells it; empty when not played
-        std::string degree;     // its degree in the chord ("1", "b3"); empty when it is none
+        int fret = -1;      // -1: not played
+        std::string note;   // as the fretboard spells it; empty when not played
+        std::string degree; // its degree in the chord ("1", "b3"); empty when it is none
     };
 
     explicit ChordShapeView(QWidget* parent = nullptr);

@@ -20,10 +20,8 @@ const QColor kFrameColour(0x3a, 0x36, 0x32);
 } // namespace
 
 ScaleChordsGrid::ScaleChordsGrid(QWidget* parent)
-    : QWidget(parent)
-    , viewport_(new QWidget(this))
-    , header_(new StringGrid(viewport_))
-    , body_(new StringGrid(viewport_))
+    : QWidget(parent), viewport_(new QWidget(this)), header_(new StringGrid(viewport_)),
+      body_(new StringGrid(viewport_))
 {
     setObjectName(QStringLiteral("suiStringGrid3"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -76,10 +74,7 @@ void ScaleChordsGrid::setSize(int columns, int rows)
     layoutGrids();
 }
 
-int ScaleChordsGrid::rowCount() const
-{
-    return body_->rowCount() + 1;
-}
+int ScaleChordsGrid::rowCount() const { return body_->rowCount() + 1; }
 
 void ScaleChordsGrid::setCell(int column, int row, const QString& text)
 {
@@ -119,30 +114,15 @@ bool ScaleChordsGrid::selectCell(int column, int row)
     return body_->selectCell(column, row - 1);
 }
 
-int ScaleChordsGrid::topRow() const
-{
-    return body_->topRow() + 1;
-}
+int ScaleChordsGrid::topRow() const { return body_->topRow() + 1; }
 
-void ScaleChordsGrid::setTopRow(int row)
-{
-    body_->setTopRow(row - 1);
-}
+void ScaleChordsGrid::setTopRow(int row) { body_->setTopRow(row - 1); }
 
-int ScaleChordsGrid::maximumTopRow() const
-{
-    return body_->maximumTopRow() + 1;
-}
+int ScaleChordsGrid::maximumTopRow() const { return body_->maximumTopRow() + 1; }
 
-int ScaleChordsGrid::visibleRowCount() const
-{
-    return body_->visibleRowCount();
-}
+int ScaleChordsGrid::visibleRowCount() const { return body_->visibleRowCount(); }
 
-int ScaleChordsGrid::maximumLeftColumn() const
-{
-    return std::max(0, columns_ - viewport_->width() / kColumnWidth);
-}
+int ScaleChordsGrid::maximumLeftColumn() const { return std::max(0, columns_ - viewport_->width() / kColumnWidth); }
 
 void ScaleChordsGrid::setLeftColumn(int column)
 {
@@ -213,7 +193,8 @@ bool ScaleChordsGrid::eventFilter(QObject* watched, QEvent* event)
             setLeftColumn(left_ + (sideways > 0 ? -1 : 1));
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 

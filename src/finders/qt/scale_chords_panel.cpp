@@ -29,14 +29,9 @@ constexpr int kBarGap = 2;
 } // namespace
 
 ScaleChordsPanel::ScaleChordsPanel(FretboardController* fretboard, QWidget* parent)
-    : QWidget(parent)
-    , fretboard_(fretboard)
-    , caption_(new QLabel(QStringLiteral("Chord name"), this))
-    , showAll_(new QCheckBox(QStringLiteral("show all chords"), this))
-    , grid_(new ScaleChordsGrid(this))
-    , verticalBar_(new GaugeBar(this))
-    , horizontalBar_(new QScrollBar(Qt::Horizontal, this))
-    , hint_(new QLabel(this))
+    : QWidget(parent), fretboard_(fretboard), caption_(new QLabel(QStringLiteral("Chord name"), this)),
+      showAll_(new QCheckBox(QStringLiteral("show all chords"), this)), grid_(new ScaleChordsGrid(this)),
+      verticalBar_(new GaugeBar(this)), horizontalBar_(new QScrollBar(Qt::Horizontal, this)), hint_(new QLabel(this))
 {
     setObjectName(QStringLiteral("Panel10"));
     setAutoFillBackground(true);

@@ -15,10 +15,7 @@ namespace {
 
 constexpr int kBadCommandLine = 2;
 
-QString text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 void printScaleNames(QTextStream& out)
 {
@@ -46,8 +43,8 @@ std::optional<ScaleArguments> readArguments(const QStringList& args, const char*
                 parsed.all = true;
                 continue;
             }
-            err << "fretlore: " << command << ": unknown option \"" << arg << "\" (accepted: "
-                << (allowAll ? "--all, --help" : "--help") << ")\n";
+            err << "fretlore: " << command << ": unknown option \"" << arg
+                << "\" (accepted: " << (allowAll ? "--all, --help" : "--help") << ")\n";
             return std::nullopt;
         }
         positional << arg;

@@ -3,8 +3,8 @@
 #include "app/widgets/family_accordion.h"
 #include "app/widgets/formula_panel.h"
 #include "app/widgets/gauge_bar.h"
-#include "app/widgets/string_grid.h"
 #include "app/widgets/page_style.h"
+#include "app/widgets/string_grid.h"
 #include "finders/qt/scale_chords_panel.h"
 #include "finders/qt/scale_drawing.h"
 #include "finders/scale_page.h"
@@ -30,10 +30,7 @@ const QColor kText(226, 226, 226);
 // The panels on the right start here, clear of the family list and its scroll bar.
 constexpr int kPanelLeft = 180;
 
-QString text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 std::vector<AccordionFamily> scaleFamilyList()
 {
@@ -50,18 +47,14 @@ std::vector<AccordionFamily> scaleFamilyList()
 } // namespace
 
 ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
-    : QWidget(parent)
-    , fretboard_(fretboard)
-    , accordion_(new FamilyAccordion(scaleFamilyList(), {QStringLiteral("ScrollBox2"), QStringLiteral("Panel9"),
-                                                         QStringLiteral("GaugeBar2")},
-                                     this))
-    , startLabel_(new QLabel(text(kFirstScale), this))
-    , scalePanel_(new QWidget(this))
-    , caption_(new QLabel(scalePanel_))
-    , formula_(new FormulaPanel(scalePanel_))
-    , equivalent_(new StringGrid(scalePanel_))
-    , equivalentBar_(new GaugeBar(scalePanel_))
-    , chords_(new ScaleChordsPanel(fretboard, this))
+    : QWidget(parent), fretboard_(fretboard),
+      accordion_(new FamilyAccordion(
+          scaleFamilyList(), {QStringLiteral("ScrollBox2"), QStringLiteral("Panel9"), QStringLiteral("GaugeBar2")},
+          this)),
+      startLabel_(new QLabel(text(kFirstScale), this)), scalePanel_(new QWidget(this)),
+      caption_(new QLabel(scalePanel_)), formula_(new FormulaPanel(scalePanel_)),
+      equivalent_(new StringGrid(scalePanel_)), equivalentBar_(new GaugeBar(scalePanel_)),
+      chords_(new ScaleChordsPanel(fretboard, this))
 {
     setObjectName(QStringLiteral("ScalesPage"));
     setAutoFillBackground(true);
@@ -101,10 +94,9 @@ ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
     auto* maskHint = new QLabel(scalePanel_);
     maskHint->setObjectName(QStringLiteral("ScaleMaskHint"));
     style::makeHint(maskHint);
-    maskHint->setText(QStringLiteral(
-        "Click a string on the fretboard to switch it off and on, or press 1 to 7.\n"
-        "Drag from fret to fret to show only that range.\n"
-        "Press r to bring back every string and fret."));
+    maskHint->setText(QStringLiteral("Click a string on the fretboard to switch it off and on, or press 1 to 7.\n"
+                                     "Drag from fret to fret to show only that range.\n"
+                                     "Press r to bring back every string and fret."));
     maskHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     maskHint->setGeometry(0, 54 + FormulaPanel::kHeight + 12, kFormulaWidth, 60);
 
@@ -147,15 +139,9 @@ ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
     connect(accordion_, &FamilyAccordion::memberClicked, this, &ScalesPage::scaleClicked);
 }
 
-QString ScalesPage::currentScale() const
-{
-    return currentScaleLabel()->text();
-}
+QString ScalesPage::currentScale() const { return currentScaleLabel()->text(); }
 
-QLabel* ScalesPage::currentScaleLabel() const
-{
-    return accordion_->currentLabel();
-}
+QLabel* ScalesPage::currentScaleLabel() const { return accordion_->currentLabel(); }
 
 void ScalesPage::scaleClicked(QLabel* label)
 {
@@ -174,10 +160,7 @@ void ScalesPage::scaleClicked(QLabel* label)
         chords_->refresh(name);
 }
 
-void ScalesPage::reselectScale()
-{
-    scaleClicked(currentScaleLabel());
-}
+void ScalesPage::reselectScale() { scaleClicked(currentScaleLabel()); }
 
 void ScalesPage::setScaleToChordsVisible(bool visible)
 {
@@ -186,10 +169,7 @@ void ScalesPage::setScaleToChordsVisible(bool visible)
         chords_->raise();
 }
 
-bool ScalesPage::scaleToChordsVisible() const
-{
-    return !chords_->isHidden();
-}
+bool ScalesPage::scaleToChordsVisible() const { return !chords_->isHidden(); }
 
 void ScalesPage::fillEquivalentScales(const std::string& scaleName)
 {

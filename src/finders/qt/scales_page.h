@@ -51,7 +51,7 @@ private:
 
     FretboardController* fretboard_;
     FamilyAccordion* accordion_;
-    QLabel* startLabel_;  // the hidden label that stands for "Major (Ionian)" until a scale is clicked
+    QLabel* startLabel_; // the hidden label that stands for "Major (Ionian)" until a scale is clicked
     QWidget* scalePanel_;
     QLabel* caption_;
     FormulaPanel* formula_;

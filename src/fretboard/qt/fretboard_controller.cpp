@@ -16,12 +16,7 @@ namespace {
 template <typename T>
 class ValueScope {
 public:
-    ValueScope(T& value, T during)
-        : value_(value)
-        , saved_(value)
-    {
-        value_ = during;
-    }
+    ValueScope(T& value, T during) : value_(value), saved_(value) { value_ = during; }
     ~ValueScope() { value_ = saved_; }
     ValueScope(const ValueScope&) = delete;
     ValueScope& operator=(const ValueScope&) = delete;
@@ -34,8 +29,7 @@ private:
 // Suspends the strip's painting for one drawing and repaints it once at the end.
 class KeyboardFreeze {
 public:
-    explicit KeyboardFreeze(FretboardController& controller)
-        : controller_(controller)
+    explicit KeyboardFreeze(FretboardController& controller) : controller_(controller)
     {
         controller_.freezeKeyboard(true);
     }
@@ -47,19 +41,12 @@ private:
     FretboardController& controller_;
 };
 
-bool hasSharp(std::string_view note)
-{
-    return note.find('#') != std::string_view::npos;
-}
+bool hasSharp(std::string_view note) { return note.find('#') != std::string_view::npos; }
 
 } // namespace
 
 FretboardController::FretboardController(AppState& state, FretboardView* view, KeyboardStrip* keys, QObject* parent)
-    : QObject(parent)
-    , state_(state)
-    , renderer_(state)
-    , view_(view)
-    , keys_(keys)
+    : QObject(parent), state_(state), renderer_(state), view_(view), keys_(keys)
 {
     state_.display.markerAlpha = 255;
     if (view_)
@@ -248,10 +235,7 @@ void FretboardController::labelDrawnNotes(std::string_view noteList)
     state_.display.degreeLabels = fretlore::labelDrawnNotes(noteList, state_.currentRoot);
 }
 
-void FretboardController::setFretRange(int a, int b)
-{
-    fretlore::setFretRange(state_.display, a, b);
-}
+void FretboardController::setFretRange(int a, int b) { fretlore::setFretRange(state_.display, a, b); }
 
 // --- fretboard type -------------------------------------------------------------------------------
 
@@ -360,10 +344,7 @@ void FretboardController::setAutoFillNotes(bool on)
     emit autoFillNotesChanged(on);
 }
 
-void FretboardController::nextDotStyle()
-{
-    setDotStyle(fretlore::nextDotStyle(state_.display.dotStyle));
-}
+void FretboardController::nextDotStyle() { setDotStyle(fretlore::nextDotStyle(state_.display.dotStyle)); }
 
 // --- keys -----------------------------------------------------------------------------------------
 
@@ -433,7 +414,8 @@ void FretboardController::mousePress(int x, int y)
         emit chordFinderChanged();
     } else {
         if (hit) {
-            auto& flag = display.pickFlags.at(static_cast<std::size_t>(hit->slot - 1)).at(static_cast<std::size_t>(hit->fret));
+            auto& flag =
+                display.pickFlags.at(static_cast<std::size_t>(hit->slot - 1)).at(static_cast<std::size_t>(hit->fret));
             flag = !flag;
             rebuildPickedNotes(display, state_.model);
             const std::string list = join(display.pickedNotes);

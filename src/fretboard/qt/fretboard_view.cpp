@@ -9,9 +9,7 @@
 
 namespace fretlore {
 
-FretboardView::FretboardView(QWidget* parent)
-    : QWidget(parent)
-    , menu_(new QMenu(this))
+FretboardView::FretboardView(QWidget* parent) : QWidget(parent), menu_(new QMenu(this))
 {
     setObjectName(QStringLiteral("Image321"));
     setFixedSize(kViewWidth, kViewHeight);

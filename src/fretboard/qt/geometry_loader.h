@@ -15,4 +15,4 @@ Geometry loadGeometry(int storedFile);
 // Same, for any resource or file path (a short file throws std::out_of_range).
 Geometry loadGeometryFile(const QString& path);
 
-}  // namespace fretlore
+} // namespace fretlore

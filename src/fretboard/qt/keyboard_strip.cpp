@@ -14,8 +14,7 @@ constexpr int kStripHeight = 139;
 // The background with its labels and the keys in front of it, painted from the renderer's picture.
 class KeyboardImage : public QWidget {
 public:
-    explicit KeyboardImage(QWidget* parent)
-        : QWidget(parent)
+    explicit KeyboardImage(QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("Image325"));
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -37,9 +36,7 @@ protected:
 
 } // namespace
 
-KeyboardStrip::KeyboardStrip(QWidget* parent)
-    : QWidget(parent)
-    , background_(new KeyboardImage(this))
+KeyboardStrip::KeyboardStrip(QWidget* parent) : QWidget(parent), background_(new KeyboardImage(this))
 {
     setObjectName(QStringLiteral("Panel1"));
     setFixedSize(kStripWidth, kStripHeight);

@@ -1,7 +1,7 @@
 #include "fretboard/qt/render_command.h"
 
-#include "app/cli.h"
 #include "app/app_state.h"
+#include "app/cli.h"
 #include "finders/qt/scale_drawing.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/qt/jpeg_writer.h"
@@ -20,9 +20,8 @@ namespace fretlore::cli {
 
 namespace {
 
-constexpr const char* kUsage =
-    "render [--fretboard N] [--tuning T] [--left] [--style dots|notes|degrees] [--root R] "
-    "[--voicing LINE | --scale NAME | --notes LIST] [--no-keyboard] -o FILE";
+constexpr const char* kUsage = "render [--fretboard N] [--tuning T] [--left] [--style dots|notes|degrees] [--root R] "
+                               "[--voicing LINE | --scale NAME | --notes LIST] [--no-keyboard] -o FILE";
 
 // The strip sits above the view with one black row between them, as in the window.
 constexpr int kStripHeight = 139;
@@ -44,7 +43,7 @@ struct Request {
     DotStyle style = DotStyle::Dots;
     std::string root = "C";
     Content content = Content::None;
-    std::string value;  // the voicing line, scale name or note list
+    std::string value; // the voicing line, scale name or note list
     bool keyboard = true;
     QString output;
 };
@@ -100,7 +99,8 @@ std::optional<int> parse(const QStringList& args, Request& r, QTextStream& err)
         } else if (a == QLatin1String("--root") || !a.startsWith(QLatin1Char('-'))) {
             const QString value = a.startsWith(QLatin1Char('-')) ? args[++i] : a;
             if (haveRoot)
-                return fail(err, QStringLiteral("more than one root given; usage: fretlore %1").arg(QLatin1String(kUsage)));
+                return fail(err,
+                            QStringLiteral("more than one root given; usage: fretlore %1").arg(QLatin1String(kUsage)));
             const auto root = readRootArgument(value, err);
             if (!root)
                 return 2;
@@ -112,9 +112,10 @@ std::optional<int> parse(const QStringList& args, Request& r, QTextStream& err)
             const std::string value = args[++i].toStdString();
             if (a == QLatin1String("--voicing")) {
                 if (!validVoicing(value))
-                    return fail(err, QStringLiteral("bad voicing \"%1\" (up to seven entries, lowest string first, each "
-                                                    "x or a fret 0 to 24, e.g. \"x 3 2 0 1 0\")")
-                                         .arg(args[i]));
+                    return fail(err,
+                                QStringLiteral("bad voicing \"%1\" (up to seven entries, lowest string first, each "
+                                               "x or a fret 0 to 24, e.g. \"x 3 2 0 1 0\")")
+                                    .arg(args[i]));
                 r.content = Content::Voicing;
                 r.value = value;
             } else if (a == QLatin1String("--scale")) {

@@ -51,21 +51,14 @@ inline quint32 multiplyChannels(quint32 x, quint32 a)
     return x | t;
 }
 
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 } // namespace
 
 FretboardRenderer::FretboardRenderer(AppState& state)
-    : state_(state)
-    , strip_(fretboardStrip().convertToFormat(kFormat))
-    , view_(kViewWidth, kViewHeight, kFormat)
-    , board_(kViewWidth, kBoardRows, kFormat)
-    , marker_(kMarkerPixels, kMarkerPixels, kFormat)
-    , labels_(kStripWidth, kStripHeight, kFormat)
-    , keyboard_(kStripWidth, kStripHeight, kFormat)
+    : state_(state), strip_(fretboardStrip().convertToFormat(kFormat)), view_(kViewWidth, kViewHeight, kFormat),
+      board_(kViewWidth, kBoardRows, kFormat), marker_(kMarkerPixels, kMarkerPixels, kFormat),
+      labels_(kStripWidth, kStripHeight, kFormat), keyboard_(kStripWidth, kStripHeight, kFormat)
 {
     for (int item = 2; item <= 9; ++item)
         items_[static_cast<std::size_t>(item)] = markerPicture(item).convertToFormat(kFormat);
@@ -81,10 +74,7 @@ FretboardRenderer::FretboardRenderer(AppState& state)
     hover_ = items_[9].copy();
 }
 
-void FretboardRenderer::clearView()
-{
-    view_.fill(Qt::black);
-}
+void FretboardRenderer::clearView() { view_.fill(Qt::black); }
 
 void FretboardRenderer::loadBoardPicture(int picture)
 {
@@ -95,10 +85,7 @@ void FretboardRenderer::loadBoardPicture(int picture)
         mirrorBoardPicture();
 }
 
-void FretboardRenderer::mirrorBoardPicture()
-{
-    board_ = board_.mirrored(true, false);
-}
+void FretboardRenderer::mirrorBoardPicture() { board_ = board_.mirrored(true, false); }
 
 void FretboardRenderer::drawBoard()
 {
@@ -193,10 +180,7 @@ void FretboardRenderer::buildMarker(std::string_view note, bool flat)
     markerOpacity_ = display.markerAlpha;
 }
 
-bool FretboardRenderer::isRoot(std::string_view note) const
-{
-    return noteIndex(note) == noteIndex(state_.currentRoot);
-}
+bool FretboardRenderer::isRoot(std::string_view note) const { return noteIndex(note) == noteIndex(state_.currentRoot); }
 
 void FretboardRenderer::putMarker(int slot, int fret)
 {

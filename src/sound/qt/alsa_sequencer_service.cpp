@@ -65,14 +65,29 @@ bool toSequencerEvent(std::uint32_t word, snd_seq_event_t* ev)
     const int d1 = data1Of(word) & 0x7F;
     const int d2 = data2Of(word) & 0x7F;
     switch (status & 0xF0) {
-    case 0x80: snd_seq_ev_set_noteoff(ev, channel, d1, d2); return true;
-    case 0x90: snd_seq_ev_set_noteon(ev, channel, d1, d2); return true;
-    case 0xA0: snd_seq_ev_set_keypress(ev, channel, d1, d2); return true;
-    case 0xB0: snd_seq_ev_set_controller(ev, channel, d1, d2); return true;
-    case 0xC0: snd_seq_ev_set_pgmchange(ev, channel, d1); return true;
-    case 0xD0: snd_seq_ev_set_chanpress(ev, channel, d1); return true;
-    case 0xE0: snd_seq_ev_set_pitchbend(ev, channel, (d1 | (d2 << 7)) - 8192); return true;
-    default: return false;
+    case 0x80:
+        snd_seq_ev_set_noteoff(ev, channel, d1, d2);
+        return true;
+    case 0x90:
+        snd_seq_ev_set_noteon(ev, channel, d1, d2);
+        return true;
+    case 0xA0:
+        snd_seq_ev_set_keypress(ev, channel, d1, d2);
+        return true;
+    case 0xB0:
+        snd_seq_ev_set_controller(ev, channel, d1, d2);
+        return true;
+    case 0xC0:
+        snd_seq_ev_set_pgmchange(ev, channel, d1);
+        return true;
+    case 0xD0:
+        snd_seq_ev_set_chanpress(ev, channel, d1);
+        return true;
+    case 0xE0:
+        snd_seq_ev_set_pitchbend(ev, channel, (d1 | (d2 << 7)) - 8192);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -129,13 +144,13 @@ bool AlsaSequencerService::open(int device)
     if (device >= list.size())
         return false;
     snd_seq_set_client_name(seq, "Fretlore");
-    const int outPort = snd_seq_create_simple_port(seq, "Fretlore player",
-                                                   SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
-                                                   SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    const int outPort =
+        snd_seq_create_simple_port(seq, "Fretlore player", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
+                                   SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     // Receives our own echo events; hidden from other programs' port lists.
-    const int echoPort = snd_seq_create_simple_port(seq, "Fretlore notifications",
-                                                    SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
-                                                    SND_SEQ_PORT_TYPE_APPLICATION);
+    const int echoPort =
+        snd_seq_create_simple_port(seq, "Fretlore notifications", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
+                                   SND_SEQ_PORT_TYPE_APPLICATION);
     if (outPort < 0 || echoPort < 0)
         return false;
     const AlsaPort& target = list.at(device);
@@ -187,10 +202,7 @@ bool AlsaSequencerService::setTimeDivision(int ticksPerQuarter)
     return snd_seq_drain_output(seq_) >= 0;
 }
 
-bool AlsaSequencerService::output(snd_seq_event_t* ev)
-{
-    return snd_seq_event_output(seq_, ev) >= 0;
-}
+bool AlsaSequencerService::output(snd_seq_event_t* ev) { return snd_seq_event_output(seq_, ev) >= 0; }
 
 bool AlsaSequencerService::reset()
 {
@@ -288,8 +300,9 @@ bool AlsaSequencerService::restart()
     for (const StreamEvent& e : pending_) {
         tick += e.delta;
         const std::uint64_t at = base + tick;
-        timed_.push_back({static_cast<std::uint32_t>(std::min<std::uint64_t>(at, std::numeric_limits<std::uint32_t>::max())),
-                          e.word});
+        timed_.push_back(
+            {static_cast<std::uint32_t>(std::min<std::uint64_t>(at, std::numeric_limits<std::uint32_t>::max())),
+             e.word});
     }
     sent_ = 0;
     lastEchoSent_ = false;
@@ -331,13 +344,18 @@ void AlsaSequencerService::readInput()
         if (ev->type != SND_SEQ_EVENT_ECHO || ev->data.raw32.d[1] != generation_ || !playing_)
             continue;
         switch (ev->data.raw32.d[0]) {
-        case kPositionTag: post(Notification::Position); break;
-        case kRefillTag: sendBatch(); break;
+        case kPositionTag:
+            post(Notification::Position);
+            break;
+        case kRefillTag:
+            sendBatch();
+            break;
         case kDoneTag:
             playing_ = false;
             post(Notification::Done);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }

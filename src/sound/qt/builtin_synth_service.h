@@ -22,8 +22,7 @@ public:
     // variable FRETLORE_AUDIO_DRIVER names a single one instead.
     static QStringList driverOrder();
 
-    explicit BuiltinSynthService(QString soundFont = QString::fromUtf8(kDefaultSoundFont),
-                                 QObject* parent = nullptr);
+    explicit BuiltinSynthService(QString soundFont = QString::fromUtf8(kDefaultSoundFont), QObject* parent = nullptr);
     ~BuiltinSynthService() override;
 
     QStringList outputNames() override;

@@ -16,10 +16,18 @@ void MidiStreamService::post(Notification n)
         this,
         [this, n] {
             switch (n) {
-            case Notification::Opened: emit opened(); break;
-            case Notification::Position: emit position(); break;
-            case Notification::Done: emit done(); break;
-            case Notification::Closed: emit closed(); break;
+            case Notification::Opened:
+                emit opened();
+                break;
+            case Notification::Position:
+                emit position();
+                break;
+            case Notification::Done:
+                emit done();
+                break;
+            case Notification::Closed:
+                emit closed();
+                break;
             }
         },
         Qt::QueuedConnection);

@@ -48,8 +48,8 @@ public:
 
 signals:
     void opened();
-    void position();   // the event with the position flag has been played
-    void done();       // the buffer was played to its end, or stopped
+    void position(); // the event with the position flag has been played
+    void done();     // the buffer was played to its end, or stopped
     void closed();
 
 protected:

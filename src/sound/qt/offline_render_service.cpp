@@ -22,8 +22,7 @@ std::int16_t toPcm16(float v)
 
 OfflineRenderService::OfflineRenderService(QString soundFont, int sampleRate, QObject* parent)
     : MidiStreamService(parent), soundFont_(std::move(soundFont)), sampleRate_(sampleRate)
-{
-}
+{}
 
 OfflineRenderService::~OfflineRenderService() = default;
 

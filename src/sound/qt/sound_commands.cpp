@@ -137,8 +137,9 @@ int renderWav(const PlayOptions& o, QTextStream& err)
     TMidiGen player(&service);
     configure(player, o);
     if (!player.PlayString(o.text)) {
-        const QString why = service.errorString().isEmpty() ? QStringLiteral("the built-in synthesizer could not render it")
-                                                            : service.errorString();
+        const QString why = service.errorString().isEmpty()
+                                ? QStringLiteral("the built-in synthesizer could not render it")
+                                : service.errorString();
         err << "fretlore: cannot render the note string: " << why << '\n';
         return 1;
     }
@@ -218,7 +219,7 @@ int runPlay(const QStringList& args, QTextStream& out, QTextStream& err)
     bool optionsEnded = false;
     for (int i = 0; i < args.size(); ++i) {
         QString arg = args.at(i);
-        if (optionsEnded || !arg.startsWith(QStringLiteral("--")) ) {
+        if (optionsEnded || !arg.startsWith(QStringLiteral("--"))) {
             words.append(arg);
             continue;
         }
@@ -245,8 +246,9 @@ int runPlay(const QStringList& args, QTextStream& out, QTextStream& err)
             (arg == QStringLiteral("--events") ? o.events : o.settings.sustain) = true;
             continue;
         }
-        const QStringList valued = {QStringLiteral("--device"), QStringLiteral("--wav"), QStringLiteral("--instrument"),
-                                    QStringLiteral("--duration"), QStringLiteral("--volume"), QStringLiteral("--loops")};
+        const QStringList valued = {QStringLiteral("--device"),     QStringLiteral("--wav"),
+                                    QStringLiteral("--instrument"), QStringLiteral("--duration"),
+                                    QStringLiteral("--volume"),     QStringLiteral("--loops")};
         if (!valued.contains(arg)) {
             err << "fretlore: unknown option " << arg << " for play (see `fretlore play --help`)\n";
             return 2;
@@ -271,11 +273,13 @@ int runPlay(const QStringList& args, QTextStream& out, QTextStream& err)
             qint64 high;
             const char* what;
         };
-        const Range range = arg == QStringLiteral("--device")       ? Range{0, std::numeric_limits<int>::max(), "an output item number, 0 or more"}
-                            : arg == QStringLiteral("--instrument") ? Range{0, sound::kLastInstrument, "an instrument number 0 to 174"}
-                            : arg == QStringLiteral("--volume")     ? Range{0, 100, "a volume 0 to 100"}
-                            : arg == QStringLiteral("--duration")   ? Range{0, 0xFFFFFFFFLL, "a number of ticks, 0 or more"}
-                                                                    : Range{0, 0xFFFFFFFFLL, "a number of plays, 0 or more"};
+        const Range range =
+            arg == QStringLiteral("--device")
+                ? Range{0, std::numeric_limits<int>::max(), "an output item number, 0 or more"}
+            : arg == QStringLiteral("--instrument") ? Range{0, sound::kLastInstrument, "an instrument number 0 to 174"}
+            : arg == QStringLiteral("--volume")     ? Range{0, 100, "a volume 0 to 100"}
+            : arg == QStringLiteral("--duration")   ? Range{0, 0xFFFFFFFFLL, "a number of ticks, 0 or more"}
+                                                    : Range{0, 0xFFFFFFFFLL, "a number of plays, 0 or more"};
         const auto number = integerOption(value);
         if (!number || *number < range.low || *number > range.high) {
             err << "fretlore: " << arg << " takes " << range.what << ", not \"" << value << "\"\n";
@@ -321,8 +325,7 @@ int runPlay(const QStringList& args, QTextStream& out, QTextStream& err)
         const std::uint64_t limit = kMaxWavSeconds * sound::kTicksPerSecond;
         const std::uint64_t once = sound::streamLength(buffer);
         if (once > limit / o.loops) {
-            err << "fretlore: the string lasts longer than " << kMaxWavSeconds
-                << " s, the most that --wav writes\n";
+            err << "fretlore: the string lasts longer than " << kMaxWavSeconds << " s, the most that --wav writes\n";
             return 1;
         }
         return renderWav(o, err);

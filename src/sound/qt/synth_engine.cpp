@@ -35,19 +35,32 @@ void sendToSynth(fluid_synth_t* synth, std::uint32_t word)
     const int d1 = data1Of(word) & 0x7F;
     const int d2 = data2Of(word) & 0x7F;
     switch (status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth, channel, d1); break;
+    case 0x80:
+        fluid_synth_noteoff(synth, channel, d1);
+        break;
     case 0x90:
         if (d2 == 0)
             fluid_synth_noteoff(synth, channel, d1);
         else
             fluid_synth_noteon(synth, channel, d1, d2);
         break;
-    case 0xA0: fluid_synth_key_pressure(synth, channel, d1, d2); break;
-    case 0xB0: fluid_synth_cc(synth, channel, d1, d2); break;
-    case 0xC0: fluid_synth_program_change(synth, channel, d1); break;
-    case 0xD0: fluid_synth_channel_pressure(synth, channel, d1); break;
-    case 0xE0: fluid_synth_pitch_bend(synth, channel, d1 | (d2 << 7)); break;
-    default: break;
+    case 0xA0:
+        fluid_synth_key_pressure(synth, channel, d1, d2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(synth, channel, d1, d2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(synth, channel, d1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(synth, channel, d1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(synth, channel, d1 | (d2 << 7));
+        break;
+    default:
+        break;
     }
 }
 
