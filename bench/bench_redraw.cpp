@@ -8,7 +8,7 @@
 //   cmake --build build -j2 --target bench_redraw
 //   ./build/bench_redraw --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-#include "app/app_state.h"
+#include "fretboard/drawing_state.h"
 #include "fretboard/qt/fretboard_controller.h"
 
 #include <QGuiApplication>
@@ -25,12 +25,12 @@ constexpr const char* kTwelveNotes = "C,#C,D,#D,E,F,#F,G,#G,A,#A,B";
 
 void busiestRedraw(benchmark::State& bench)
 {
-    AppState state;
+    DrawingState state;
     FretboardController controller(state, nullptr, nullptr);
     controller.setDotStyle(DotStyle::Notes);
     controller.chooseFretboardType(8);
     controller.resetMaskAndRange();
-    state.pageTag = 2;
+    state.page = Page::Scales;
     controller.labelDrawnNotes(kTwelveNotes);
     controller.drawNotes(kTwelveNotes);
     if (!state.fretboard.keyboardShown || state.display.mode != "scales")
@@ -45,12 +45,12 @@ BENCHMARK(busiestRedraw)->Unit(benchmark::kMicrosecond);
 // A full drawing rather than a redraw: the keys are reset and pressed again too.
 void busiestDrawing(benchmark::State& bench)
 {
-    AppState state;
+    DrawingState state;
     FretboardController controller(state, nullptr, nullptr);
     controller.setDotStyle(DotStyle::Notes);
     controller.chooseFretboardType(8);
     controller.resetMaskAndRange();
-    state.pageTag = 2;
+    state.page = Page::Scales;
     controller.labelDrawnNotes(kTwelveNotes);
     for (auto _ : bench) {
         controller.drawNotes(kTwelveNotes);

@@ -21,7 +21,7 @@ namespace fretlore {
 Parts assemble(MainWindow& window)
 {
     Parts parts;
-    AppState& state = window.state();
+    DrawingState& state = window.state();
 
     // --- fretboard: view, keyboard strip and their controller ---
     auto* keys = new KeyboardStrip;
@@ -31,57 +31,48 @@ Parts assemble(MainWindow& window)
     auto* fretboard = new FretboardController(state, view, keys, &window);
     parts.fretboard = fretboard;
 
-    FrameHooks& hooks = window.hooks();
-    hooks.nextDotStyle = [fretboard] { fretboard->nextDotStyle(); };
-    hooks.toggleStringMask = [fretboard](int d) { fretboard->toggleStringMask(d); };
-    hooks.resetMaskAndRange = [fretboard] { fretboard->resetMaskAndRange(); };
-    hooks.clearFretboard = [fretboard] { fretboard->clearFretboard(); };
+    QObject::connect(&window, &MainWindow::nextDotStyleRequested, fretboard, &FretboardController::nextDotStyle);
+    QObject::connect(&window, &MainWindow::stringMaskToggleRequested, fretboard,
+                     &FretboardController::toggleStringMask);
+    QObject::connect(&window, &MainWindow::maskAndRangeResetRequested, fretboard,
+                     &FretboardController::resetMaskAndRange);
+    QObject::connect(&window, &MainWindow::clearFretboardRequested, fretboard, &FretboardController::clearFretboard);
     QObject::connect(fretboard, &FretboardController::keyboardShownChanged, &window, [&window](bool shown) {
         if (shown != window.keyboardStripShown())
             window.showKeyboardStrip(shown);
     });
 
     // --- Options page ---
-    auto* options = new OptionsPage(fretboard, window.page(5));
-    options->setGeometry(window.page(5)->rect());
-    hooks.toggleKeyboardOption = [options] { options->keyboardBox()->click(); };
+    QWidget* optionsSheet = window.sheet(Sheet::Options);
+    auto* options = new OptionsPage(fretboard, optionsSheet);
+    options->setGeometry(optionsSheet->rect());
+    QObject::connect(&window, &MainWindow::keyboardOptionToggleRequested, options,
+                     [options] { options->keyboardBox()->click(); });
 
     // --- Chord browser ---
     // The chart store has no charts yet: "Chords +" shows the generated voicings until it has.
-    auto* chordPage = new ChordPage(state, fretboard, std::make_shared<MemoryChartStore>(), window.page(0));
-    chordPage->setGeometry(QRect(QPoint(0, 0), window.page(0)->parentWidget()->size()));
+    QWidget* chordsSheet = window.sheet(Sheet::Chords);
+    auto* chordPage = new ChordPage(state, fretboard, std::make_shared<MemoryChartStore>(), chordsSheet);
+    chordPage->setGeometry(QRect(QPoint(0, 0), chordsSheet->parentWidget()->size()));
     chordPage->setSynthPadAction([&window] { window.synthPadButton()->click(); });
-    hooks.reselectChordType = [chordPage] { chordPage->reselectChordType(); };
-    hooks.setMissingTonesVisible = [chordPage](bool visible) { chordPage->setVoicingDetailsVisible(visible); };
-    {
-        auto previous = hooks.rootChanged;
-        hooks.rootChanged = [previous, chordPage] {
-            if (previous)
-                previous();
-            chordPage->reselectChordType();
-        };
-    }
+    QObject::connect(&window, &MainWindow::chordTypeReselectRequested, chordPage, &ChordPage::reselectChordType);
+    QObject::connect(&window, &MainWindow::missingTonesShown, chordPage, &ChordPage::setVoicingDetailsVisible);
+    QObject::connect(&window, &MainWindow::rootChanged, chordPage, &ChordPage::reselectChordType);
 
     // --- Scales and Scale to Chords ---
-    auto* scalesPage = new ScalesPage(fretboard, window.page(2));
+    QWidget* scalesSheet = window.sheet(Sheet::Scales);
+    auto* scalesPage = new ScalesPage(fretboard, scalesSheet);
     {
-        // The page's size is settled only when the page control first shows it.
-        auto* fill = new QVBoxLayout(window.page(2));
+        // The sheet's size is settled only when the page area first shows it.
+        auto* fill = new QVBoxLayout(scalesSheet);
         fill->setContentsMargins(0, 0, 0, 0);
         fill->addWidget(scalesPage);
     }
     QObject::connect(scalesPage->scaleChords(), &ScaleChordsPanel::doubleClicked, &window,
                      [&window] { window.synthPadButton()->click(); });
-    hooks.reselectScale = [scalesPage] { scalesPage->reselectScale(); };
-    hooks.setScaleToChordsVisible = [scalesPage](bool visible) { scalesPage->setScaleToChordsVisible(visible); };
-    {
-        auto previous = hooks.rootChanged;
-        hooks.rootChanged = [previous, scalesPage] {
-            if (previous)
-                previous();
-            scalesPage->reselectScale();
-        };
-    }
+    QObject::connect(&window, &MainWindow::scaleReselectRequested, scalesPage, &ScalesPage::reselectScale);
+    QObject::connect(&window, &MainWindow::scaleToChordsShown, scalesPage, &ScalesPage::setScaleToChordsVisible);
+    QObject::connect(&window, &MainWindow::rootChanged, scalesPage, &ScalesPage::reselectScale);
 
     return parts;
 }

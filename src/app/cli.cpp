@@ -11,20 +11,20 @@
 #include <exception>
 #include <functional>
 
-#if __has_include("sound/qt/sound_commands.h")
-#include "sound/qt/sound_commands.h"
+#if __has_include("app/commands/sound_commands.h")
+#include "app/commands/sound_commands.h"
 #define FRETLORE_HAVE_SOUND_COMMANDS 1
 #endif
-#if __has_include("fretboard/qt/render_command.h")
-#include "fretboard/qt/render_command.h"
+#if __has_include("app/commands/render_command.h")
+#include "app/commands/render_command.h"
 #define FRETLORE_HAVE_RENDER_COMMAND 1
 #endif
-#if __has_include("chords/qt/chord_commands.h")
-#include "chords/qt/chord_commands.h"
+#if __has_include("app/commands/chord_commands.h")
+#include "app/commands/chord_commands.h"
 #define FRETLORE_HAVE_CHORD_COMMANDS 1
 #endif
-#if __has_include("finders/qt/scale_commands.h")
-#include "finders/qt/scale_commands.h"
+#if __has_include("app/commands/scale_commands.h")
+#include "app/commands/scale_commands.h"
 #define FRETLORE_HAVE_SCALE_COMMANDS 1
 #endif
 

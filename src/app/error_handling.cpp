@@ -17,7 +17,7 @@ namespace fretlore {
 
 ErrorWindow::ErrorWindow(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
-    setObjectName(QStringLiteral("Form5"));
+    setObjectName(QStringLiteral("errorWindow"));
     setWindowTitle(QStringLiteral("Error!"));
     setModal(true);
     setAutoFillBackground(true);
@@ -26,12 +26,12 @@ ErrorWindow::ErrorWindow(QWidget* parent) : QDialog(parent, Qt::Tool)
     setPalette(pal);
 
     auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setObjectName(QStringLiteral("errorPicture"));
     picture->setPixmap(QPixmap::fromImage(art::errorPicture()));
     picture->setGeometry(1, 1, 321, 297);
 
     auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setObjectName(QStringLiteral("Button1"));
+    close->setObjectName(QStringLiteral("closeButton"));
     close->setGeometry(1 + 200, 1 + 239, 75, 25);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 

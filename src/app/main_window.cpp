@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/picture_button.h"
-#include "app/widgets/page_style.h"
+#include "widgets/page_style.h"
 #include "art/frame_art.h"
 #include "music/pitch.h"
 
@@ -9,11 +9,15 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QWindow>
+
+#include <stdexcept>
+#include <string>
 
 namespace fretlore {
 
@@ -24,27 +28,29 @@ constexpr int kWindowHeight = 717;
 constexpr int kStripShift = 140;
 
 struct PageButtonInfo {
+    Page page;
     const char* name;
     const char* caption;
-    int tag;
-    int page;
 };
 
-// Left to right; "Chords" and "Chords +" and "Arpeggios" share the chord page, the two scale buttons
-// and the two finder buttons share a page each.
+// Left to right on the page bar.
 constexpr std::array<PageButtonInfo, 9> kPageButtons = {{
-    {"suiImageButton3", "Chords", 0, 0},
-    {"suiImageButton4", "Chords +", 1, 0},
-    {"suiImageButton6", "Arpeggios", 3, 0},
-    {"suiImageButton5", "Scales", 2, 2},
-    {"suiImageButton2", "Scale to Chords", 2, 2},
-    {"suiImageButton20", "Find Chord", 4, 4},
-    {"suiImageButton29", "Find Scale", 4, 4},
-    {"suiImageButton24", "3 In a Row", 6, 3},
-    {"suiImageButton7", "Options", 5, 5},
+    {Page::Chords, "chordsPageButton", "Chords"},
+    {Page::ChordsPlus, "chordsPlusPageButton", "Chords +"},
+    {Page::Arpeggios, "arpeggiosPageButton", "Arpeggios"},
+    {Page::Scales, "scalesPageButton", "Scales"},
+    {Page::ScaleToChords, "scaleToChordsPageButton", "Scale to Chords"},
+    {Page::FindChord, "findChordPageButton", "Find Chord"},
+    {Page::FindScale, "findScalePageButton", "Find Scale"},
+    {Page::ThreeInARow, "threeInARowPageButton", "3 In a Row"},
+    {Page::Options, "optionsPageButton", "Options"},
 }};
 
-constexpr const char* kTagProperty = "tag";
+constexpr const char* kPageProperty = "page";
+constexpr const char* kRootProperty = "root";
+
+constexpr std::array<const char*, kSheetCount> kSheetNames = {
+    "chordsSheet", "scalesSheet", "snapshotsSheet", "findersSheet", "optionsSheet"};
 
 QWidget* blackPanel(const QString& name, QWidget* parent)
 {
@@ -57,11 +63,32 @@ QWidget* blackPanel(const QString& name, QWidget* parent)
 
 } // namespace
 
+Sheet sheetOf(Page page)
+{
+    switch (page) {
+    case Page::Chords:
+    case Page::ChordsPlus:
+    case Page::Arpeggios:
+        return Sheet::Chords;
+    case Page::Scales:
+    case Page::ScaleToChords:
+        return Sheet::Scales;
+    case Page::FindChord:
+    case Page::FindScale:
+        return Sheet::Finders;
+    case Page::ThreeInARow:
+        return Sheet::Snapshots;
+    case Page::Options:
+        return Sheet::Options;
+    }
+    return Sheet::Chords;
+}
+
 // ----- TitleBar -----
 
 TitleBar::TitleBar(QWidget* parent) : QWidget(parent), picture_(art::titlePicture())
 {
-    setObjectName(QStringLiteral("suiImagePanel1"));
+    setObjectName(QStringLiteral("titleBar"));
     setFixedSize(picture_.size());
 }
 
@@ -87,22 +114,22 @@ void TitleBar::mouseDoubleClickEvent(QMouseEvent* event)
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Fretlore"));
     setAutoFillBackground(true);
     setPalette(style::blackPalette(palette()));
     resize(kWindowWidth, kWindowHeight);
 
-    container_ = blackPanel(QStringLiteral("Panel5"), this);
+    container_ = blackPanel(QStringLiteral("container"), this);
     container_->setGeometry(0, 0, kWindowWidth, kWindowHeight);
 
     buildTitleBar();
 
-    keyboardArea_ = blackPanel(QStringLiteral("Panel1"), container_);
+    keyboardArea_ = blackPanel(QStringLiteral("keyboardStrip"), container_);
     keyboardArea_->setGeometry(1, 46, 790, 139);
     keyboardArea_->setEnabled(false); // its keys show notes; they cannot be clicked
 
-    fretboardArea_ = blackPanel(QStringLiteral("Image321"), container_);
+    fretboardArea_ = blackPanel(QStringLiteral("fretboardView"), container_);
     fretboardArea_->setGeometry(0, 186, 790, 160);
 
     buildPages();
@@ -125,14 +152,14 @@ void MainWindow::buildTitleBar()
             handle->startSystemMove();
     });
     connect(titleBar_, &TitleBar::doubleClicked, this, [this] {
-        if (hooks_.toggleKeyboardOption)
-            hooks_.toggleKeyboardOption();
+        if (isSignalConnected(QMetaMethod::fromSignal(&MainWindow::keyboardOptionToggleRequested)))
+            emit keyboardOptionToggleRequested();
         else
             showKeyboardStrip(!keyboardStripShown());
     });
 
     aboutSpot_ = new QLabel(titleBar_);
-    aboutSpot_->setObjectName(QStringLiteral("Label20"));
+    aboutSpot_->setObjectName(QStringLiteral("aboutHotSpot"));
     aboutSpot_->setGeometry(8, 2, 160, 40);
     aboutSpot_->setCursor(Qt::PointingHandCursor);
     aboutSpot_->setAttribute(Qt::WA_TranslucentBackground);
@@ -146,20 +173,20 @@ void MainWindow::buildTitleBar()
         button->setGeometry(x, 11, buttonSize.width(), buttonSize.height());
         return button;
     };
-    help_ = makeButton("suiImageButton33", art::Icon::Help, 790 - 4 * 30 - 8);
-    minimise_ = makeButton("suiImageButton23", art::Icon::Minimise, 790 - 3 * 30 - 4);
-    maximise_ = makeButton("suiImageButton21", art::Icon::Maximise, 790 - 2 * 30 - 4);
-    close_ = makeButton("suiImageButton22", art::Icon::Close, 790 - 30 - 4);
+    help_ = makeButton("helpButton", art::Icon::Help, 790 - 4 * 30 - 8);
+    minimise_ = makeButton("minimiseButton", art::Icon::Minimise, 790 - 3 * 30 - 4);
+    maximise_ = makeButton("maximiseButton", art::Icon::Maximise, 790 - 2 * 30 - 4);
+    close_ = makeButton("closeButton", art::Icon::Close, 790 - 30 - 4);
     help_->setToolTip(QStringLiteral("Help (F1)"));
     connect(close_, &QAbstractButton::clicked, this, &QWidget::close);
     connect(minimise_, &QAbstractButton::clicked, this, &QWidget::showMinimized);
     connect(maximise_, &QAbstractButton::clicked, this, &MainWindow::toggleMaximised);
-    connect(help_, &QAbstractButton::clicked, this, [this] { call(hooks_.showHelp); });
+    connect(help_, &QAbstractButton::clicked, this, &MainWindow::helpRequested);
 }
 
 void MainWindow::buildRootBar()
 {
-    rootBar_ = blackPanel(QStringLiteral("Panel3"), container_);
+    rootBar_ = blackPanel(QStringLiteral("rootBar"), container_);
     rootBar_->setGeometry(0, 347, 785, 25);
     rootBar_->setFocusPolicy(Qt::StrongFocus);
 
@@ -167,8 +194,9 @@ void MainWindow::buildRootBar()
         const QString text =
             QString::fromUtf8(pitch::combinedName(tag).data(), static_cast<int>(pitch::combinedName(tag).size()));
         auto* button = new PictureButton(art::rootButtonPictures(text, QSize(55, 25)), rootBar_);
-        button->setObjectName(QStringLiteral("suiImageButton%1").arg(tag + 7));
-        button->setProperty(kTagProperty, tag);
+        button->setObjectName(QStringLiteral("rootButton") + QString::fromLatin1(pitch::sharpName(tag).data(),
+                                                                                  static_cast<int>(pitch::sharpName(tag).size())));
+        button->setProperty(kRootProperty, tag);
         button->setGeometry((tag - 1) * 56, 0, 55, 25);
         connect(button, &PictureButton::mousePressed, this,
                 [this, button](Qt::MouseButton mouseButton) { pressRoot(button, mouseButton); });
@@ -184,19 +212,19 @@ void MainWindow::buildRootBar()
         button->setToolTip(QString::fromLatin1(tip));
         return button;
     };
-    play_ = makeButton("suiImageButton31", art::Icon::Play, 0, "Play (Enter)");
-    stop_ = makeButton("suiImageButton32", art::Icon::Stop, 1, "Stop (Esc)");
-    synthPad_ = makeButton("suiImageButton34", art::Icon::SynthPad, 2, "Synth pad (L)");
-    dotStyle_ = makeButton("suiImageButton30", art::Icon::DotStyle, 3, "Next dot style (Space)");
-    magnifier_ = makeButton("suiImageButton27", art::Icon::Magnifier, 4, "Larger view (Z)");
-    connect(stop_, &QAbstractButton::clicked, this, [this] { call(hooks_.stopPlayer); });
-    connect(dotStyle_, &QAbstractButton::clicked, this, [this] { call(hooks_.nextDotStyle); });
+    play_ = makeButton("playButton", art::Icon::Play, 0, "Play (Enter)");
+    stop_ = makeButton("stopButton", art::Icon::Stop, 1, "Stop (Esc)");
+    synthPad_ = makeButton("synthPadButton", art::Icon::SynthPad, 2, "Synth pad (L)");
+    dotStyle_ = makeButton("dotStyleButton", art::Icon::DotStyle, 3, "Next dot style (Space)");
+    magnifier_ = makeButton("magnifierButton", art::Icon::Magnifier, 4, "Larger view (Z)");
+    connect(stop_, &QAbstractButton::clicked, this, &MainWindow::stopRequested);
+    connect(dotStyle_, &QAbstractButton::clicked, this, &MainWindow::nextDotStyleRequested);
 }
 
 void MainWindow::buildPageBar()
 {
     pageBar_ = new QWidget(container_);
-    pageBar_->setObjectName(QStringLiteral("suiImagePanel2"));
+    pageBar_->setObjectName(QStringLiteral("pageBar"));
     pageBar_->setGeometry(0, 373, 800, 28);
 
     // Widths follow the captions, spread over the width of the window.
@@ -223,7 +251,7 @@ void MainWindow::buildPageBar()
         auto* button =
             new PictureButton(art::pageButtonPictures(QString::fromLatin1(info.caption), QSize(width, 28)), pageBar_);
         button->setObjectName(QString::fromLatin1(info.name));
-        button->setProperty(kTagProperty, info.tag);
+        button->setProperty(kPageProperty, static_cast<int>(info.page));
         button->setGeometry(x, 0, width, 28);
         connect(button, &PictureButton::mousePressed, this,
                 [this, button](Qt::MouseButton mouseButton) { selectPage(button, mouseButton); });
@@ -234,33 +262,37 @@ void MainWindow::buildPageBar()
 
 void MainWindow::buildPages()
 {
-    pageControl_ = blackPanel(QStringLiteral("PageControl1"), container_);
-    pageControl_->setGeometry(0, 373, 798, 369);
-    // The page control's own tabs would sit under the page bar; pages start below it.
-    pages_ = new QStackedWidget(pageControl_);
+    pageArea_ = blackPanel(QStringLiteral("pageArea"), container_);
+    pageArea_->setGeometry(0, 373, 798, 369);
+    // The page bar covers the top of the area; the sheets start below it.
+    pages_ = new QStackedWidget(pageArea_);
     pages_->setGeometry(0, 28, 798, 341);
-    for (int i = 0; i < 7; ++i) {
-        QWidget* sheet = blackPanel(QStringLiteral("TabSheet%1").arg(i + 1), pages_);
-        pages_->addWidget(sheet);
-    }
+    for (const char* name : kSheetNames)
+        pages_->addWidget(blackPanel(QString::fromLatin1(name), pages_));
     pages_->setCurrentIndex(0);
 }
 
-QWidget* MainWindow::page(int index) const { return pages_->widget(index); }
+QWidget* MainWindow::sheet(Sheet sheet) const { return pages_->widget(static_cast<int>(sheet)); }
 
-int MainWindow::currentPageIndex() const { return pages_->currentIndex(); }
+Sheet MainWindow::currentSheet() const { return static_cast<Sheet>(pages_->currentIndex()); }
 
-PictureButton* MainWindow::pageButton(int position) const
+PictureButton* MainWindow::pageButton(Page page) const
 {
-    return pageButtons_.at(static_cast<std::size_t>(position));
+    for (std::size_t i = 0; i < kPageButtons.size(); ++i)
+        if (kPageButtons[i].page == page)
+            return pageButtons_[i];
+    throw std::out_of_range("no button for page " + std::to_string(static_cast<int>(page)));
 }
 
-PictureButton* MainWindow::rootButton(int tag) const { return rootButtons_.at(static_cast<std::size_t>(tag - 1)); }
+PictureButton* MainWindow::rootButton(int index) const
+{
+    return rootButtons_.at(static_cast<std::size_t>(index - 1));
+}
 
 void MainWindow::replaceKeyboardArea(QWidget* widget)
 {
     widget->setParent(container_);
-    widget->setObjectName(QStringLiteral("Panel1"));
+    widget->setObjectName(QStringLiteral("keyboardStrip"));
     widget->setGeometry(keyboardArea_->geometry());
     widget->setVisible(!keyboardArea_->isHidden());
     widget->setEnabled(false);
@@ -271,17 +303,11 @@ void MainWindow::replaceKeyboardArea(QWidget* widget)
 void MainWindow::replaceFretboardArea(QWidget* widget)
 {
     widget->setParent(container_);
-    widget->setObjectName(QStringLiteral("Image321"));
+    widget->setObjectName(QStringLiteral("fretboardView"));
     widget->setGeometry(fretboardArea_->geometry());
     widget->show();
     delete fretboardArea_;
     fretboardArea_ = widget;
-}
-
-void MainWindow::call(const std::function<void()>& hook)
-{
-    if (hook)
-        hook();
 }
 
 void MainWindow::selectPage(PictureButton* button, Qt::MouseButton mouseButton)
@@ -291,63 +317,44 @@ void MainWindow::selectPage(PictureButton* button, Qt::MouseButton mouseButton)
     if (rootBar_->isEnabled() && rootBar_->isVisible())
         rootBar_->setFocus();
 
-    state_.previousPageTag = state_.pageTag;
-    state_.pageTag = button->property(kTagProperty).toInt();
-    const QString name = button->objectName();
+    const Page page = static_cast<Page>(button->property(kPageProperty).toInt());
+    previousPage_ = state_.page;
+    state_.page = page;
 
-    if (name == QLatin1String("suiImageButton2") && hooks_.setScaleToChordsVisible)
-        hooks_.setScaleToChordsVisible(true);
-    else if (name == QLatin1String("suiImageButton5") && hooks_.setScaleToChordsVisible)
-        hooks_.setScaleToChordsVisible(false);
+    if (page == Page::ScaleToChords)
+        emit scaleToChordsShown(true);
+    else if (page == Page::Scales)
+        emit scaleToChordsShown(false);
 
-    if (name == QLatin1String("suiImageButton29"))
-        call(hooks_.enterFindScale);
-    else if (name == QLatin1String("suiImageButton20"))
-        call(hooks_.enterFindChord);
+    if (page == Page::FindScale)
+        emit findScaleEntered();
+    else if (page == Page::FindChord)
+        emit findChordEntered();
 
-    const bool rootsShown = name != QLatin1String("suiImageButton7") && name != QLatin1String("suiImageButton24");
+    const bool rootsShown = page != Page::Options && page != Page::ThreeInARow;
     for (auto* root : rootButtons_)
         root->setVisible(rootsShown);
 
-    if (hooks_.setMissingTonesVisible)
-        hooks_.setMissingTonesVisible(state_.pageTag < 2);
+    emit missingTonesShown(isChordPage(page));
 
     for (auto* pageButton : pageButtons_)
         pageButton->setEnabled(true);
     button->setEnabled(false);
+    // A disabled button gets no leave event: drop its hover look now, so one page looks current.
+    for (auto* pageButton : pageButtons_)
+        pageButton->update();
 
-    auto showEditor = [this](bool shown) {
-        if (hooks_.setArpeggioEditorVisible)
-            hooks_.setArpeggioEditorVisible(shown);
-    };
-    switch (state_.pageTag) {
-    case 0:
-    case 1:
-        pages_->setCurrentIndex(0);
-        showEditor(false);
-        call(hooks_.reselectChordType);
-        break;
-    case 2:
-        pages_->setCurrentIndex(2);
-        call(hooks_.reselectScale);
-        break;
-    case 3:
-        showEditor(true);
-        pages_->setCurrentIndex(0);
-        call(hooks_.reselectChordType);
-        break;
-    case 4:
-        pages_->setCurrentIndex(4);
-        break;
-    case 5:
-        pages_->setCurrentIndex(5);
-        break;
-    case 6:
-        pages_->setCurrentIndex(3);
-        break;
-    default:
-        break;
+    pages_->setCurrentIndex(static_cast<int>(sheetOf(page)));
+    if (isChordPage(page)) {
+        emit arpeggioEditorShown(false);
+        emit chordTypeReselectRequested();
+    } else if (page == Page::Arpeggios) {
+        emit arpeggioEditorShown(true);
+        emit chordTypeReselectRequested();
+    } else if (isScalePage(page)) {
+        emit scaleReselectRequested();
     }
+    emit pageChanged(page);
 }
 
 void MainWindow::pressRoot(PictureButton* button, Qt::MouseButton mouseButton)
@@ -357,8 +364,8 @@ void MainWindow::pressRoot(PictureButton* button, Qt::MouseButton mouseButton)
     for (auto* root : rootButtons_)
         root->setEnabled(true);
     button->setEnabled(false);
-    state_.currentRoot = std::string(pitch::sharpName(button->property(kTagProperty).toInt()));
-    call(hooks_.rootChanged);
+    state_.currentRoot = std::string(pitch::sharpName(button->property(kRootProperty).toInt()));
+    emit rootChanged();
 }
 
 bool MainWindow::keyboardStripShown() const { return !keyboardArea_->isHidden(); }
@@ -366,7 +373,7 @@ bool MainWindow::keyboardStripShown() const { return !keyboardArea_->isHidden();
 void MainWindow::showKeyboardStrip(bool shown)
 {
     const int d = shown ? kStripShift : -kStripShift;
-    for (QWidget* w : {fretboardArea_, pageControl_, static_cast<QWidget*>(pageBar_), rootBar_})
+    for (QWidget* w : {fretboardArea_, pageArea_, static_cast<QWidget*>(pageBar_), rootBar_})
         w->move(w->x(), w->y() + d);
     if (!maximised_)
         resize(width(), height() + d);
@@ -402,14 +409,13 @@ void MainWindow::showEvent(QShowEvent* event)
         move(area.x() + (area.width() - width()) / 2, area.y() + std::max(0, (area.height() - height()) / 2));
     }
     selectPage(pageButtons_[0], Qt::LeftButton);
-    state_.windowShown = true;
     shownOnce_ = true;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == aboutSpot_ && event->type() == QEvent::MouseButtonPress) {
-        call(hooks_.showAbout);
+        emit aboutRequested();
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -427,14 +433,14 @@ void MainWindow::keyDown(int key)
 {
     switch (key) {
     case Qt::Key_Space:
-        call(hooks_.nextDotStyle);
+        emit nextDotStyleRequested();
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         play_->click();
         break;
     case Qt::Key_Escape:
-        call(hooks_.stopPlayer);
+        emit stopRequested();
         break;
     case Qt::Key_F1:
         help_->click();
@@ -448,13 +454,13 @@ void MainWindow::keyPress(QChar c)
 {
     const char16_t ch = c.unicode();
     if (ch >= u'1' && ch <= u'7') {
-        if ((state_.pageTag == 2 || state_.pageTag == 3) && hooks_.toggleStringMask)
-            hooks_.toggleStringMask(ch - u'0');
+        if (isNotePage(state_.page))
+            emit stringMaskToggleRequested(ch - u'0');
         return;
     }
     switch (ch) {
     case u'r':
-        call(hooks_.resetMaskAndRange);
+        emit maskAndRangeResetRequested();
         break;
     case u'f':
         maximise_->click();
@@ -466,12 +472,12 @@ void MainWindow::keyPress(QChar c)
         magnifier_->click();
         break;
     case u'c':
-        if (state_.pageTag == 4)
-            call(hooks_.clearFretboard);
+        if (isFinderPage(state_.page))
+            emit clearFretboardRequested();
         break;
     case u's':
-        if (state_.pageTag == 0 || state_.pageTag == 1)
-            call(hooks_.copyVoicingToFinder);
+        if (isChordPage(state_.page))
+            emit copyVoicingToFinderRequested();
         break;
     default:
         break;

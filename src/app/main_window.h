@@ -2,13 +2,13 @@
 // The main window: a borderless frame holding the title bar, keyboard strip, fretboard view, root bar,
 // page bar and pages in one container, the page navigation and the keys.
 
-#include "app/app_state.h"
+#include "fretboard/drawing_state.h"
 #include "app/key_preview.h"
+#include "fretboard/page.h"
 
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class QLabel;
 class QStackedWidget;
@@ -17,27 +17,12 @@ namespace fretlore {
 
 class PictureButton;
 
-// What the frame asks of the pages and the fretboard. Each is optional: an unset hook does nothing,
-// which is what a key or button does while the part behind it is not there.
-struct FrameHooks {
-    std::function<void()> nextDotStyle;
-    std::function<void()> stopPlayer;
-    std::function<void()> showHelp;
-    std::function<void()> showAbout;
-    std::function<void(int)> toggleStringMask; // digit 1..7
-    std::function<void()> resetMaskAndRange;
-    std::function<void()> clearFretboard;
-    std::function<void()> copyVoicingToFinder;
-    std::function<void()> toggleKeyboardOption; // default: show or hide the strip directly
-    std::function<void()> reselectChordType;
-    std::function<void()> reselectScale;
-    std::function<void()> enterFindChord;
-    std::function<void()> enterFindScale;
-    std::function<void(bool)> setScaleToChordsVisible;
-    std::function<void(bool)> setArpeggioEditorVisible;
-    std::function<void(bool)> setMissingTonesVisible;
-    std::function<void()> rootChanged; // after the current root changed
-};
+// The sheets of the page area. Several page buttons share a sheet: the three chord pages, the two
+// scale pages and the two finders.
+enum class Sheet { Chords, Scales, Snapshots, Finders, Options };
+inline constexpr int kSheetCount = 5;
+
+Sheet sheetOf(Page page);
 
 class TitleBar;
 
@@ -47,12 +32,15 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    AppState& state() { return state_; }
-    FrameHooks& hooks() { return hooks_; }
+    DrawingState& state() { return state_; }
+    // The page shown before the current one.
+    Page previousPage() const { return previousPage_; }
+    // True from the window's first show on.
+    bool hasBeenShown() const { return shownOnce_; }
 
-    // The pages of the page control, 0..6; pages build their widgets on these.
-    QWidget* page(int index) const;
-    int currentPageIndex() const;
+    // The sheets of the page area; the pages build their widgets on these.
+    QWidget* sheet(Sheet sheet) const;
+    Sheet currentSheet() const;
 
     // The areas that other parts fill.
     QWidget* container() const { return container_; }
@@ -62,8 +50,8 @@ public:
     void replaceKeyboardArea(QWidget* widget);
     void replaceFretboardArea(QWidget* widget);
 
-    PictureButton* pageButton(int position) const; // 0..8, left to right
-    PictureButton* rootButton(int tag) const;      // 1..12
+    PictureButton* pageButton(Page page) const;
+    PictureButton* rootButton(int index) const; // 1..12, C to B
     PictureButton* playButton() const { return play_; }
     PictureButton* synthPadButton() const { return synthPad_; }
     PictureButton* magnifierButton() const { return magnifier_; }
@@ -72,6 +60,7 @@ public:
 
     // Page selection as a mouse press on a page button does.
     void selectPage(PictureButton* button, Qt::MouseButton mouseButton);
+    void selectPage(Page page) { selectPage(pageButton(page), Qt::LeftButton); }
     // Root selection as a mouse press on a root button does.
     void pressRoot(PictureButton* button, Qt::MouseButton mouseButton);
 
@@ -82,6 +71,31 @@ public:
     int normalHeight() const { return normalHeight_; }
 
     void previewKey(QKeyEvent* event) override;
+
+signals:
+    // What the frame's keys and buttons ask of the pages, the fretboard and the player. Nothing
+    // happens while no part is connected.
+    void nextDotStyleRequested();
+    void stopRequested();
+    void helpRequested();
+    void aboutRequested();
+    void stringMaskToggleRequested(int position); // digit 1..7
+    void maskAndRangeResetRequested();
+    void clearFretboardRequested();
+    void copyVoicingToFinderRequested();
+    // The title bar's double click; unconnected, the window shows or hides the strip itself.
+    void keyboardOptionToggleRequested();
+    // Page changes, in the order the pages must follow them.
+    void scaleToChordsShown(bool shown);
+    void findChordEntered();
+    void findScaleEntered();
+    void missingTonesShown(bool shown);
+    void arpeggioEditorShown(bool shown);
+    void chordTypeReselectRequested();
+    void scaleReselectRequested();
+    void pageChanged(Page page);
+    // After the current root changed.
+    void rootChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -94,18 +108,17 @@ private:
     void buildPages();
     void keyDown(int key);
     void keyPress(QChar c);
-    static void call(const std::function<void()>& hook);
 
-    AppState state_;
-    FrameHooks hooks_;
+    DrawingState state_;
+    Page previousPage_ = Page::Chords;
 
-    QWidget* container_ = nullptr;     // Panel5
-    TitleBar* titleBar_ = nullptr;     // suiImagePanel1
-    QWidget* keyboardArea_ = nullptr;  // Panel1
-    QWidget* fretboardArea_ = nullptr; // Image321
-    QWidget* rootBar_ = nullptr;       // Panel3
-    QWidget* pageBar_ = nullptr;       // suiImagePanel2
-    QWidget* pageControl_ = nullptr;   // PageControl1
+    QWidget* container_ = nullptr;
+    TitleBar* titleBar_ = nullptr;
+    QWidget* keyboardArea_ = nullptr;
+    QWidget* fretboardArea_ = nullptr;
+    QWidget* rootBar_ = nullptr;
+    QWidget* pageBar_ = nullptr;
+    QWidget* pageArea_ = nullptr;
     QStackedWidget* pages_ = nullptr;
 
     std::array<PictureButton*, 9> pageButtons_{};

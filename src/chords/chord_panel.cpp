@@ -49,17 +49,6 @@ std::string ordinalLetters(std::string_view degree)
 
 } // namespace
 
-std::string trimCommas(std::string_view text)
-{
-    std::string out;
-    for (const std::string& piece : splitAt(text, ",")) {
-        if (!out.empty())
-            out += ',';
-        out += piece;
-    }
-    return out;
-}
-
 FormulaPanelRows chordFormulaPanel(std::string_view key, std::string_view sharpRoot)
 {
     if (!isSharpRoot(sharpRoot))

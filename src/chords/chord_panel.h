@@ -2,6 +2,7 @@
 // What the chord pages show beside the position grid: the rows of the chord formula panel and the
 // caption that names the chord tones a shown voicing leaves out.
 
+#include "music/formula_rows.h"
 #include "music/text.h"
 
 #include <array>
@@ -9,15 +10,6 @@
 #include <string_view>
 
 namespace fretlore {
-
-// Rows 0, 2, 4, 6 are the titles, rows 1, 3, 5, 7 their values.
-using FormulaPanelRows = std::array<std::string, 8>;
-
-inline constexpr int kPanelDegreeRow = 1;
-inline constexpr int kPanelNoteRow = 7;
-
-// Commas stripped from both ends and every run of commas collapsed into one: ",1,,5," gives "1,5".
-std::string trimCommas(std::string_view text);
 
 // The formula panel of a chord type of the catalogue on the sharp-spelled root: the formula as
 // stored, its interval key, the successive half-steps of its notes and the notes. For "Tmaj7" on C

@@ -2,7 +2,7 @@
 // What the Scales page shows for a scale on a root, as plain texts for the widgets to copy: the
 // eight rows of the scale formula panel, the rows of the equivalent scales grid and the caption.
 
-#include "chords/chord_panel.h"
+#include "music/formula_rows.h"
 #include "music/text.h"
 
 #include <string>

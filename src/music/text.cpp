@@ -77,4 +77,15 @@ int parseNumber(std::string_view text)
     return value;
 }
 
+std::string trimCommas(std::string_view text)
+{
+    std::string out;
+    for (const std::string& piece : splitAt(text, ",")) {
+        if (!out.empty())
+            out += ',';
+        out += piece;
+    }
+    return out;
+}
+
 } // namespace fretlore

@@ -27,4 +27,7 @@ bool hasItem(std::string_view commaList, std::string_view item);
 // Parses a non-negative decimal number; throws std::invalid_argument on anything else.
 int parseNumber(std::string_view text);
 
+// Commas stripped from both ends and every run of commas collapsed into one: ",1,,5," gives "1,5".
+std::string trimCommas(std::string_view text);
+
 } // namespace fretlore

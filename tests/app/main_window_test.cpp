@@ -33,28 +33,28 @@ TEST_F(MainWindowTest, BorderlessBlackFrameWithItsAreas)
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::black));
     const std::pair<const char*, QRect> areas[] = {
-        {"suiImagePanel1", QRect(0, 0, 790, 44)},   {"Panel1", QRect(1, 46, 790, 139)},
-        {"Image321", QRect(0, 186, 790, 160)},      {"Panel3", QRect(0, 347, 785, 25)},
-        {"suiImagePanel2", QRect(0, 373, 800, 28)}, {"PageControl1", QRect(0, 373, 798, 369)},
+        {"titleBar", QRect(0, 0, 790, 44)},   {"keyboardStrip", QRect(1, 46, 790, 139)},
+        {"fretboardView", QRect(0, 186, 790, 160)},      {"rootBar", QRect(0, 347, 785, 25)},
+        {"pageBar", QRect(0, 373, 800, 28)}, {"pageArea", QRect(0, 373, 798, 369)},
     };
     for (const auto& [name, rect] : areas) {
         auto* w = window.findChild<QWidget*>(QLatin1String(name));
         ASSERT_NE(w, nullptr) << name;
         EXPECT_EQ(w->geometry(), rect) << name;
-        EXPECT_EQ(w->parentWidget()->objectName(), QStringLiteral("Panel5")) << name;
+        EXPECT_EQ(w->parentWidget()->objectName(), QStringLiteral("container")) << name;
     }
     for (const char* name :
-         {"suiImageButton22", "suiImageButton23", "suiImageButton21", "suiImageButton33", "suiImageButton31",
-          "suiImageButton32", "suiImageButton34", "suiImageButton30", "suiImageButton27"})
+         {"closeButton", "minimiseButton", "maximiseButton", "helpButton", "playButton",
+          "stopButton", "synthPadButton", "dotStyleButton", "magnifierButton"})
         EXPECT_NE(button(name), nullptr) << name;
 }
 
 TEST_F(MainWindowTest, FirstShowSelectsChordsPage)
 {
-    EXPECT_EQ(window.state().pageTag, 0);
-    EXPECT_FALSE(button("suiImageButton3")->isEnabled());
-    EXPECT_EQ(window.currentPageIndex(), 0);
-    EXPECT_TRUE(window.state().windowShown);
+    EXPECT_EQ(window.state().page, Page::Chords);
+    EXPECT_FALSE(button("chordsPageButton")->isEnabled());
+    EXPECT_EQ(window.currentSheet(), Sheet::Chords);
+    EXPECT_TRUE(window.hasBeenShown());
     EXPECT_FALSE(window.rootButton(1)->isEnabled());
 }
 
@@ -62,61 +62,68 @@ TEST_F(MainWindowTest, EachPageButtonShowsItsPage)
 {
     struct Case {
         const char* name;
-        int tag;
-        int page;
+        Page page;
+        Sheet sheet;
         bool rootsShown;
     };
     const Case cases[] = {
-        {"suiImageButton4", 1, 0, true},   {"suiImageButton6", 3, 0, true},  {"suiImageButton5", 2, 2, true},
-        {"suiImageButton2", 2, 2, true},   {"suiImageButton20", 4, 4, true}, {"suiImageButton29", 4, 4, true},
-        {"suiImageButton24", 6, 3, false}, {"suiImageButton7", 5, 5, false}, {"suiImageButton3", 0, 0, true},
+        {"chordsPlusPageButton", Page::ChordsPlus, Sheet::Chords, true},
+        {"arpeggiosPageButton", Page::Arpeggios, Sheet::Chords, true},
+        {"scalesPageButton", Page::Scales, Sheet::Scales, true},
+        {"scaleToChordsPageButton", Page::ScaleToChords, Sheet::Scales, true},
+        {"findChordPageButton", Page::FindChord, Sheet::Finders, true},
+        {"findScalePageButton", Page::FindScale, Sheet::Finders, true},
+        {"threeInARowPageButton", Page::ThreeInARow, Sheet::Snapshots, false},
+        {"optionsPageButton", Page::Options, Sheet::Options, false},
+        {"chordsPageButton", Page::Chords, Sheet::Chords, true},
     };
-    int previous = 0;
+    Page previous = Page::Chords;
     for (const auto& c : cases) {
         QTest::mouseClick(button(c.name), Qt::LeftButton);
-        EXPECT_EQ(window.state().pageTag, c.tag) << c.name;
-        EXPECT_EQ(window.state().previousPageTag, previous) << c.name;
-        EXPECT_EQ(window.currentPageIndex(), c.page) << c.name;
+        EXPECT_EQ(window.state().page, c.page) << c.name;
+        EXPECT_EQ(window.previousPage(), previous) << c.name;
+        EXPECT_EQ(window.currentSheet(), c.sheet) << c.name;
+        EXPECT_EQ(window.pageButton(c.page), button(c.name)) << c.name;
         EXPECT_FALSE(button(c.name)->isEnabled()) << c.name;
         EXPECT_EQ(window.rootButton(5)->isVisible(), c.rootsShown) << c.name;
-        for (int i = 0; i < 9; ++i) {
-            if (window.pageButton(i) != button(c.name)) {
-                EXPECT_TRUE(window.pageButton(i)->isEnabled()) << c.name << " leaves " << i;
+        for (const auto& other : cases) {
+            if (other.page != c.page) {
+                EXPECT_TRUE(button(other.name)->isEnabled()) << c.name << " leaves " << other.name;
             }
         }
-        previous = c.tag;
+        previous = c.page;
     }
 }
 
 TEST_F(MainWindowTest, RightButtonAndCurrentPageButtonDoNothing)
 {
     int reselections = 0;
-    window.hooks().reselectChordType = [&] { ++reselections; };
-    window.hooks().reselectScale = [&] { ++reselections; };
-    QTest::mouseClick(button("suiImageButton5"), Qt::RightButton);
-    EXPECT_EQ(window.state().pageTag, 0);
+    QObject::connect(&window, &MainWindow::chordTypeReselectRequested, [&] { ++reselections; });
+    QObject::connect(&window, &MainWindow::scaleReselectRequested, [&] { ++reselections; });
+    QTest::mouseClick(button("scalesPageButton"), Qt::RightButton);
+    EXPECT_EQ(window.state().page, Page::Chords);
     EXPECT_EQ(reselections, 0);
-    QTest::mouseClick(button("suiImageButton3"), Qt::LeftButton); // the current page: disabled
+    QTest::mouseClick(button("chordsPageButton"), Qt::LeftButton); // the current page: disabled
     EXPECT_EQ(reselections, 0);
-    QTest::mouseClick(button("suiImageButton5"), Qt::LeftButton);
+    QTest::mouseClick(button("scalesPageButton"), Qt::LeftButton);
     EXPECT_EQ(reselections, 1);
-    QTest::mouseClick(button("suiImageButton5"), Qt::LeftButton);
+    QTest::mouseClick(button("scalesPageButton"), Qt::LeftButton);
     EXPECT_EQ(reselections, 1);
 }
 
 TEST_F(MainWindowTest, ShowingAgainKeepsThePage)
 {
-    QTest::mouseClick(button("suiImageButton7"), Qt::LeftButton);
+    QTest::mouseClick(button("optionsPageButton"), Qt::LeftButton);
     window.hide();
     window.show();
-    EXPECT_EQ(window.state().pageTag, 5);
-    EXPECT_EQ(window.currentPageIndex(), 5);
+    EXPECT_EQ(window.state().page, Page::Options);
+    EXPECT_EQ(window.currentSheet(), Sheet::Options);
 }
 
 TEST_F(MainWindowTest, RootButtonsSetTheSharpRoot)
 {
     int changes = 0;
-    window.hooks().rootChanged = [&] { ++changes; };
+    QObject::connect(&window, &MainWindow::rootChanged, [&] { ++changes; });
     QTest::mouseClick(window.rootButton(11), Qt::RightButton);
     EXPECT_EQ(window.state().currentRoot, "C");
     QTest::mouseClick(window.rootButton(11), Qt::LeftButton);
@@ -130,7 +137,7 @@ TEST_F(MainWindowTest, KeyboardStripHidingAndMaximiseRestore)
 {
     window.showKeyboardStrip(false);
     EXPECT_EQ(window.height(), 577);
-    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("Image321"))->y(), 46);
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("fretboardView"))->y(), 46);
     EXPECT_FALSE(window.keyboardArea()->isVisible());
     window.toggleMaximised();
     EXPECT_TRUE(window.isContentMaximised());
@@ -148,16 +155,15 @@ TEST_F(MainWindowTest, KeyTable)
 {
     std::vector<int> mask;
     int resets = 0, clears = 0, copies = 0, dots = 0, stops = 0, helps = 0;
-    auto& h = window.hooks();
-    h.toggleStringMask = [&](int d) { mask.push_back(d); };
-    h.resetMaskAndRange = [&] { ++resets; };
-    h.clearFretboard = [&] { ++clears; };
-    h.copyVoicingToFinder = [&] { ++copies; };
-    h.nextDotStyle = [&] { ++dots; };
-    h.stopPlayer = [&] { ++stops; };
-    h.showHelp = [&] { ++helps; };
+    QObject::connect(&window, &MainWindow::stringMaskToggleRequested, [&](int d) { mask.push_back(d); });
+    QObject::connect(&window, &MainWindow::maskAndRangeResetRequested, [&] { ++resets; });
+    QObject::connect(&window, &MainWindow::clearFretboardRequested, [&] { ++clears; });
+    QObject::connect(&window, &MainWindow::copyVoicingToFinderRequested, [&] { ++copies; });
+    QObject::connect(&window, &MainWindow::nextDotStyleRequested, [&] { ++dots; });
+    QObject::connect(&window, &MainWindow::stopRequested, [&] { ++stops; });
+    QObject::connect(&window, &MainWindow::helpRequested, [&] { ++helps; });
 
-    QWidget* target = window.findChild<QWidget*>(QStringLiteral("Panel3"));
+    QWidget* target = window.findChild<QWidget*>(QStringLiteral("rootBar"));
     QTest::keyClick(target, '3'); // Chords page: the string mask keys do nothing
     QTest::keyClick(target, 'c'); // not the finder page
     QTest::keyClick(target, 's'); // Chords page: copy to the finder
@@ -166,10 +172,10 @@ TEST_F(MainWindowTest, KeyTable)
     QTest::keyClick(target, Qt::Key_Space);
     QTest::keyClick(target, Qt::Key_Escape);
     QTest::keyClick(target, Qt::Key_F1);
-    QTest::mouseClick(button("suiImageButton5"), Qt::LeftButton);
+    QTest::mouseClick(button("scalesPageButton"), Qt::LeftButton);
     QTest::keyClick(target, '7');
     QTest::keyClick(target, 's');
-    QTest::mouseClick(button("suiImageButton20"), Qt::LeftButton);
+    QTest::mouseClick(button("findChordPageButton"), Qt::LeftButton);
     QTest::keyClick(target, 'c');
     EXPECT_EQ(mask, std::vector<int>{7});
     EXPECT_EQ(resets, 1);
@@ -191,8 +197,9 @@ TEST_F(MainWindowTest, ErrorsFromHandlersAreShownOnlyWithTheSwitchFile)
     handler.setSwitchFile(dir.filePath(QStringLiteral("exception.txt")));
     auto* errorWindow = new ErrorWindow;
     handler.setErrorWindow(errorWindow);
-    window.hooks().resetMaskAndRange = [] { throw std::out_of_range("fret 49 outside 0..48"); };
-    QWidget* target = window.findChild<QWidget*>(QStringLiteral("Panel3"));
+    QObject::connect(&window, &MainWindow::maskAndRangeResetRequested,
+                     [] { throw std::out_of_range("fret 49 outside 0..48"); });
+    QWidget* target = window.findChild<QWidget*>(QStringLiteral("rootBar"));
 
     const int before = handler.handledCount();
     QTest::keyClick(target, 'r');
@@ -206,12 +213,12 @@ TEST_F(MainWindowTest, ErrorsFromHandlersAreShownOnlyWithTheSwitchFile)
     EXPECT_EQ(handler.handledCount(), before + 2);
     EXPECT_TRUE(errorWindow->isVisible());
     EXPECT_EQ(errorWindow->windowTitle(), QStringLiteral("Error!"));
-    QTest::mouseClick(errorWindow->findChild<QWidget*>(QStringLiteral("Button1")), Qt::LeftButton);
+    QTest::mouseClick(errorWindow->findChild<QWidget*>(QStringLiteral("closeButton")), Qt::LeftButton);
     EXPECT_FALSE(errorWindow->isVisible());
 
     // The program goes on working.
-    QTest::mouseClick(button("suiImageButton7"), Qt::LeftButton);
-    EXPECT_EQ(window.state().pageTag, 5);
+    QTest::mouseClick(button("optionsPageButton"), Qt::LeftButton);
+    EXPECT_EQ(window.state().page, Page::Options);
 
     handler.setSwitchFile(oldSwitch);
     handler.setErrorWindow(nullptr);

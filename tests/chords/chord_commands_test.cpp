@@ -1,4 +1,4 @@
-#include "chords/qt/chord_commands.h"
+#include "app/commands/chord_commands.h"
 
 #include "command_run.h"
 

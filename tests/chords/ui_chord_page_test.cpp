@@ -2,14 +2,14 @@
 // chord type labels, the position grid with its remembered cells, the missing-tones caption and the
 // root buttons, checked on the state, the widgets and the pixels of the fretboard view.
 
-#include "app/app_state.h"
+#include "fretboard/drawing_state.h"
 #include "app/assemble.h"
 #include "app/main_window.h"
 #include "app/picture_button.h"
-#include "app/widgets/family_accordion.h"
-#include "app/widgets/formula_panel.h"
-#include "app/widgets/gauge_bar.h"
-#include "app/widgets/string_grid.h"
+#include "widgets/family_accordion.h"
+#include "widgets/formula_panel.h"
+#include "widgets/gauge_bar.h"
+#include "widgets/string_grid.h"
 #include "chords/qt/chord_page.h"
 #include "chords/qt/chord_shape_view.h"
 #include "fretboard/qt/fretboard_controller.h"
@@ -41,7 +41,7 @@ protected:
         ASSERT_NE(page, nullptr);
     }
 
-    AppState& state() { return window.state(); }
+    DrawingState& state() { return window.state(); }
     FamilyAccordion* accordion() { return page->accordion(); }
     StringGrid* grid() { return page->positionGrid(); }
     PictureButton* button(const char* name) { return window.findChild<PictureButton*>(QLatin1String(name)); }
@@ -91,7 +91,7 @@ protected:
 TEST_F(ChordPageTest, StartsOnCMajorWithTheOpenVoicingDrawn)
 {
     EXPECT_EQ(page->size(), QSize(798, 341));
-    EXPECT_EQ(page->chordNameLabel()->objectName(), "Label6");
+    EXPECT_EQ(page->chordNameLabel()->objectName(), "chordName");
     EXPECT_EQ(page->chordNameLabel()->text(), "C maj");
     EXPECT_EQ(page->lastChordId(), "CTmaj");
 
@@ -103,7 +103,7 @@ TEST_F(ChordPageTest, StartsOnCMajorWithTheOpenVoicingDrawn)
     EXPECT_EQ(grid()->cell(1, 0), "1st position");
     EXPECT_EQ(grid()->cell(1, 1), "");
     EXPECT_EQ(grid()->currentCell(), QPoint(1, 0));
-    EXPECT_EQ(page->rememberedCell(0), QPoint(1, 0));
+    EXPECT_EQ(page->rememberedCell(Page::Chords), QPoint(1, 0));
     EXPECT_EQ(state().display.mode, "chord");
     EXPECT_EQ(state().display.item, "x 3 2 0 1 0 ");
     EXPECT_GT(markerContrast(2, 1), 40) << "C on the B string";
@@ -126,7 +126,7 @@ TEST_F(ChordPageTest, StartsOnCMajorWithTheOpenVoicingDrawn)
 
     // "maj" is the hidden start label: no visible label is red.
     EXPECT_EQ(page->selectedLabel(), page->startLabel());
-    EXPECT_EQ(page->startLabel()->objectName(), "Label2");
+    EXPECT_EQ(page->startLabel()->objectName(), "chordsStartLabel");
     EXPECT_FALSE(page->startLabel()->isVisible());
     for (int f = 0; f < accordion()->familyCount(); ++f)
         for (int k = 0; k < accordion()->memberCount(f); ++k)
@@ -143,16 +143,16 @@ TEST_F(ChordPageTest, StartsOnCMajorWithTheOpenVoicingDrawn)
                               "C,E,G"};
     for (int row = 0; row < 8; ++row)
         EXPECT_EQ(page->formulaPanel()->cell(0, row), rows[row]) << row;
-    EXPECT_EQ(page->missingTonesLabel()->objectName(), "Label41");
+    EXPECT_EQ(page->missingTonesLabel()->objectName(), "missingTones");
     EXPECT_EQ(page->missingTonesLabel()->text(), "");
     EXPECT_EQ(state().display.degreeLabels, makeDegreeLabelSet("1,3,5", "C"));
 }
 
 TEST_F(ChordPageTest, ControlsCarryTheirNames)
 {
-    for (const char* name : {"suiStringGrid1", "suiStringGrid2", "GaugeBar5", "GaugeBar1", "ScrollBox1", "Panel2",
-                             "Label6", "Label41", "Label2"})
-        EXPECT_NE(window.page(0)->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+    for (const char* name : {"positionGrid", "chordFormula", "positionScrollBar", "chordFamilyScrollBar", "chordFamilies", "chordFamilyList",
+                             "chordName", "missingTones", "chordsStartLabel"})
+        EXPECT_NE(window.sheet(Sheet::Chords)->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
     EXPECT_EQ(page->gridCaption()->text(), "Barre & others       Open chords");
     EXPECT_EQ(grid()->columnWidth(0), 85);
     EXPECT_EQ(grid()->columnWidth(1), 85);
@@ -242,13 +242,13 @@ TEST_F(ChordPageTest, ChordTypeLabelFillsTheGridAndDrawsItsVoicing)
     EXPECT_EQ(grid()->cell(1, 0), "");
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 0));
     EXPECT_EQ(state().display.item, "x 3 1 3 1 x ");
-    EXPECT_EQ(page->rememberedCell(0), QPoint(0, 0));
+    EXPECT_EQ(page->rememberedCell(Page::Chords), QPoint(0, 0));
 
     // Another cell draws its voicing.
     clickCell(0, 1);
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 1));
     EXPECT_EQ(state().display.item, "x x 1 3 1 3 ");
-    EXPECT_EQ(page->rememberedCell(0), QPoint(0, 1));
+    EXPECT_EQ(page->rememberedCell(Page::Chords), QPoint(0, 1));
     EXPECT_GT(markerContrast(1, 3), 40);
 
     // The arrow keys walk the column.
@@ -265,30 +265,30 @@ TEST_F(ChordPageTest, RememberedCellsSurvivePageSwitchesAndNewRootsResetThem)
     EXPECT_EQ(page->shapeView()->baseFret(), 8);
 
     // "Chords +" has its own cell, still the first one.
-    QTest::mouseClick(button("suiImageButton4"), Qt::LeftButton);
+    QTest::mouseClick(button("chordsPlusPageButton"), Qt::LeftButton);
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 0));
     EXPECT_EQ(state().display.item, "x 3 5 5 5 3 ");
     clickCell(0, 1);
-    EXPECT_EQ(page->rememberedCell(1), QPoint(0, 1));
+    EXPECT_EQ(page->rememberedCell(Page::ChordsPlus), QPoint(0, 1));
 
-    QTest::mouseClick(button("suiImageButton3"), Qt::LeftButton);
+    QTest::mouseClick(button("chordsPageButton"), Qt::LeftButton);
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 2));
     EXPECT_EQ(state().display.item, "8 10 10 9 8 8 ");
-    QTest::mouseClick(button("suiImageButton4"), Qt::LeftButton);
+    QTest::mouseClick(button("chordsPlusPageButton"), Qt::LeftButton);
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 1));
-    QTest::mouseClick(button("suiImageButton3"), Qt::LeftButton);
+    QTest::mouseClick(button("chordsPageButton"), Qt::LeftButton);
 
     // A page elsewhere and back changes nothing either.
-    QTest::mouseClick(button("suiImageButton7"), Qt::LeftButton);
-    QTest::mouseClick(button("suiImageButton3"), Qt::LeftButton);
+    QTest::mouseClick(button("optionsPageButton"), Qt::LeftButton);
+    QTest::mouseClick(button("chordsPageButton"), Qt::LeftButton);
     EXPECT_EQ(state().display.item, "8 10 10 9 8 8 ");
 
     // Another root starts over, on the open D chord.
     QTest::mouseClick(window.rootButton(3), Qt::LeftButton);
     EXPECT_EQ(state().currentRoot, "D");
     EXPECT_EQ(page->chordNameLabel()->text(), "D maj");
-    EXPECT_EQ(page->rememberedCell(0), QPoint(1, 0));
-    EXPECT_EQ(page->rememberedCell(1), QPoint(0, 0));
+    EXPECT_EQ(page->rememberedCell(Page::Chords), QPoint(1, 0));
+    EXPECT_EQ(page->rememberedCell(Page::ChordsPlus), QPoint(0, 0));
     EXPECT_EQ(grid()->currentCell(), QPoint(1, 0));
     EXPECT_EQ(state().display.item, "x x 0 2 3 2 ");
     EXPECT_EQ(page->formulaPanel()->cell(0, 7), "D,#F,A");
@@ -302,7 +302,7 @@ TEST_F(ChordPageTest, EmptyCellsCannotBeSelected)
     clickCell(1, 2);
     QTest::mouseClick(grid(), Qt::LeftButton, Qt::NoModifier, QPoint(20, grid()->height() - 3));
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 3));
-    EXPECT_EQ(page->rememberedCell(0), QPoint(0, 3));
+    EXPECT_EQ(page->rememberedCell(Page::Chords), QPoint(0, 3));
     EXPECT_EQ(state().display.item, shown);
     QTest::keyClick(grid(), Qt::Key_Down);
     QTest::keyClick(grid(), Qt::Key_Right);
@@ -328,10 +328,10 @@ TEST_F(ChordPageTest, MissingTonesNameNotesOrDegreesAfterTheDotStyle)
 
     // Shown on the two chord pages only.
     EXPECT_TRUE(page->missingTonesLabel()->isVisible());
-    QTest::mouseClick(button("suiImageButton6"), Qt::LeftButton);
+    QTest::mouseClick(button("arpeggiosPageButton"), Qt::LeftButton);
     EXPECT_FALSE(page->missingTonesLabel()->isVisible());
     EXPECT_FALSE(page->shapeView()->isVisible());
-    QTest::mouseClick(button("suiImageButton4"), Qt::LeftButton);
+    QTest::mouseClick(button("chordsPlusPageButton"), Qt::LeftButton);
     EXPECT_TRUE(page->missingTonesLabel()->isVisible());
     EXPECT_TRUE(page->shapeView()->isVisible());
 }
@@ -348,8 +348,8 @@ TEST_F(ChordPageTest, LongListsScrollWithTheirOwnBar)
 {
     // On the seven-string guitar C 5 has 22 barre voicings, six more than fit.
     parts.fretboard->chooseFretboardType(8);
-    QTest::mouseClick(button("suiImageButton7"), Qt::LeftButton);
-    QTest::mouseClick(button("suiImageButton3"), Qt::LeftButton);
+    QTest::mouseClick(button("optionsPageButton"), Qt::LeftButton);
+    QTest::mouseClick(button("chordsPageButton"), Qt::LeftButton);
     chooseChordType(kOther, "5");
     ASSERT_EQ(grid()->rowCount(), 22);
     GaugeBar* bar = page->gridScrollBar();

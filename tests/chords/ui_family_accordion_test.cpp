@@ -1,8 +1,8 @@
 // The family accordion on its own, as the scales page builds it: its names, its signals and the
 // mouse wheel.
 
-#include "app/widgets/family_accordion.h"
-#include "app/widgets/gauge_bar.h"
+#include "widgets/family_accordion.h"
+#include "widgets/gauge_bar.h"
 
 #include <QLabel>
 #include <QTest>
@@ -21,7 +21,7 @@ protected:
         : accordion({{"Modes", {"Major (Ionian)", "Dorian", "Phrygian"}},
                      {"Long", QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j",
                                           "k", "l", "m", "n", "o", "p", "q", "r", "s", "t"}}},
-                    {"ScrollBox2", "Panel9", "GaugeBar2"})
+                    {"scaleFamilies", "scaleFamilyList", "scaleFamilyScrollBar"})
     {
         accordion.show();
     }
@@ -42,9 +42,9 @@ protected:
 
 TEST_F(AccordionTest, PartsCarryTheOwnersNames)
 {
-    EXPECT_EQ(accordion.view()->objectName(), "ScrollBox2");
-    EXPECT_EQ(accordion.container()->objectName(), "Panel9");
-    EXPECT_EQ(accordion.scrollBar()->objectName(), "GaugeBar2");
+    EXPECT_EQ(accordion.view()->objectName(), "scaleFamilies");
+    EXPECT_EQ(accordion.container()->objectName(), "scaleFamilyList");
+    EXPECT_EQ(accordion.scrollBar()->objectName(), "scaleFamilyScrollBar");
     EXPECT_EQ(accordion.size(), QSize(FamilyAccordion::kWidth, 288));
     EXPECT_EQ(accordion.headerLabel(0)->text(), "Modes");
     EXPECT_EQ(accordion.memberLabel(0, 1)->text(), "Dorian");

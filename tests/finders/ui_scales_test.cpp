@@ -2,14 +2,14 @@
 // window: the page buttons, the scale family labels, the root buttons and the table, checked on the
 // state, the widgets and the pixels of the fretboard view.
 
-#include "app/app_state.h"
+#include "fretboard/drawing_state.h"
 #include "app/assemble.h"
 #include "app/main_window.h"
 #include "app/picture_button.h"
-#include "app/widgets/family_accordion.h"
-#include "app/widgets/formula_panel.h"
-#include "app/widgets/gauge_bar.h"
-#include "app/widgets/string_grid.h"
+#include "widgets/family_accordion.h"
+#include "widgets/formula_panel.h"
+#include "widgets/gauge_bar.h"
+#include "widgets/string_grid.h"
 #include "finders/qt/scale_chords_grid.h"
 #include "finders/qt/scale_chords_panel.h"
 #include "finders/qt/scales_page.h"
@@ -47,7 +47,7 @@ protected:
     // The controller detaches from the view and the strip when it goes; it must go before them.
     void TearDown() override { delete parts.fretboard; }
 
-    AppState& state() { return window.state(); }
+    DrawingState& state() { return window.state(); }
     FretboardRenderer& renderer() { return parts.fretboard->renderer(); }
     ScaleChordsPanel* panel() { return page->scaleChords(); }
     ScaleChordsGrid* table() { return panel()->grid(); }
@@ -58,8 +58,8 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    void showScales() { pressButton("suiImageButton5"); }
-    void showScaleToChords() { pressButton("suiImageButton2"); }
+    void showScales() { pressButton("scalesPageButton"); }
+    void showScaleToChords() { pressButton("scaleToChordsPageButton"); }
 
     void clickLabel(QLabel* label) { QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, label->rect().center()); }
 
@@ -124,7 +124,7 @@ protected:
 TEST_F(ScalesPageTest, FirstVisitShowsMajorIonianOnTheRoot)
 {
     showScales();
-    EXPECT_EQ(state().pageTag, 2);
+    EXPECT_TRUE(isScalePage(state().page));
     EXPECT_EQ(state().display.mode, "scales");
     EXPECT_EQ(state().display.item, "C,D,E,F,G,A,B");
     EXPECT_EQ(page->currentScale(), QStringLiteral("Major (Ionian)"));
@@ -345,7 +345,7 @@ TEST_F(ScalesPageTest, RootChangeRefillsWhileThePanelIsShown)
     EXPECT_EQ(state().display.item, "D,E,#F,G,A,B,#C");
 
     // Behind another page the panel still follows the root, but nothing is drawn as a scale.
-    pressButton("suiImageButton3");
+    pressButton("chordsPageButton");
     QTest::mouseClick(window.rootButton(5), Qt::LeftButton); // E
     EXPECT_EQ(panel()->caption()->text(), QStringLiteral("Chords from E Major (Ionian)"));
     EXPECT_NE(state().display.mode, "scales");

@@ -1,7 +1,7 @@
 // The fretboard view driven as a user drives it: drawings, options, keys and the mouse, checked on
 // the state and on the pixels of the rendered pictures.
 
-#include "app/app_state.h"
+#include "fretboard/drawing_state.h"
 #include "app/pages/options_page.h"
 #include "art/marker_art.h"
 #include "fretboard/qt/fretboard_controller.h"
@@ -118,7 +118,7 @@ protected:
         return bare;
     }
 
-    AppState state;
+    DrawingState state;
     FretboardView view;
     KeyboardStrip keys;
     FretboardController controller;
@@ -126,11 +126,11 @@ protected:
 
 TEST_F(FretboardFixture, StartsOnTheFirstGuitarWithItsPictureAndNames)
 {
-    EXPECT_EQ(view.objectName(), "Image321");
+    EXPECT_EQ(view.objectName(), "fretboardView");
     EXPECT_EQ(view.size(), QSize(790, 160));
-    EXPECT_EQ(keys.objectName(), "Panel1");
+    EXPECT_EQ(keys.objectName(), "keyboardStrip");
     EXPECT_EQ(keys.size(), QSize(790, 139));
-    EXPECT_NE(keys.findChild<QWidget*>("Image325"), nullptr);
+    EXPECT_NE(keys.findChild<QWidget*>("keyLabels"), nullptr);
     EXPECT_EQ(state.fretboard.type, 0);
     EXPECT_EQ(state.fretboard.fretCount, 22);
     EXPECT_FALSE(state.fretboard.geometry.at(1, 22).empty());
@@ -141,7 +141,7 @@ TEST_F(FretboardFixture, StartsOnTheFirstGuitarWithItsPictureAndNames)
 
 TEST_F(FretboardFixture, MarkersSitAtTheirGeometryPositionsInEveryDotStyle)
 {
-    state.pageTag = 0;
+    state.page = Page::Chords;
     controller.labelDrawnNotes(join(state.model.voicingNotes(kCMajorOpen)));
     for (DotStyle style : {DotStyle::Dots, DotStyle::Notes, DotStyle::Degrees}) {
         controller.setDotStyle(style);
@@ -201,7 +201,7 @@ TEST_F(FretboardFixture, MarkerShapesComeFromTheCellsOfTheirSheets)
 
 TEST_F(FretboardFixture, LeftHandedMirrorsPictureAndMarkers)
 {
-    state.pageTag = 0;
+    state.page = Page::Chords;
     controller.setFretNumbers(false);
     controller.showVoicing(kEmptyDisplayItem);
     const QImage rightBoard = renderer().boardPicture().copy();
@@ -225,7 +225,7 @@ TEST_F(FretboardFixture, LeftHandedMirrorsPictureAndMarkers)
 TEST_F(FretboardFixture, LeftHandedClickAt740OnTheHighStringHitsFretOne)
 {
     controller.setLeftHanded(true);
-    state.pageTag = 4;
+    state.page = Page::FindChord;
     const GeometryRecord& r = state.fretboard.geometry.at(1, 1);
     ASSERT_LT(790 - r.hitRight, 740);
     ASSERT_LT(740, 790 - r.hitLeft);
@@ -239,7 +239,7 @@ TEST_F(FretboardFixture, LeftHandedClickAt740OnTheHighStringHitsFretOne)
 
 TEST_F(FretboardFixture, DrawingsRecordTheirModeAndRedrawRepeatsIt)
 {
-    state.pageTag = 0;
+    state.page = Page::Chords;
     controller.showVoicing(kCMajorOpen);
     EXPECT_EQ(state.display.mode, "chord");
     EXPECT_EQ(state.display.item, kCMajorOpen);
@@ -252,14 +252,14 @@ TEST_F(FretboardFixture, DrawingsRecordTheirModeAndRedrawRepeatsIt)
     EXPECT_NE(renderer().view(), dots);
     EXPECT_EQ(pressedKeys(renderer()), (std::set<int>{24, 28, 31, 36, 40}));
 
-    state.pageTag = 2;
+    state.page = Page::Scales;
     controller.drawNotes("C,E,G");
     EXPECT_EQ(state.display.mode, "scales");
-    state.pageTag = 3;
+    state.page = Page::Arpeggios;
     controller.drawNotes("C,bE,G");
     EXPECT_EQ(state.display.mode, "arpeggios");
     EXPECT_EQ(state.display.item, "C,bE,G");
-    state.pageTag = 4;
+    state.page = Page::FindChord;
     controller.drawNotes("D");
     EXPECT_EQ(state.display.item, "C,bE,G") << "other pages leave the display as it was";
     controller.drawNotesOverlay("D");
@@ -267,7 +267,7 @@ TEST_F(FretboardFixture, DrawingsRecordTheirModeAndRedrawRepeatsIt)
     EXPECT_FALSE(state.display.overlayPass);
 
     // Redraw of an arpeggio: the same picture as drawing it afresh.
-    state.pageTag = 3;
+    state.page = Page::Arpeggios;
     controller.drawNotes("C,bE,G");
     const QImage fresh = renderer().view().copy();
     controller.drawNotesOverlay("D");
@@ -279,7 +279,7 @@ TEST_F(FretboardFixture, DrawingsRecordTheirModeAndRedrawRepeatsIt)
 
 TEST_F(FretboardFixture, ScaleDrawingHonoursMaskAndRangeAndTheOverlayIsFaintRed)
 {
-    state.pageTag = 2;
+    state.page = Page::Scales;
     controller.setDotStyle(DotStyle::Dots);
     const QImage bare = bareView();
     controller.setFretRange(0, 5);
@@ -315,10 +315,10 @@ TEST_F(FretboardFixture, ScaleDrawingHonoursMaskAndRangeAndTheOverlayIsFaintRed)
 
 TEST_F(FretboardFixture, StringMaskKeysAndReset)
 {
-    state.pageTag = 0;
+    state.page = Page::Chords;
     controller.toggleStringMask(2);
     EXPECT_EQ(state.display.stringMask, "1111111") << "only on the Scales and Arpeggios pages";
-    state.pageTag = 3;
+    state.page = Page::Arpeggios;
     controller.toggleStringMask(2);
     EXPECT_EQ(state.display.stringMask, "1011111");
     controller.toggleStringMask(7);
@@ -339,7 +339,7 @@ TEST_F(FretboardFixture, StringMaskKeysAndReset)
 
 TEST_F(FretboardFixture, DraggingFromFretSevenToThreeSetsTheRangeLive)
 {
-    state.pageTag = 2;
+    state.page = Page::Scales;
     controller.drawNotes("C,D,E,F,G,A,B");
     int redraws = 0;
     QImage last = renderer().view().copy();
@@ -364,7 +364,7 @@ TEST_F(FretboardFixture, DraggingFromFretSevenToThreeSetsTheRangeLive)
 
 TEST_F(FretboardFixture, AClickWithoutDragTogglesTheStringTwoLessOnTheBasses)
 {
-    state.pageTag = 2;
+    state.page = Page::Scales;
     controller.drawNotes("C,E,G");
     click(5, 4);
     EXPECT_EQ(state.display.stringMask, "1111011");
@@ -378,7 +378,7 @@ TEST_F(FretboardFixture, AClickWithoutDragTogglesTheStringTwoLessOnTheBasses)
 
 TEST_F(FretboardFixture, FindChordClicksSetMoveAndClearOneFretPerString)
 {
-    state.pageTag = 4;
+    state.page = Page::FindChord;
     QSignalSpy finder(&controller, &FretboardController::chordFinderChanged);
     click(5, 3);
     EXPECT_EQ(state.display.finderFrets[4], 3);
@@ -405,7 +405,7 @@ TEST_F(FretboardFixture, FindChordClicksSetMoveAndClearOneFretPerString)
 TEST_F(FretboardFixture, FindChordOnTheSevenStringReadsSlotSeven)
 {
     controller.chooseFretboardType(8);
-    state.pageTag = 4;
+    state.page = Page::FindChord;
     click(7, 2);
     EXPECT_EQ(state.display.item, "2,x,x,x,x,x,x,");
     // Slot 7 fret 2 of "E,B,G,D,A,E,B" is #C in octave 1.
@@ -415,7 +415,7 @@ TEST_F(FretboardFixture, FindChordOnTheSevenStringReadsSlotSeven)
 TEST_F(FretboardFixture, FindScalePicksPositionsAndClearLeavesTheRootLabel)
 {
     const QImage bare = bareView();
-    state.pageTag = 4;
+    state.page = Page::FindChord;
     state.display.findScaleShown = true;
     QSignalSpy finder(&controller, &FretboardController::scaleFinderChanged);
     click(1, 0);
@@ -446,9 +446,9 @@ TEST_F(FretboardFixture, FindScalePicksPositionsAndClearLeavesTheRootLabel)
 
 TEST_F(FretboardFixture, ClearFretboardDoesNothingOutsideTheFinderPage)
 {
-    state.pageTag = 4;
+    state.page = Page::FindChord;
     click(5, 3);
-    state.pageTag = 0;
+    state.page = Page::Chords;
     controller.clearFretboard();
     EXPECT_EQ(state.display.finderFrets[4], 3);
 }
@@ -494,11 +494,11 @@ TEST_F(FretboardFixture, HoverOverAnOpenStringSpellsItAsTuned)
 
 TEST_F(FretboardFixture, RightClickOpensTheSaveMenuAndChangesNothing)
 {
-    state.pageTag = 4;
+    state.page = Page::FindChord;
     const auto frets = state.display.finderFrets;
     const std::string item = state.display.item;
     QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, centreOf(5, 3));
-    QMenu* menu = view.findChild<QMenu*>("suiPopupMenu1");
+    QMenu* menu = view.findChild<QMenu*>("fretboardMenu");
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
     ASSERT_EQ(menu->actions().size(), 1);
@@ -511,7 +511,7 @@ TEST_F(FretboardFixture, RightClickOpensTheSaveMenuAndChangesNothing)
 
 TEST_F(FretboardFixture, KeyLabelsFollowTheDotStyle)
 {
-    state.pageTag = 0;
+    state.page = Page::Chords;
     state.display.degreeLabels = {{"1", "C"}, {"3", "E"}, {"5", "G"}};
     controller.showVoicing(kCMajorOpen);
     EXPECT_TRUE(isBlack(renderer().keyLabels())) << "no labels unless asked for";
@@ -537,7 +537,7 @@ TEST_F(FretboardFixture, TypeChangeSwitchesPictureGeometryAndTuning)
     EXPECT_EQ(state.model.tuning(), "E,B,G,D,A,D,x");
     EXPECT_NE(renderer().boardPicture(), gibson) << "Country has its own picture";
 
-    state.pageTag = 4;
+    state.page = Page::FindChord;
     click(5, 3);
     controller.chooseFretboardType(6);
     EXPECT_EQ(state.model.tuning(), "x,x,G,D,A,E,x");
@@ -555,11 +555,11 @@ TEST_F(FretboardFixture, TypeChangeSwitchesPictureGeometryAndTuning)
 TEST_F(FretboardFixture, OptionsPageControlsAndControllerStayInStep)
 {
     OptionsPage page(&controller);
-    auto* dots = page.findChild<QWidget*>("suiRadioGroup2");
+    auto* dots = page.findChild<QWidget*>("dotsGroup");
     ASSERT_NE(dots, nullptr);
-    ASSERT_NE(page.findChild<QWidget*>("suiRadioGroup1"), nullptr);
-    ASSERT_NE(page.findChild<QWidget*>("suiRadioGroup3"), nullptr);
-    auto* keyboard = page.findChild<QCheckBox*>("suiCheckBox3");
+    ASSERT_NE(page.findChild<QWidget*>("fretboardTypeGroup"), nullptr);
+    ASSERT_NE(page.findChild<QWidget*>("displayGroup"), nullptr);
+    auto* keyboard = page.findChild<QCheckBox*>("keyboardBox");
     ASSERT_NE(keyboard, nullptr);
     EXPECT_EQ(keyboard->text(), "keyboard");
     EXPECT_TRUE(keyboard->isChecked());
@@ -586,11 +586,11 @@ TEST_F(FretboardFixture, OptionsPageControlsAndControllerStayInStep)
     page.fretboardTypeButtons()->button(8)->click();
     EXPECT_EQ(state.fretboard.type, 8);
     EXPECT_EQ(state.fretboard.lastSlot, 7);
-    page.findChild<QCheckBox*>("suiCheckBox2")->click();
+    page.findChild<QCheckBox*>("leftHandedBox")->click();
     EXPECT_TRUE(state.fretboard.leftHanded);
-    page.findChild<QCheckBox*>("suiCheckBox5")->click();
+    page.findChild<QCheckBox*>("fretNumbersBox")->click();
     EXPECT_FALSE(state.fretboard.fretNumbers);
-    page.findChild<QCheckBox*>("suiCheckBox4")->click();
+    page.findChild<QCheckBox*>("keyNamesBox")->click();
     EXPECT_TRUE(state.fretboard.keyNames);
 }
 
@@ -602,7 +602,7 @@ namespace {
 
 TEST(FretboardTeardown, WidgetsMayGoBeforeTheController)
 {
-    AppState state;
+    DrawingState state;
     auto* view = new FretboardView;
     auto* keys = new KeyboardStrip;
     auto controller = std::make_unique<FretboardController>(state, view, keys);

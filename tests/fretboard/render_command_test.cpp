@@ -1,10 +1,10 @@
 // `fretlore render`: the picture the window would show, written to a file, and a one-line error
 // with exit status 2 for a bad command line.
 
-#include "app/app_state.h"
+#include "fretboard/drawing_state.h"
 #include "command_run.h"
 #include "fretboard/qt/fretboard_controller.h"
-#include "fretboard/qt/render_command.h"
+#include "app/commands/render_command.h"
 #include "music/scales.h"
 
 #include <QDir>
@@ -66,7 +66,7 @@ TEST_F(RenderCommand, DrawsWhatTheControllerDrawsWithTheStripAbove)
     const QImage written(png);
     ASSERT_EQ(written.size(), QSize(790, 300));
 
-    AppState state;
+    DrawingState state;
     FretboardController controller(state, nullptr, nullptr);
     controller.setDotStyle(DotStyle::Notes);
     controller.labelDrawnNotes(join(state.model.voicingNotes("x 3 2 0 1 0")));
@@ -84,13 +84,13 @@ TEST_F(RenderCommand, LeftHandedScaleOnTheSevenStringWithoutTheStrip)
     const QImage written(png);
     ASSERT_EQ(written.size(), QSize(790, 160));
 
-    AppState state;
+    DrawingState state;
     state.currentRoot = "D";
     FretboardController controller(state, nullptr, nullptr);
     controller.setLeftHanded(true);
     controller.chooseFretboardType(8);
     controller.resetMaskAndRange();
-    state.pageTag = 2;
+    state.page = Page::Scales;
     state.display.degreeLabels = makeDegreeLabelSet(scaleFormula("Dorian"), "D");
     controller.drawNotes(join(spellScale("Dorian", "D")));
     EXPECT_EQ(written.convertToFormat(QImage::Format_ARGB32),

@@ -3,7 +3,7 @@
 
 #include "sound/midi_stream.h"
 #include "sound/note_string.h"
-#include "sound/qt/sound_commands.h"
+#include "app/commands/sound_commands.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 //   geometry --preview <file.png>         write the preview picture
 //   geometry --preview-hits <file.png>    the same with the hit rectangles outlined
 
-#include "art/board_preview.h"
+#include "fretboard/qt/board_preview.h"
 #include "fretboard/board_layout.h"
 #include "fretboard/types.h"
 

@@ -1,6 +1,6 @@
 #include "app/pages/options_page.h"
 
-#include "app/widgets/page_style.h"
+#include "widgets/page_style.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/types.h"
 
@@ -51,10 +51,10 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
         "QRadioButton::indicator:checked { border: 1px solid #ffdfa0;"
         "  background: qradialgradient(cx:0.5, cy:0.5, radius:0.6, fx:0.4, fy:0.35, stop:0 #ffe2a0, stop:0.5 #ffc25a,"
         "  stop:1 #c87416); }"));
-    const AppState& state = controller_->state();
+    const DrawingState& state = controller_->state();
 
     // Left column: the nine fretboards.
-    typeGroup_->setObjectName(QStringLiteral("suiRadioGroup1"));
+    typeGroup_->setObjectName(QStringLiteral("fretboardTypeGroup"));
     typeGroup_->setGeometry(8, 8, 170, 232);
     for (const FretboardTypeInfo& info : fretboardTypes()) {
         auto* button = new QRadioButton(
@@ -67,18 +67,18 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
     // Right of the tuning list: the view options and the dot style.
     const int x = kTuningListLeft + 290;
     leftHanded_ =
-        makeCheckBox(this, "suiCheckBox2", QStringLiteral("Left handed"), state.fretboard.leftHanded, x + 10, 8);
+        makeCheckBox(this, "leftHandedBox", QStringLiteral("Left handed"), state.fretboard.leftHanded, x + 10, 8);
 
-    displayGroup_->setObjectName(QStringLiteral("suiRadioGroup3"));
+    displayGroup_->setObjectName(QStringLiteral("displayGroup"));
     displayGroup_->setGeometry(x, 34, 180, 92);
     keyboard_ =
-        makeCheckBox(displayGroup_, "suiCheckBox3", QStringLiteral("keyboard"), state.fretboard.keyboardShown, 10, 20);
-    keyNames_ = makeCheckBox(displayGroup_, "suiCheckBox4", QStringLiteral("notes for keyboard"),
+        makeCheckBox(displayGroup_, "keyboardBox", QStringLiteral("keyboard"), state.fretboard.keyboardShown, 10, 20);
+    keyNames_ = makeCheckBox(displayGroup_, "keyNamesBox", QStringLiteral("notes for keyboard"),
                              state.fretboard.keyNames, 10, 42);
-    fretNumbers_ = makeCheckBox(displayGroup_, "suiCheckBox5", QStringLiteral("fret numbers"),
+    fretNumbers_ = makeCheckBox(displayGroup_, "fretNumbersBox", QStringLiteral("fret numbers"),
                                 state.fretboard.fretNumbers, 10, 64);
 
-    dotsGroup_->setObjectName(QStringLiteral("suiRadioGroup2"));
+    dotsGroup_->setObjectName(QStringLiteral("dotsGroup"));
     dotsGroup_->setGeometry(x, 134, 180, 92);
     const char* dotCaptions[] = {"dots only (with root)", "notes", "degrees of major scale"};
     for (int i = 0; i < 3; ++i) {

@@ -1,11 +1,11 @@
 #include "chords/qt/chord_page.h"
 
-#include "app/app_state.h"
-#include "app/widgets/family_accordion.h"
-#include "app/widgets/formula_panel.h"
-#include "app/widgets/gauge_bar.h"
-#include "app/widgets/page_style.h"
-#include "app/widgets/string_grid.h"
+#include "fretboard/drawing_state.h"
+#include "widgets/family_accordion.h"
+#include "widgets/formula_panel.h"
+#include "widgets/gauge_bar.h"
+#include "widgets/page_style.h"
+#include "widgets/string_grid.h"
 #include "art/frame_art.h"
 #include "chords/chart_store.h"
 #include "chords/qt/chord_shape_view.h"
@@ -121,7 +121,7 @@ std::vector<AccordionFamily> chordAccordionFamilies()
 
 } // namespace
 
-ChordPage::ChordPage(AppState& state, FretboardController* fretboard, std::shared_ptr<const ChartStore> charts,
+ChordPage::ChordPage(DrawingState& state, FretboardController* fretboard, std::shared_ptr<const ChartStore> charts,
                      QWidget* parent)
     : QWidget(parent), state_(state), fretboard_(fretboard), charts_(std::move(charts))
 {
@@ -130,7 +130,7 @@ ChordPage::ChordPage(AppState& state, FretboardController* fretboard, std::share
 
     // Until the user picks a chord type, a hidden label stands for "maj".
     startLabel_ = new QLabel(QStringLiteral("maj"), this);
-    startLabel_->setObjectName(QStringLiteral("Label2"));
+    startLabel_->setObjectName(QStringLiteral("chordsStartLabel"));
     startLabel_->hide();
     accordion_->setCurrentLabel(startLabel_);
 
@@ -155,27 +155,27 @@ void ChordPage::buildLayout()
     header_->setGeometry(kMargin, kHeaderTop, 798 - 2 * kMargin, kHeaderHeight);
 
     accordion_ = new FamilyAccordion(
-        chordAccordionFamilies(), {QStringLiteral("ScrollBox1"), QStringLiteral("Panel2"), QStringLiteral("GaugeBar1")},
+        chordAccordionFamilies(), {QStringLiteral("chordFamilies"), QStringLiteral("chordFamilyList"), QStringLiteral("chordFamilyScrollBar")},
         this);
     accordion_->setObjectName(QStringLiteral("chordFamilies"));
     accordion_->move(kMargin, kContentTop);
 
     chordName_ = new QLabel(QStringLiteral("Chord name"), this);
-    chordName_->setObjectName(QStringLiteral("Label6"));
+    chordName_->setObjectName(QStringLiteral("chordName"));
     chordName_->setGeometry(kMiddleLeft, kContentTop, FormulaPanel::kWidth, 32);
     chordName_->setFont(uiFont(24, QFont::Bold));
     chordName_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setTextColour(chordName_, kWarmWhite);
 
     missingTones_ = new QLabel(this);
-    missingTones_->setObjectName(QStringLiteral("Label41"));
+    missingTones_->setObjectName(QStringLiteral("missingTones"));
     missingTones_->setGeometry(kMiddleLeft + 1, kContentTop + 32, FormulaPanel::kWidth, 16);
     missingTones_->setFont(uiFont(11, QFont::DemiBold));
     missingTones_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setTextColour(missingTones_, kAmber);
 
     formula_ = new FormulaPanel(this);
-    formula_->setObjectName(QStringLiteral("suiStringGrid2"));
+    formula_->setObjectName(QStringLiteral("chordFormula"));
     formula_->move(kMiddleLeft, kContentTop + 56);
 
     gridCaption_ = new GridCaption(QStringLiteral("Barre & others       Open chords"), this);
@@ -185,7 +185,7 @@ void ChordPage::buildLayout()
     setTextColour(gridCaption_, kSilver);
 
     grid_ = new StringGrid(this);
-    grid_->setObjectName(QStringLiteral("suiStringGrid1"));
+    grid_->setObjectName(QStringLiteral("positionGrid"));
     grid_->setColumnWidths({kGridColumnWidth, kGridColumnWidth});
     grid_->setDefaultRowHeight(kGridRowHeight);
     grid_->setRowCount(1);
@@ -201,7 +201,7 @@ void ChordPage::buildLayout()
     grid_->setSelectCellHandler([this](int column, int row) { return gridSelectCell(column, row); });
 
     gridBar_ = new GaugeBar(this);
-    gridBar_->setObjectName(QStringLiteral("GaugeBar5"));
+    gridBar_->setObjectName(QStringLiteral("positionScrollBar"));
     gridBar_->setGeometry(kGridLeft + kGridWidth + 4, kGridTop, 12, kGridHeight);
     gridBar_->setRange(0, 0);
     gridBar_->hide();
@@ -213,9 +213,14 @@ void ChordPage::buildLayout()
 
 QLabel* ChordPage::selectedLabel() const { return accordion_->currentLabel(); }
 
-QPoint ChordPage::rememberedCell(int pageTag) const { return remembered_.at(pageTag == 1 ? 1 : 0); }
+QPoint ChordPage::rememberedCell(Page page) const { return remembered_.at(page == Page::ChordsPlus ? 1 : 0); }
 
-int ChordPage::chordPageIndex() const { return state_.pageTag == 0 || state_.pageTag == 1 ? state_.pageTag : -1; }
+int ChordPage::chordPageIndex() const
+{
+    if (!isChordPage(state_.page))
+        return -1;
+    return state_.page == Page::ChordsPlus ? 1 : 0;
+}
 
 void ChordPage::reselectChordType() { selectChordType(accordion_->currentLabel()); }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The chord browser ("TabSheet1"), shared by the pages "Chords", "Chords +" and "Arpeggios": the
+// The chord browser, shared by the pages "Chords", "Chords +" and "Arpeggios": the
 // chord families on the left, the chord's name, the tones a shown voicing leaves out and the formula
 // panel in the middle, and the position grid on the right, whose cells draw their voicings on the
 // fretboard.
@@ -10,6 +10,7 @@
 
 #include "chords/chord_panel.h"
 #include "chords/positions.h"
+#include "fretboard/page.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -23,7 +24,7 @@ class QLabel;
 
 namespace fretlore {
 
-struct AppState;
+struct DrawingState;
 class ChartStore;
 class ChordShapeView;
 class FamilyAccordion;
@@ -41,7 +42,7 @@ public:
     static constexpr int kGridRows = 16; // rows in view
 
     // Builds the page on its parent (the chord browser's sheet) and fills the family accordion.
-    ChordPage(AppState& state, FretboardController* fretboard, std::shared_ptr<const ChartStore> charts,
+    ChordPage(DrawingState& state, FretboardController* fretboard, std::shared_ptr<const ChartStore> charts,
               QWidget* parent = nullptr);
     ~ChordPage() override;
 
@@ -74,7 +75,7 @@ public:
 
     const PositionGrid& positions() const { return positions_; }
     // The remembered cell of "Chords" (page tag 0) or "Chords +" (page tag 1), column then row.
-    QPoint rememberedCell(int pageTag) const;
+    QPoint rememberedCell(Page page) const;
     const std::string& lastChordType() const { return lastChordType_; }
     const std::string& lastChordId() const { return lastChordId_; }
     // Set when the chord type changed since the note editor of "Arpeggios" was last loaded.
@@ -94,20 +95,20 @@ private:
     void voicingShown(const QString& item);
     int chordPageIndex() const;
 
-    AppState& state_;
+    DrawingState& state_;
     FretboardController* fretboard_;
     std::shared_ptr<const ChartStore> charts_;
     std::function<void()> synthPad_;
 
     FamilyAccordion* accordion_ = nullptr;
-    QLabel* startLabel_ = nullptr; // Label2
+    QLabel* startLabel_ = nullptr;
     QLabel* header_ = nullptr;
-    QLabel* chordName_ = nullptr;     // Label6
-    QLabel* missingTones_ = nullptr;  // Label41
-    FormulaPanel* formula_ = nullptr; // suiStringGrid2
+    QLabel* chordName_ = nullptr;
+    QLabel* missingTones_ = nullptr;
+    FormulaPanel* formula_ = nullptr;
     QLabel* gridCaption_ = nullptr;
-    StringGrid* grid_ = nullptr;  // suiStringGrid1
-    GaugeBar* gridBar_ = nullptr; // GaugeBar5
+    StringGrid* grid_ = nullptr;
+    GaugeBar* gridBar_ = nullptr;
     ChordShapeView* shape_ = nullptr;
 
     PositionGrid positions_;

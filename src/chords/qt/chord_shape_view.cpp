@@ -1,6 +1,6 @@
 #include "chords/qt/chord_shape_view.h"
 
-#include "app/app_state.h"
+#include "fretboard/drawing_state.h"
 #include "art/frame_art.h"
 #include "music/text.h"
 
@@ -29,7 +29,7 @@ QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cas
 
 ChordShapeView::ChordShapeView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void ChordShapeView::setVoicing(std::string_view voicing, const AppState& state)
+void ChordShapeView::setVoicing(std::string_view voicing, const DrawingState& state)
 {
     const FretboardState& board = state.fretboard;
     voicing_ = std::string(voicing);

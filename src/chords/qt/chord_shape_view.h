@@ -13,7 +13,7 @@
 
 namespace fretlore {
 
-struct AppState;
+struct DrawingState;
 
 class ChordShapeView : public QWidget {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     explicit ChordShapeView(QWidget* parent = nullptr);
 
     // Reads the voicing line (lowest string first) on the state's instrument, tuning and chord tones.
-    void setVoicing(std::string_view voicing, const AppState& state);
+    void setVoicing(std::string_view voicing, const DrawingState& state);
 
     // Lowest string first; only the strings the instrument has.
     const std::vector<String>& strings() const { return strings_; }

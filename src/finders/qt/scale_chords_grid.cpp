@@ -1,6 +1,6 @@
 #include "finders/qt/scale_chords_grid.h"
 
-#include "app/widgets/string_grid.h"
+#include "widgets/string_grid.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -23,11 +23,11 @@ ScaleChordsGrid::ScaleChordsGrid(QWidget* parent)
     : QWidget(parent), viewport_(new QWidget(this)), header_(new StringGrid(viewport_)),
       body_(new StringGrid(viewport_))
 {
-    setObjectName(QStringLiteral("suiStringGrid3"));
+    setObjectName(QStringLiteral("scaleChordsGrid"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusProxy(body_);
-    header_->setObjectName(QStringLiteral("suiStringGrid3Header"));
-    body_->setObjectName(QStringLiteral("suiStringGrid3Body"));
+    header_->setObjectName(QStringLiteral("scaleChordsGridHeader"));
+    body_->setObjectName(QStringLiteral("scaleChordsGridBody"));
 
     header_->setFocusPolicy(Qt::NoFocus);
     header_->setDefaultRowHeight(kRowHeight);

@@ -1,5 +1,5 @@
 #pragma once
-// The grid of the Scale to Chords table ("suiStringGrid3"): a header row of scale notes that stays
+// The grid of the Scale to Chords table ("scaleChordsGrid"): a header row of scale notes that stays
 // in place over rows of chords that scroll up and down, both sliding sideways together, one column
 // of 75 pixels per scale note with eight in view. Built from two of the pages' string grids inside
 // a clipping viewport. Cells are addressed as the table counts them: row 0 is the header.

@@ -1,7 +1,7 @@
 #include "finders/qt/scale_chords_panel.h"
 
-#include "app/widgets/gauge_bar.h"
-#include "app/widgets/page_style.h"
+#include "widgets/gauge_bar.h"
+#include "widgets/page_style.h"
 #include "finders/qt/scale_chords_grid.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/qt/fretboard_view.h"
@@ -33,16 +33,16 @@ ScaleChordsPanel::ScaleChordsPanel(FretboardController* fretboard, QWidget* pare
       showAll_(new QCheckBox(QStringLiteral("show all chords"), this)), grid_(new ScaleChordsGrid(this)),
       verticalBar_(new GaugeBar(this)), horizontalBar_(new QScrollBar(Qt::Horizontal, this)), hint_(new QLabel(this))
 {
-    setObjectName(QStringLiteral("Panel10"));
+    setObjectName(QStringLiteral("scaleToChords"));
     setAutoFillBackground(true);
     setPalette(style::blackPalette(palette()));
     resize(kWidth, kHeight);
 
-    caption_->setObjectName(QStringLiteral("Label31"));
+    caption_->setObjectName(QStringLiteral("scaleToChordsCaption"));
     style::makeCaption(caption_);
     caption_->setGeometry(0, 3, 440, 24);
 
-    showAll_->setObjectName(QStringLiteral("suiCheckBox1"));
+    showAll_->setObjectName(QStringLiteral("showAllChordsBox"));
     style::makeCheckBox(showAll_);
     showAll_->setGeometry(ScaleChordsGrid::kWidth - 140, 5, 140, 20);
     showAll_->setLayoutDirection(Qt::RightToLeft);
@@ -54,13 +54,13 @@ ScaleChordsPanel::ScaleChordsPanel(FretboardController* fretboard, QWidget* pare
         paintCell(p, column, row, rect, current);
     });
 
-    verticalBar_->setObjectName(QStringLiteral("GaugeBar3"));
+    verticalBar_->setObjectName(QStringLiteral("scaleChordsVerticalBar"));
     verticalBar_->setGeometry(ScaleChordsGrid::kWidth + 4, kGridTop, 12, kGridHeight);
     verticalBar_->setRange(1, 1);
     verticalBar_->setLargeChange(8);
     verticalBar_->hide();
 
-    horizontalBar_->setObjectName(QStringLiteral("GaugeBar4"));
+    horizontalBar_->setObjectName(QStringLiteral("scaleChordsHorizontalBar"));
     style::makeHorizontalBar(horizontalBar_);
     horizontalBar_->setGeometry(0, kGridTop + kGridHeight + kBarGap, ScaleChordsGrid::kWidth, 12);
     horizontalBar_->setRange(0, 0);
@@ -85,7 +85,7 @@ ScaleChordsPanel::ScaleChordsPanel(FretboardController* fretboard, QWidget* pare
     connect(horizontalBar_, &QScrollBar::valueChanged, grid_, &ScaleChordsGrid::setLeftColumn);
     // Like every check box of the window, its handler runs on each change of state.
     connect(showAll_, &QCheckBox::toggled, this, [this] {
-        if (fretboard_->view() && fretboard_->state().windowShown)
+        if (fretboard_->view() && fretboard_->view()->isVisible())
             fretboard_->view()->setFocus();
         fill();
     });

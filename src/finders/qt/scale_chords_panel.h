@@ -1,5 +1,5 @@
 #pragma once
-// The Scale to Chords panel ("Panel10"), laid over the formula panel and the equivalent scales of
+// The Scale to Chords panel ("scaleToChords"), laid over the formula panel and the equivalent scales of
 // the Scales page: the chords built on every note of the current scale, bright where all of their
 // notes lie in the scale. Choosing a bright chord lays its notes over the scale on the fretboard as
 // translucent red discs, without changing what a redraw repeats.

@@ -10,7 +10,7 @@ namespace fretlore {
 
 void drawScale(FretboardController& fretboard, std::string_view scaleName)
 {
-    AppState& state = fretboard.state();
+    DrawingState& state = fretboard.state();
     state.display.degreeLabels = makeDegreeLabelSet(scaleFormula(scaleName), state.currentRoot);
     fretboard.drawNotes(join(spellScale(scaleName, state.currentRoot)));
 }

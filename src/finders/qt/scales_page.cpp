@@ -1,10 +1,10 @@
 #include "finders/qt/scales_page.h"
 
-#include "app/widgets/family_accordion.h"
-#include "app/widgets/formula_panel.h"
-#include "app/widgets/gauge_bar.h"
-#include "app/widgets/page_style.h"
-#include "app/widgets/string_grid.h"
+#include "widgets/family_accordion.h"
+#include "widgets/formula_panel.h"
+#include "widgets/gauge_bar.h"
+#include "widgets/page_style.h"
+#include "widgets/string_grid.h"
 #include "finders/qt/scale_chords_panel.h"
 #include "finders/qt/scale_drawing.h"
 #include "finders/scale_page.h"
@@ -49,7 +49,7 @@ std::vector<AccordionFamily> scaleFamilyList()
 ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
     : QWidget(parent), fretboard_(fretboard),
       accordion_(new FamilyAccordion(
-          scaleFamilyList(), {QStringLiteral("ScrollBox2"), QStringLiteral("Panel9"), QStringLiteral("GaugeBar2")},
+          scaleFamilyList(), {QStringLiteral("scaleFamilies"), QStringLiteral("scaleFamilyList"), QStringLiteral("scaleFamilyScrollBar")},
           this)),
       startLabel_(new QLabel(text(kFirstScale), this)), scalePanel_(new QWidget(this)),
       caption_(new QLabel(scalePanel_)), formula_(new FormulaPanel(scalePanel_)),
@@ -67,17 +67,17 @@ ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
     familiesHeading->setGeometry(3, 4, FamilyAccordion::kPanelWidth, 20);
     accordion_->move(3, 26);
 
-    startLabel_->setObjectName(QStringLiteral("Label5"));
+    startLabel_->setObjectName(QStringLiteral("scalesStartLabel"));
     startLabel_->hide();
     accordion_->setCurrentLabel(startLabel_);
 
     // Right: the scale's caption, formula panel and equivalent scales.
-    scalePanel_->setObjectName(QStringLiteral("Panel11"));
+    scalePanel_->setObjectName(QStringLiteral("scalePanel"));
     scalePanel_->setAutoFillBackground(true);
     scalePanel_->setPalette(style::blackPalette(scalePanel_->palette()));
     scalePanel_->setGeometry(kPanelLeft, 0, ScaleChordsPanel::kWidth, ScaleChordsPanel::kHeight);
 
-    caption_->setObjectName(QStringLiteral("Label33"));
+    caption_->setObjectName(QStringLiteral("scaleCaption"));
     style::makeCaption(caption_);
     caption_->setGeometry(0, 3, 600, 24);
 
@@ -86,7 +86,7 @@ ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
     style::makeHeading(formulaHeading);
     formulaHeading->setGeometry(0, 32, 260, 18);
 
-    formula_->setObjectName(QStringLiteral("suiStringGrid4"));
+    formula_->setObjectName(QStringLiteral("scaleFormula"));
     constexpr int kFormulaWidth = 272;
     formula_->setColumnWidths({kFormulaWidth});
     formula_->setGeometry(0, 54, kFormulaWidth, FormulaPanel::kHeight);
@@ -107,7 +107,7 @@ ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
     style::makeHeading(equivalentHeading);
     equivalentHeading->setGeometry(kEquivalentLeft, 32, 300, 18);
 
-    equivalent_->setObjectName(QStringLiteral("suiStringGrid5"));
+    equivalent_->setObjectName(QStringLiteral("equivalentScales"));
     equivalent_->setFocusPolicy(Qt::NoFocus);
     equivalent_->setFont(style::uiFont(11));
     equivalent_->setColumnWidths({kScaleColumn, kNameColumn});
@@ -125,7 +125,7 @@ ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
         p.drawText(rect.adjusted(1, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, cell);
     });
 
-    equivalentBar_->setObjectName(QStringLiteral("GaugeBar6"));
+    equivalentBar_->setObjectName(QStringLiteral("equivalentScalesScrollBar"));
     equivalentBar_->setGeometry(kEquivalentLeft + kScaleColumn + kNameColumn + 4, kEquivalentTop, 12, equivalentHeight);
     equivalentBar_->setRange(0, 0);
     equivalentBar_->hide();
@@ -149,12 +149,12 @@ void ScalesPage::scaleClicked(QLabel* label)
     const std::string name = label->text().toStdString();
     accordion_->setCurrentLabel(label);
 
-    AppState& state = fretboard_->state();
+    DrawingState& state = fretboard_->state();
     formula_->setRows(scaleFormulaPanel(name, state.currentRoot));
     fillEquivalentScales(name);
     caption_->setText(QString::fromStdString(scaleCaption(state.currentRoot, name)));
 
-    if (state.pageTag == 2)
+    if (isScalePage(state.page))
         drawScale(*fretboard_, name);
     if (scaleToChordsVisible())
         chords_->refresh(name);

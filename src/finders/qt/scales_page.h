@@ -1,6 +1,6 @@
 #pragma once
-// The Scales page ("TabSheet3"): the eight scale families on the left; on the right the chosen
-// scale's caption, formula panel and equivalent scales ("Panel11"), or the Scale to Chords panel
+// The Scales page: the eight scale families on the left; on the right the chosen
+// scale's caption, formula panel and equivalent scales ("scalePanel"), or the Scale to Chords panel
 // laid over them. Choosing a scale draws it on the fretboard over the string mask and fret range.
 
 #include <QString>

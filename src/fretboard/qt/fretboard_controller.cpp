@@ -45,7 +45,7 @@ bool hasSharp(std::string_view note) { return note.find('#') != std::string_view
 
 } // namespace
 
-FretboardController::FretboardController(AppState& state, FretboardView* view, KeyboardStrip* keys, QObject* parent)
+FretboardController::FretboardController(DrawingState& state, FretboardView* view, KeyboardStrip* keys, QObject* parent)
     : QObject(parent), state_(state), renderer_(state), view_(view), keys_(keys)
 {
     state_.display.markerAlpha = 255;
@@ -101,7 +101,7 @@ void FretboardController::showVoicing(std::string_view voicing)
         KeyboardFreeze freeze(*this);
         renderer_.clearKeyLabels();
         recordDisplay("chord", item);
-        if (state_.pageTag == 4)
+        if (isFinderPage(state_.page))
             recordDisplay("zadatichord", item);
 
         // With a seventh string, a six-token line leaves slot 7 unplayed.
@@ -126,7 +126,7 @@ void FretboardController::showVoicing(std::string_view voicing)
     }
     refreshView();
 
-    if (state_.pageTag == 0 || state_.pageTag == 1)
+    if (isChordPage(state_.page))
         emit voicingShown(QString::fromStdString(item));
 }
 
@@ -182,9 +182,9 @@ void FretboardController::drawNotes(std::string_view noteList)
     renderer_.resetKeys();
     renderer_.clearKeyLabels();
     if (!overlay) {
-        if (state_.pageTag == 3)
+        if (state_.page == Page::Arpeggios)
             recordDisplay("arpeggios", list);
-        else if (state_.pageTag == 2)
+        else if (isScalePage(state_.page))
             recordDisplay("scales", list);
         renderer_.drawBoard();
     }
@@ -205,8 +205,8 @@ void FretboardController::dotsOfNote(std::string_view note)
     const Spelling spelling = sharp ? Spelling::Sharp : Spelling::Flat;
     renderer_.buildMarker(note, !sharp);
     const int prepared = renderer_.markerOpacity();
-    const bool finder = state_.pageTag == 4;
-    const bool ranged = state_.pageTag == 2 || state_.pageTag == 3;
+    const bool finder = isFinderPage(state_.page);
+    const bool ranged = isScalePage(state_.page) || state_.page == Page::Arpeggios;
     for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
         if (!finder && !slotEnabledByMask(display, board.type, slot))
             continue;
@@ -350,7 +350,7 @@ void FretboardController::nextDotStyle() { setDotStyle(fretlore::nextDotStyle(st
 
 void FretboardController::toggleStringMask(int d)
 {
-    if (state_.pageTag != 2 && state_.pageTag != 3)
+    if (!isNotePage(state_.page))
         return;
     if (d == 7 && state_.fretboard.type <= 6)
         return;
@@ -369,7 +369,7 @@ void FretboardController::resetMaskAndRange()
 
 void FretboardController::clearFretboard()
 {
-    if (state_.pageTag != 4)
+    if (!isFinderPage(state_.page))
         return;
     DisplayState& display = state_.display;
     if (display.findScaleShown) {
@@ -389,16 +389,16 @@ void FretboardController::clearFretboard()
 void FretboardController::mousePress(int x, int y)
 {
     DisplayState& display = state_.display;
-    const int page = state_.pageTag;
-    if (page == 5)
+    const Page page = state_.page;
+    if (page == Page::Options)
         return;
     display.mouseDown = true;
-    if (page == 2 || page == 3) {
+    if (isNotePage(page)) {
         if (const auto hit = hitTest(state_.fretboard, x, y - kViewOffset))
             display.pressFret = hit->fret;
         setFretRange(display.pressFret, display.dragFret);
     }
-    if (page != 4)
+    if (!isFinderPage(page))
         return;
     renderer_.hoverMarker("", -100, -100);
     refreshHover();
@@ -432,7 +432,7 @@ void FretboardController::mouseMove(int x, int y)
     const auto hit = hitTest(state_.fretboard, x, y - kViewOffset);
     display.tuningSpelling = false;
 
-    if (state_.pageTag == 2 || state_.pageTag == 3) {
+    if (isScalePage(state_.page) || state_.page == Page::Arpeggios) {
         if (hit)
             display.dragFret = hit->fret;
         if (display.mouseDown && display.dragFret != display.rangeEnd) {
@@ -466,7 +466,7 @@ void FretboardController::mouseRelease(int x, int y)
 {
     DisplayState& display = state_.display;
     display.mouseDown = false;
-    if (state_.pageTag != 2 && state_.pageTag != 3)
+    if (!isNotePage(state_.page))
         return;
     if (const auto hit = hitTest(state_.fretboard, x, y - kViewOffset))
         display.dragFret = hit->fret;
@@ -513,7 +513,7 @@ void FretboardController::freezeKeyboard(bool on)
 
 void FretboardController::focusView()
 {
-    if (state_.windowShown && view_)
+    if (view_ && view_->isVisible())
         view_->setFocus();
 }
 

@@ -4,7 +4,7 @@
 // strip only paint the renderer's images, and either may be absent (the command line draws
 // without widgets through the same operations).
 
-#include "app/app_state.h"
+#include "fretboard/drawing_state.h"
 #include "fretboard/qt/fretboard_view.h"
 #include "fretboard/qt/keyboard_strip.h"
 #include "fretboard/qt/renderer.h"
@@ -22,10 +22,10 @@ class FretboardController : public QObject {
 
 public:
     // Builds the keys and the hover layer, sets fretboard type 0 and writes its fret numbers.
-    FretboardController(AppState& state, FretboardView* view, KeyboardStrip* keys, QObject* parent = nullptr);
+    FretboardController(DrawingState& state, FretboardView* view, KeyboardStrip* keys, QObject* parent = nullptr);
     ~FretboardController() override;
 
-    AppState& state() { return state_; }
+    DrawingState& state() { return state_; }
     FretboardRenderer& renderer() { return renderer_; }
     FretboardView* view() const { return view_.data(); }
     KeyboardStrip* keyboardStrip() const { return keys_.data(); }
@@ -110,7 +110,7 @@ private:
     void refreshView();
     void refreshHover();
 
-    AppState& state_;
+    DrawingState& state_;
     FretboardRenderer renderer_;
     // The widgets may go before the controller when the window is torn down.
     QPointer<FretboardView> view_;

@@ -11,12 +11,12 @@ namespace fretlore {
 
 FretboardView::FretboardView(QWidget* parent) : QWidget(parent), menu_(new QMenu(this))
 {
-    setObjectName(QStringLiteral("Image321"));
+    setObjectName(QStringLiteral("fretboardView"));
     setFixedSize(kViewWidth, kViewHeight);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    menu_->setObjectName(QStringLiteral("suiPopupMenu1"));
+    menu_->setObjectName(QStringLiteral("fretboardMenu"));
     QAction* save = menu_->addAction(QStringLiteral("Save fretboard image"));
     connect(save, &QAction::triggered, this, [this] {
         if (controller_)

@@ -1,5 +1,5 @@
 #pragma once
-// The fretboard view ("Image321"): paints the renderer's 790 x 160 picture and the 20 x 20 hover
+// The fretboard view ("fretboardView"): paints the renderer's 790 x 160 picture and the 20 x 20 hover
 // layer over it, and hands the mouse to the controller. The right button opens the pop-up menu.
 
 #include <QWidget>

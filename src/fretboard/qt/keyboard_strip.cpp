@@ -16,7 +16,7 @@ class KeyboardImage : public QWidget {
 public:
     explicit KeyboardImage(QWidget* parent) : QWidget(parent)
     {
-        setObjectName(QStringLiteral("Image325"));
+        setObjectName(QStringLiteral("keyLabels"));
         setAttribute(Qt::WA_OpaquePaintEvent);
         setGeometry(0, 0, kStripWidth, kStripHeight);
     }
@@ -38,7 +38,7 @@ protected:
 
 KeyboardStrip::KeyboardStrip(QWidget* parent) : QWidget(parent), background_(new KeyboardImage(this))
 {
-    setObjectName(QStringLiteral("Panel1"));
+    setObjectName(QStringLiteral("keyboardStrip"));
     setFixedSize(kStripWidth, kStripHeight);
     setEnabled(false);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The keyboard strip ("Panel1") above the fretboard view: 72 keys over octaves 0 to 5 on a black
-// background ("Image325") that carries the key labels. It shows notes; it takes no input.
+// The keyboard strip ("keyboardStrip") above the fretboard view: 72 keys over octaves 0 to 5 on a black
+// background ("keyLabels") that carries the key labels. It shows notes; it takes no input.
 
 #include <QWidget>
 

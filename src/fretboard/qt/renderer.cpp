@@ -55,7 +55,7 @@ QString toQString(std::string_view text) { return QString::fromUtf8(text.data(),
 
 } // namespace
 
-FretboardRenderer::FretboardRenderer(AppState& state)
+FretboardRenderer::FretboardRenderer(DrawingState& state)
     : state_(state), strip_(fretboardStrip().convertToFormat(kFormat)), view_(kViewWidth, kViewHeight, kFormat),
       board_(kViewWidth, kBoardRows, kFormat), marker_(kMarkerPixels, kMarkerPixels, kFormat),
       labels_(kStripWidth, kStripHeight, kFormat), keyboard_(kStripWidth, kStripHeight, kFormat)

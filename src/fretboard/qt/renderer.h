@@ -3,7 +3,7 @@
 // work on images only, so the window, the command line and the tests draw through the same code;
 // the widgets merely paint these images.
 
-#include "app/app_state.h"
+#include "fretboard/drawing_state.h"
 
 #include <QImage>
 #include <QPoint>
@@ -16,7 +16,7 @@ namespace fretlore {
 
 class FretboardRenderer {
 public:
-    explicit FretboardRenderer(AppState& state);
+    explicit FretboardRenderer(DrawingState& state);
 
     // --- fretboard view (790 x 160) ---
     const QImage& view() const { return view_; }
@@ -67,7 +67,7 @@ private:
     static void colourFrom(QImage& target, const QImage& picture, int cellLeft);
     void writeKeyLabel(int key, const QString& text);
 
-    AppState& state_;
+    DrawingState& state_;
     QImage strip_;
     std::array<QImage, 10> items_; // marker picture list; 0 and 1 unused here
     std::array<QImage, 12> keyNormal_;

@@ -1,4 +1,4 @@
-#include "finders/qt/scale_commands.h"
+#include "app/commands/scale_commands.h"
 
 #include "app/cli.h"
 #include "finders/scale_chords.h"

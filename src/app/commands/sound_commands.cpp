@@ -1,4 +1,4 @@
-#include "sound/qt/sound_commands.h"
+#include "app/commands/sound_commands.h"
 
 #include "sound/midi_stream.h"
 #include "sound/note_string.h"

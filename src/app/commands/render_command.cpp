@@ -1,6 +1,6 @@
-#include "fretboard/qt/render_command.h"
+#include "app/commands/render_command.h"
 
-#include "app/app_state.h"
+#include "fretboard/drawing_state.h"
 #include "app/cli.h"
 #include "finders/qt/scale_drawing.h"
 #include "fretboard/qt/fretboard_controller.h"
@@ -152,7 +152,7 @@ std::optional<int> parse(const QStringList& args, Request& r, QTextStream& err)
 // Draws as the window does: the options set as the Options page sets them, then one drawing.
 QImage draw(const Request& r)
 {
-    AppState state;
+    DrawingState state;
     state.currentRoot = r.root;
     FretboardController controller(state, nullptr, nullptr);
     controller.setKeyboardShown(r.keyboard);
@@ -168,20 +168,20 @@ QImage draw(const Request& r)
 
     switch (r.content) {
     case Content::None:
-        state.pageTag = 0;
+        state.page = Page::Chords;
         controller.showVoicing(kEmptyDisplayItem);
         break;
     case Content::Voicing:
-        state.pageTag = 0;
+        state.page = Page::Chords;
         controller.labelDrawnNotes(join(state.model.voicingNotes(r.value)));
         controller.showVoicing(r.value);
         break;
     case Content::Scale:
-        state.pageTag = 2;
+        state.page = Page::Scales;
         drawScale(controller, r.value);
         break;
     case Content::Notes:
-        state.pageTag = 2;
+        state.page = Page::Scales;
         controller.labelDrawnNotes(r.value);
         controller.drawNotes(r.value);
         break;

@@ -27,7 +27,7 @@ struct AccordionFamily {
 };
 
 // objectNames of the parts: the scroll view, the container panel and the scroll bar
-// (the scales page uses "ScrollBox2", "Panel9" and "GaugeBar2").
+// (the scales page uses "scaleFamilies", "scaleFamilyList" and "scaleFamilyScrollBar").
 struct AccordionNames {
     QString view;
     QString container;

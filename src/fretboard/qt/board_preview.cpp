@@ -1,4 +1,4 @@
-#include "art/board_preview.h"
+#include "fretboard/qt/board_preview.h"
 
 #include "art/fretboard_art.h"
 #include "art/marker_art.h"

@@ -2,8 +2,8 @@
 // The eight-row formula panel of the chord and scale pages: titles on dark red in the even rows,
 // their values on black in the odd rows. Nothing in it can be selected.
 
-#include "app/widgets/string_grid.h"
-#include "chords/chord_panel.h"
+#include "widgets/string_grid.h"
+#include "music/formula_rows.h"
 
 namespace fretlore {
 

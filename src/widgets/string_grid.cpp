@@ -1,4 +1,4 @@
-#include "app/widgets/string_grid.h"
+#include "widgets/string_grid.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "app/widgets/page_style.h"
+#include "widgets/page_style.h"
 
 #include "art/frame_art.h"
 

@@ -1,7 +1,7 @@
-#include "app/widgets/family_accordion.h"
+#include "widgets/family_accordion.h"
 
-#include "app/widgets/gauge_bar.h"
-#include "app/widgets/page_style.h"
+#include "widgets/gauge_bar.h"
+#include "widgets/page_style.h"
 #include "art/frame_art.h"
 
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "app/widgets/formula_panel.h"
+#include "widgets/formula_panel.h"
 
 #include "art/frame_art.h"
 

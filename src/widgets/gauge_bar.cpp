@@ -1,4 +1,4 @@
-#include "app/widgets/gauge_bar.h"
+#include "widgets/gauge_bar.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
