@@ -33,7 +33,7 @@ void busiestRedraw(benchmark::State& bench)
     state.page = Page::Scales;
     controller.labelDrawnNotes(kTwelveNotes);
     controller.drawNotes(kTwelveNotes);
-    if (!state.fretboard.keyboardShown || state.display.mode != "scales")
+    if (!state.fretboard.keyboardShown || state.display.mode != DisplayMode::Scales)
         bench.SkipWithError("the scale display is not set up");
     for (auto _ : bench) {
         controller.redraw();

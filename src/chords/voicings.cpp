@@ -2,6 +2,7 @@
 
 #include "chords/templates.h"
 #include "fretboard/model.h"
+#include "fretboard/types.h"
 #include "music/chords.h"
 #include "music/pitch.h"
 
@@ -181,7 +182,7 @@ TextList adaptToInstrument(const TextList& lines, int fretboardType, const Fretb
             break;
         }
         for (std::string& candidate : emitted)
-            if (fretboardType == 8 || namesTwoNotes(candidate, model))
+            if (fretlore::fretboardType(fretboardType).isSevenStringGuitar() || namesTwoNotes(candidate, model))
                 out.push_back(std::move(candidate));
     }
     return out;

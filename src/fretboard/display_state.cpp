@@ -40,7 +40,7 @@ std::optional<DotStyle> dotStyleFromName(std::string_view name)
 
 DotStyle nextDotStyle(DotStyle style) { return static_cast<DotStyle>((static_cast<int>(style) + 1) % 3); }
 
-void recordDisplay(DisplayState& display, std::string_view mode, std::string_view item)
+void recordDisplay(DisplayState& display, DisplayMode mode, std::string_view item)
 {
     if (display.overlayPass)
         return;
@@ -80,7 +80,7 @@ void toggleMaskPosition(DisplayState& display, int d)
 
 int maskPositionOfSlot(int fretboardType, int slot)
 {
-    return fretboardType == 6 || fretboardType == 7 ? slot - 2 : slot;
+    return fretlore::fretboardType(fretboardType).isBass() ? slot - 2 : slot;
 }
 
 bool slotEnabledByMask(const DisplayState& display, int fretboardType, int slot)

@@ -30,6 +30,15 @@ inline constexpr std::string_view kEmptyDisplayItem = "x,x,x,x,x,x,x,";
 
 enum class DotStyle { Dots = 0, Notes = 1, Degrees = 2 };
 
+// What a redraw repeats.
+enum class DisplayMode {
+    Chord,         // a voicing line of a chord page
+    FinderChord,   // the frets set on Find Chord
+    Arpeggios,     // the notes of an arpeggio
+    Scales,        // the notes of a scale
+    SelectedNotes, // the positions picked on Find Scale
+};
+
 // "dots", "notes", "degrees".
 std::string_view dotStyleName(DotStyle style);
 std::optional<DotStyle> dotStyleFromName(std::string_view name);
@@ -45,9 +54,8 @@ struct Cell {
 using PickFlags = std::array<std::array<bool, kNotePositions>, kSlotCount>;
 
 struct DisplayState {
-    // What Redraw repeats: "chord", "zadatichord", "arpeggios", "scales" or "selectednotes", and its
-    // voicing line, finder fret list or note list.
-    std::string mode = "chord";
+    // What a redraw repeats, and its voicing line, finder fret list or note list.
+    DisplayMode mode = DisplayMode::Chord;
     std::string item = std::string(kEmptyDisplayItem);
 
     DotStyle dotStyle = DotStyle::Dots;
@@ -98,7 +106,7 @@ struct FretboardState {
 // --- display records ------------------------------------------------------------------------
 
 // Sets mode and item, except in an overlay pass.
-void recordDisplay(DisplayState& display, std::string_view mode, std::string_view item);
+void recordDisplay(DisplayState& display, DisplayMode mode, std::string_view item);
 
 // Orders the two frets; equal frets leave the range unchanged.
 void setFretRange(DisplayState& display, int a, int b);

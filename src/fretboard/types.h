@@ -19,6 +19,13 @@ struct FretboardTypeInfo {
     int lastSlot;
     int fretCount;
     TuningCategory category;
+
+    constexpr bool isSixStringGuitar() const { return category == TuningCategory::Guitar; }
+    constexpr bool isSevenStringGuitar() const { return category == TuningCategory::SevenString; }
+    constexpr bool isGuitar() const { return isSixStringGuitar() || isSevenStringGuitar(); }
+    constexpr bool isBass() const { return !isGuitar(); }
+    constexpr int stringCount() const { return lastSlot - firstSlot + 1; }
+    constexpr bool hasSlot(int slot) const { return slot >= firstSlot && slot <= lastSlot; }
 };
 
 inline constexpr int kFretboardTypeCount = 9;

@@ -78,14 +78,14 @@ std::string spellDegree(std::string_view degree, std::string_view sharpRoot);
 TextList spellFormula(std::string_view formula, std::string_view sharpRoot);
 
 // A degree and the note it has on the current root.
-struct stepennota {
+struct DegreeNote {
     std::string degree;
     std::string note;
-    bool operator==(const stepennota&) const = default;
+    bool operator==(const DegreeNote&) const = default;
 };
 
 // Labels markers with degrees; one pair per formula token, unknown tokens with an empty note.
-using DegreeLabelSet = std::vector<stepennota>;
+using DegreeLabelSet = std::vector<DegreeNote>;
 
 DegreeLabelSet makeDegreeLabelSet(std::string_view formula, std::string_view sharpRoot);
 

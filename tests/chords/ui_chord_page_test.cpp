@@ -104,7 +104,7 @@ TEST_F(ChordPageTest, StartsOnCMajorWithTheOpenVoicingDrawn)
     EXPECT_EQ(grid()->cell(1, 1), "");
     EXPECT_EQ(grid()->currentCell(), QPoint(1, 0));
     EXPECT_EQ(page->rememberedCell(Page::Chords), QPoint(1, 0));
-    EXPECT_EQ(state().display.mode, "chord");
+    EXPECT_EQ(state().display.mode, DisplayMode::Chord);
     EXPECT_EQ(state().display.item, "x 3 2 0 1 0 ");
     EXPECT_GT(markerContrast(2, 1), 40) << "C on the B string";
     EXPECT_GT(markerContrast(5, 3), 40) << "C on the A string";

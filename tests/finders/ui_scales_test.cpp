@@ -125,7 +125,7 @@ TEST_F(ScalesPageTest, FirstVisitShowsMajorIonianOnTheRoot)
 {
     showScales();
     EXPECT_TRUE(isScalePage(state().page));
-    EXPECT_EQ(state().display.mode, "scales");
+    EXPECT_EQ(state().display.mode, DisplayMode::Scales);
     EXPECT_EQ(state().display.item, "C,D,E,F,G,A,B");
     EXPECT_EQ(page->currentScale(), QStringLiteral("Major (Ionian)"));
     EXPECT_TRUE(panel()->isHidden());
@@ -166,7 +166,7 @@ TEST_F(ScalesPageTest, ScaleClickDrawsTheScaleAndFillsThePanels)
     chooseScale(QStringLiteral("Dorian"));
     QLabel* dorian = page->accordion()->findMember(QStringLiteral("Dorian"));
     EXPECT_EQ(FamilyAccordion::textColour(dorian), QColor(Qt::red));
-    EXPECT_EQ(state().display.mode, "scales");
+    EXPECT_EQ(state().display.mode, DisplayMode::Scales);
     EXPECT_EQ(state().display.item, "C,D,bE,F,G,A,bB");
     EXPECT_EQ(page->caption()->text(), QStringLiteral("C Dorian"));
     EXPECT_EQ(panel()->caption()->text(), QStringLiteral("Chords from C Dorian"));
@@ -211,7 +211,7 @@ TEST_F(ScalesPageTest, FittingChordLiesOverTheScaleAtOpacity120)
     EXPECT_TRUE(table()->cell(1, kMinorRow) == QStringLiteral("Dm") && panel()->fitFlag(1, kMinorRow));
 
     pressOnCell(1, kMinorRow);
-    EXPECT_EQ(state().display.mode, "scales") << "an overlay records nothing";
+    EXPECT_EQ(state().display.mode, DisplayMode::Scales) << "an overlay records nothing";
     EXPECT_EQ(state().display.item, "C,D,E,F,G,A,B");
 
     // D on the B string at fret 3: the red overlay disc at 120 over the scale's marker.
@@ -250,7 +250,7 @@ TEST_F(ScalesPageTest, DimCellOnlyRedrawsTheScale)
     pressOnCell(0, kMinorRow);
     EXPECT_EQ(renderer().view(), scaleView);
     EXPECT_EQ(renderer().keyboardImage(), scaleKeys);
-    EXPECT_EQ(state().display.mode, "scales");
+    EXPECT_EQ(state().display.mode, DisplayMode::Scales);
     EXPECT_EQ(state().display.item, "C,D,E,F,G,A,B");
 }
 
@@ -348,7 +348,7 @@ TEST_F(ScalesPageTest, RootChangeRefillsWhileThePanelIsShown)
     pressButton("chordsPageButton");
     QTest::mouseClick(window.rootButton(5), Qt::LeftButton); // E
     EXPECT_EQ(panel()->caption()->text(), QStringLiteral("Chords from E Major (Ionian)"));
-    EXPECT_NE(state().display.mode, "scales");
+    EXPECT_NE(state().display.mode, DisplayMode::Scales);
 
     // The Scales button hides the panel; then a root change leaves its table as it was.
     showScales();

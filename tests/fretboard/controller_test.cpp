@@ -110,7 +110,7 @@ protected:
     // The view with the board and fret numbers only.
     QImage bareView()
     {
-        const std::string mode = state.display.mode;
+        const DisplayMode mode = state.display.mode;
         const std::string item = state.display.item;
         controller.showVoicing(kEmptyDisplayItem);
         QImage bare = renderer().view().copy();
@@ -233,7 +233,7 @@ TEST_F(FretboardFixture, LeftHandedClickAt740OnTheHighStringHitsFretOne)
     QTest::mouseMove(&view, at);
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(state.display.finderFrets[0], 1);
-    EXPECT_EQ(state.display.mode, "zadatichord");
+    EXPECT_EQ(state.display.mode, DisplayMode::FinderChord);
     EXPECT_EQ(state.display.item, "x,x,x,x,x,x,1,");
 }
 
@@ -241,7 +241,7 @@ TEST_F(FretboardFixture, DrawingsRecordTheirModeAndRedrawRepeatsIt)
 {
     state.page = Page::Chords;
     controller.showVoicing(kCMajorOpen);
-    EXPECT_EQ(state.display.mode, "chord");
+    EXPECT_EQ(state.display.mode, DisplayMode::Chord);
     EXPECT_EQ(state.display.item, kCMajorOpen);
     EXPECT_EQ(pressedKeys(renderer()), (std::set<int>{24, 28, 31, 36, 40}));
 
@@ -254,16 +254,16 @@ TEST_F(FretboardFixture, DrawingsRecordTheirModeAndRedrawRepeatsIt)
 
     state.page = Page::Scales;
     controller.drawNotes("C,E,G");
-    EXPECT_EQ(state.display.mode, "scales");
+    EXPECT_EQ(state.display.mode, DisplayMode::Scales);
     state.page = Page::Arpeggios;
     controller.drawNotes("C,bE,G");
-    EXPECT_EQ(state.display.mode, "arpeggios");
+    EXPECT_EQ(state.display.mode, DisplayMode::Arpeggios);
     EXPECT_EQ(state.display.item, "C,bE,G");
     state.page = Page::FindChord;
     controller.drawNotes("D");
     EXPECT_EQ(state.display.item, "C,bE,G") << "other pages leave the display as it was";
     controller.drawNotesOverlay("D");
-    EXPECT_EQ(state.display.mode, "arpeggios");
+    EXPECT_EQ(state.display.mode, DisplayMode::Arpeggios);
     EXPECT_FALSE(state.display.overlayPass);
 
     // Redraw of an arpeggio: the same picture as drawing it afresh.
@@ -394,7 +394,7 @@ TEST_F(FretboardFixture, FindChordClicksSetMoveAndClearOneFretPerString)
     click(4, 2);
     controller.clearFretboard();
     EXPECT_EQ(state.display.finderFrets, (std::array<int, 7>{-1, -1, -1, -1, -1, -1, -1}));
-    EXPECT_EQ(state.display.mode, "zadatichord");
+    EXPECT_EQ(state.display.mode, DisplayMode::FinderChord);
     EXPECT_EQ(state.display.item, "x,x,x,x,x,x,x,");
     EXPECT_EQ(finder.count(), 6);
     const QImage cleared = renderer().view().copy();
@@ -421,7 +421,7 @@ TEST_F(FretboardFixture, FindScalePicksPositionsAndClearLeavesTheRootLabel)
     click(1, 0);
     click(6, 0);
     EXPECT_EQ(state.display.pickedNotes, (TextList{"E"}));
-    EXPECT_EQ(state.display.mode, "selectednotes");
+    EXPECT_EQ(state.display.mode, DisplayMode::SelectedNotes);
     EXPECT_EQ(state.display.item, "E");
     for (int slot : {1, 6})
         EXPECT_GT(maxDifference(renderer().view(), bare, markerRect(markerPoint(state.fretboard, slot, 0))), 40);

@@ -100,12 +100,12 @@ TEST(FretRange, IsOrderedAndEqualFretsLeaveItUnchanged)
 TEST(RecordDisplay, NothingIsRecordedInTheOverlayPass)
 {
     DisplayState d;
-    EXPECT_EQ(d.mode, "chord");
+    EXPECT_EQ(d.mode, DisplayMode::Chord);
     EXPECT_EQ(d.item, "x,x,x,x,x,x,x,");
-    recordDisplay(d, "scales", "C,D,E");
+    recordDisplay(d, DisplayMode::Scales, "C,D,E");
     d.overlayPass = true;
-    recordDisplay(d, "selectednotes", "E");
-    EXPECT_EQ(d.mode, "scales");
+    recordDisplay(d, DisplayMode::SelectedNotes, "E");
+    EXPECT_EQ(d.mode, DisplayMode::Scales);
     EXPECT_EQ(d.item, "C,D,E");
 }
 

@@ -146,7 +146,7 @@ void ScaleChordsPanel::chooseCell(int column, int row)
     // drops the keys of a chord laid over it before; a fitting chord then lies on top until the next
     // redraw. A chord that does not fit adds nothing: the fretboard and the strip show the scale.
     const DisplayState& display = fretboard_->state().display;
-    if (display.mode == "scales" || display.mode == "arpeggios")
+    if (display.mode == DisplayMode::Scales || display.mode == DisplayMode::Arpeggios)
         fretboard_->drawNotes(std::string(display.item));
     else
         fretboard_->redraw();

@@ -68,7 +68,7 @@ FretboardController::~FretboardController()
 
 // --- display modes ------------------------------------------------------------------------------
 
-void FretboardController::recordDisplay(std::string_view mode, std::string_view item)
+void FretboardController::recordDisplay(DisplayMode mode, std::string_view item)
 {
     fretlore::recordDisplay(state_.display, mode, item);
 }
@@ -77,14 +77,14 @@ void FretboardController::redraw()
 {
     DisplayState& display = state_.display;
     // The item is copied: the drawing records it again.
-    const std::string mode = display.mode;
+    const DisplayMode mode = display.mode;
     const std::string item = display.item;
     ValueScope<bool> pass(display.redrawPass, true);
-    if (mode == "chord" || mode == "zadatichord") {
+    if (mode == DisplayMode::Chord || mode == DisplayMode::FinderChord) {
         showVoicing(item);
-    } else if (mode == "arpeggios" || mode == "scales") {
+    } else if (mode == DisplayMode::Arpeggios || mode == DisplayMode::Scales) {
         drawNotes(item);
-    } else if (mode == "selectednotes") {
+    } else if (mode == DisplayMode::SelectedNotes) {
         display.redrawPass = false;
         showSelectedNotes(item);
     }
@@ -100,9 +100,9 @@ void FretboardController::showVoicing(std::string_view voicing)
         // The strip repaints once, when the keys are pressed.
         KeyboardFreeze freeze(*this);
         renderer_.clearKeyLabels();
-        recordDisplay("chord", item);
+        recordDisplay(DisplayMode::Chord, item);
         if (isFinderPage(state_.page))
-            recordDisplay("zadatichord", item);
+            recordDisplay(DisplayMode::FinderChord, item);
 
         // With a seventh string, a six-token line leaves slot 7 unplayed.
         TextList pieces = splitNonAlnum(board.lastSlot == 7 ? "x " + item : item);
@@ -146,7 +146,7 @@ void FretboardController::showSelectedNotes(std::string_view noteList)
         ValueScope<int> faint(display.markerAlpha, 130);
         drawNotes(list);
     }
-    recordDisplay("selectednotes", list);
+    recordDisplay(DisplayMode::SelectedNotes, list);
     renderer_.drawFretNumbers(board.fretCount);
     for (const auto& note : notes) {
         drawPickedPositions(note);
@@ -183,9 +183,9 @@ void FretboardController::drawNotes(std::string_view noteList)
     renderer_.clearKeyLabels();
     if (!overlay) {
         if (state_.page == Page::Arpeggios)
-            recordDisplay("arpeggios", list);
+            recordDisplay(DisplayMode::Arpeggios, list);
         else if (isScalePage(state_.page))
-            recordDisplay("scales", list);
+            recordDisplay(DisplayMode::Scales, list);
         renderer_.drawBoard();
     }
     renderer_.drawFretNumbers(state_.fretboard.fretCount);
@@ -247,7 +247,7 @@ void FretboardController::setFretboardType(int type)
 
     display.finderFrets.fill(-1);
     clearPicks(display);
-    if (display.mode == "zadatichord")
+    if (display.mode == DisplayMode::FinderChord)
         display.item = "x,x,x,x,x,x,x";
     emit rootListsCleared();
 
@@ -268,7 +268,7 @@ void FretboardController::chooseFretboardType(int type)
     const FretboardTypeInfo& info = fretboardType(type);
     // Between two guitar necks the chosen tuning stays; a bass or the seven-string guitar has
     // tunings of its own.
-    const bool keepTuning = oldType <= 5 && type <= 5;
+    const bool keepTuning = fretboardType(oldType).isSixStringGuitar() && info.isSixStringGuitar();
     setFretboardType(type);
     if (!keepTuning)
         state_.model.setTuning(standardTuning(info.category));
@@ -352,7 +352,7 @@ void FretboardController::toggleStringMask(int d)
 {
     if (!isNotePage(state_.page))
         return;
-    if (d == 7 && state_.fretboard.type <= 6)
+    if (d == 7 && !fretboardType(state_.fretboard.type).hasSlot(7))
         return;
     toggleMaskPosition(state_.display, d);
     redraw();

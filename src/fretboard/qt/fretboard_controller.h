@@ -31,7 +31,7 @@ public:
     KeyboardStrip* keyboardStrip() const { return keys_.data(); }
 
     // --- display modes ---
-    void recordDisplay(std::string_view mode, std::string_view item);
+    void recordDisplay(DisplayMode mode, std::string_view item);
     // Repeats the recorded drawing; called after every option, tuning, mask or range change.
     void redraw();
     // A voicing line (lowest string first) or a finder fret list.
