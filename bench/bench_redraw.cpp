@@ -27,7 +27,7 @@ void busiestRedraw(benchmark::State& bench)
 {
     DrawingState state;
     FretboardController controller(state, nullptr, nullptr);
-    controller.setDotStyle(DotStyle::Notes);
+    controller.options().setDotStyle(DotStyle::Notes);
     controller.chooseFretboardType(8);
     controller.resetMaskAndRange();
     state.page = Page::Scales;
@@ -47,7 +47,7 @@ void busiestDrawing(benchmark::State& bench)
 {
     DrawingState state;
     FretboardController controller(state, nullptr, nullptr);
-    controller.setDotStyle(DotStyle::Notes);
+    controller.options().setDotStyle(DotStyle::Notes);
     controller.chooseFretboardType(8);
     controller.resetMaskAndRange();
     state.page = Page::Scales;

@@ -31,13 +31,13 @@ Parts assemble(MainWindow& window)
     auto* fretboard = new FretboardController(state, view, keys, &window);
     parts.fretboard = fretboard;
 
-    QObject::connect(&window, &MainWindow::nextDotStyleRequested, fretboard, &FretboardController::nextDotStyle);
+    QObject::connect(&window, &MainWindow::nextDotStyleRequested, &fretboard->options(), &FretboardOptions::nextDotStyle);
     QObject::connect(&window, &MainWindow::stringMaskToggleRequested, fretboard,
                      &FretboardController::toggleStringMask);
     QObject::connect(&window, &MainWindow::maskAndRangeResetRequested, fretboard,
                      &FretboardController::resetMaskAndRange);
     QObject::connect(&window, &MainWindow::clearFretboardRequested, fretboard, &FretboardController::clearFretboard);
-    QObject::connect(fretboard, &FretboardController::keyboardShownChanged, &window, [&window](bool shown) {
+    QObject::connect(&fretboard->options(), &FretboardOptions::keyboardShownChanged, &window, [&window](bool shown) {
         if (shown != window.keyboardStripShown())
             window.showKeyboardStrip(shown);
     });

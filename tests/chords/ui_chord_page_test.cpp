@@ -320,7 +320,7 @@ TEST_F(ChordPageTest, MissingTonesNameNotesOrDegreesAfterTheDotStyle)
     parts.fretboard->showVoicing("x 3 2 x 1 x");
     for (const Case& c : cases) {
         // The dot style redraws the voicing, and the caption follows.
-        parts.fretboard->setDotStyle(c.style);
+        parts.fretboard->options().setDotStyle(c.style);
         EXPECT_EQ(page->missingTonesLabel()->text(), c.caption) << dotStyleName(c.style);
     }
     parts.fretboard->showVoicing("x 3 2 0 1 0");

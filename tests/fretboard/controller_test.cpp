@@ -144,7 +144,7 @@ TEST_F(FretboardFixture, MarkersSitAtTheirGeometryPositionsInEveryDotStyle)
     state.page = Page::Chords;
     controller.labelDrawnNotes(join(state.model.voicingNotes(kCMajorOpen)));
     for (DotStyle style : {DotStyle::Dots, DotStyle::Notes, DotStyle::Degrees}) {
-        controller.setDotStyle(style);
+        controller.options().setDotStyle(style);
         const QImage bare = bareView();
         controller.showVoicing(kCMajorOpen);
         // Slot 2, fret 1 sounds C; slot 4, fret 2 sounds E.
@@ -175,20 +175,20 @@ TEST_F(FretboardFixture, MarkerShapesComeFromTheCellsOfTheirSheets)
         ASSERT_EQ(qAlpha(centre(picture, cell)), 255) << "a marker picture with a transparent centre";
 
     state.currentRoot = "#A";
-    controller.setDotStyle(DotStyle::Dots);
+    controller.options().setDotStyle(DotStyle::Dots);
     renderer().buildMarker("bB", true);
     EXPECT_EQ(centre(renderer().marker(), 0), centre(rootBall, 0)) << "same note index as the root";
     renderer().buildMarker("C", false);
     EXPECT_EQ(centre(renderer().marker(), 0), centre(ball, 0));
 
-    controller.setDotStyle(DotStyle::Notes);
+    controller.options().setDotStyle(DotStyle::Notes);
     renderer().buildMarker("bE", true);
     EXPECT_EQ(centre(renderer().marker(), 0), centre(noteSheet, 300)); // flat row
     renderer().buildMarker("#D", false);
     EXPECT_EQ(centre(renderer().marker(), 0), centre(noteSheet, 60)); // sharp row
     EXPECT_EQ(renderer().markerOpacity(), 255);
 
-    controller.setDotStyle(DotStyle::Degrees);
+    controller.options().setDotStyle(DotStyle::Degrees);
     state.display.degreeLabels = {{"1", "C"}, {"b3", "bE"}, {"5", "G"}};
     renderer().buildMarker("#D", false);
     EXPECT_EQ(centre(renderer().marker(), 0), centre(degreeSheet, 15 * 20)); // "b3"
@@ -202,13 +202,13 @@ TEST_F(FretboardFixture, MarkerShapesComeFromTheCellsOfTheirSheets)
 TEST_F(FretboardFixture, LeftHandedMirrorsPictureAndMarkers)
 {
     state.page = Page::Chords;
-    controller.setFretNumbers(false);
+    controller.options().setFretNumbers(false);
     controller.showVoicing(kEmptyDisplayItem);
     const QImage rightBoard = renderer().boardPicture().copy();
-    controller.setLeftHanded(true);
+    controller.options().setLeftHanded(true);
     EXPECT_EQ(renderer().view().copy(0, 30, 790, 130), rightBoard.mirrored(true, false));
 
-    controller.setFretNumbers(true);
+    controller.options().setFretNumbers(true);
     controller.showVoicing(kCMajorOpen);
     const QImage bare = bareView();
     controller.redraw();
@@ -224,7 +224,7 @@ TEST_F(FretboardFixture, LeftHandedMirrorsPictureAndMarkers)
 
 TEST_F(FretboardFixture, LeftHandedClickAt740OnTheHighStringHitsFretOne)
 {
-    controller.setLeftHanded(true);
+    controller.options().setLeftHanded(true);
     state.page = Page::FindChord;
     const GeometryRecord& r = state.fretboard.geometry.at(1, 1);
     ASSERT_LT(790 - r.hitRight, 740);
@@ -247,7 +247,7 @@ TEST_F(FretboardFixture, DrawingsRecordTheirModeAndRedrawRepeatsIt)
 
     // A new dot style draws the same voicing again and leaves the keys as they were.
     const QImage dots = renderer().view().copy();
-    controller.setDotStyle(DotStyle::Notes);
+    controller.options().setDotStyle(DotStyle::Notes);
     EXPECT_EQ(state.display.item, kCMajorOpen);
     EXPECT_NE(renderer().view(), dots);
     EXPECT_EQ(pressedKeys(renderer()), (std::set<int>{24, 28, 31, 36, 40}));
@@ -280,7 +280,7 @@ TEST_F(FretboardFixture, DrawingsRecordTheirModeAndRedrawRepeatsIt)
 TEST_F(FretboardFixture, ScaleDrawingHonoursMaskAndRangeAndTheOverlayIsFaintRed)
 {
     state.page = Page::Scales;
-    controller.setDotStyle(DotStyle::Dots);
+    controller.options().setDotStyle(DotStyle::Dots);
     const QImage bare = bareView();
     controller.setFretRange(0, 5);
     controller.drawNotes("A");
@@ -430,12 +430,12 @@ TEST_F(FretboardFixture, FindScalePicksPositionsAndClearLeavesTheRootLabel)
     EXPECT_EQ(pressedKeys(renderer()), (std::set<int>{16, 40}));
 
     // Auto fill: every E faint, the picked ones full.
-    controller.setAutoFillNotes(true);
+    controller.options().setAutoFillNotes(true);
     renderer().buildMarker("E", true);
     const QImage marker = renderer().marker().copy();
     const ViewPoint faint = markerPoint(state.fretboard, 4, 2);
     EXPECT_LE(maxDifference(renderer().view(), blendOver(bare, marker, {faint.x, faint.y}, 130), markerRect(faint)), 2);
-    controller.setAutoFillNotes(false);
+    controller.options().setAutoFillNotes(false);
 
     controller.clearFretboard();
     EXPECT_TRUE(state.display.pickedNotes.empty());
@@ -469,9 +469,9 @@ TEST_F(FretboardFixture, HoverMarkerFollowsHidesAndStaysWithinACell)
     QTest::mouseMove(&view, QPoint(400, 3));
     EXPECT_LT(renderer().hoverPosition().x(), 0);
 
-    controller.mouseEnter();
+    controller.pointer().enter();
     EXPECT_TRUE(renderer().hoverVisible());
-    controller.mouseLeave();
+    controller.pointer().leave();
     EXPECT_FALSE(renderer().hoverVisible());
 }
 
@@ -515,11 +515,11 @@ TEST_F(FretboardFixture, KeyLabelsFollowTheDotStyle)
     state.display.degreeLabels = {{"1", "C"}, {"3", "E"}, {"5", "G"}};
     controller.showVoicing(kCMajorOpen);
     EXPECT_TRUE(isBlack(renderer().keyLabels())) << "no labels unless asked for";
-    controller.setKeyNames(true);
+    controller.options().setKeyNames(true);
     const QRect belowE(keyLeft(28), 121, 18, 18); // white key: the label is under it
     const QImage notes = renderer().keyLabels().copy(belowE);
     EXPECT_FALSE(isBlack(notes)) << "E is labelled";
-    controller.setDotStyle(DotStyle::Degrees);
+    controller.options().setDotStyle(DotStyle::Degrees);
     EXPECT_NE(renderer().keyLabels().copy(belowE), notes) << "E becomes 3";
     // The strip shows the pressed picture of the key.
     const QImage strip = renderer().keyboardImage();
@@ -565,21 +565,21 @@ TEST_F(FretboardFixture, OptionsPageControlsAndControllerStayInStep)
     EXPECT_TRUE(keyboard->isChecked());
 
     // Space: dots -> notes -> degrees -> dots, the radio group moving with it.
-    QSignalSpy styles(&controller, &FretboardController::dotStyleChanged);
+    QSignalSpy styles(&controller.options(), &FretboardOptions::dotStyleChanged);
     for (int expected : {1, 2, 0}) {
-        controller.nextDotStyle();
+        controller.options().nextDotStyle();
         EXPECT_EQ(static_cast<int>(state.display.dotStyle), expected);
         EXPECT_EQ(page.dotButtons()->checkedId(), expected);
     }
     EXPECT_EQ(styles.count(), 3);
 
     // The check box and the title bar's toggle reach the same handler, once per change.
-    QSignalSpy shown(&controller, &FretboardController::keyboardShownChanged);
+    QSignalSpy shown(&controller.options(), &FretboardOptions::keyboardShownChanged);
     keyboard->click();
     EXPECT_FALSE(state.fretboard.keyboardShown);
-    controller.setKeyboardShown(false);
+    controller.options().setKeyboardShown(false);
     EXPECT_EQ(shown.count(), 1);
-    controller.setKeyboardShown(true);
+    controller.options().setKeyboardShown(true);
     EXPECT_TRUE(keyboard->isChecked());
     EXPECT_EQ(shown.count(), 2);
 

@@ -68,7 +68,7 @@ TEST_F(RenderCommand, DrawsWhatTheControllerDrawsWithTheStripAbove)
 
     DrawingState state;
     FretboardController controller(state, nullptr, nullptr);
-    controller.setDotStyle(DotStyle::Notes);
+    controller.options().setDotStyle(DotStyle::Notes);
     controller.labelDrawnNotes(join(state.model.voicingNotes("x 3 2 0 1 0")));
     controller.showVoicing("x 3 2 0 1 0");
     const auto argb = [](const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); };
@@ -87,7 +87,7 @@ TEST_F(RenderCommand, LeftHandedScaleOnTheSevenStringWithoutTheStrip)
     DrawingState state;
     state.currentRoot = "D";
     FretboardController controller(state, nullptr, nullptr);
-    controller.setLeftHanded(true);
+    controller.options().setLeftHanded(true);
     controller.chooseFretboardType(8);
     controller.resetMaskAndRange();
     state.page = Page::Scales;

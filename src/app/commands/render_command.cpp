@@ -155,9 +155,9 @@ QImage draw(const Request& r)
     DrawingState state;
     state.currentRoot = r.root;
     FretboardController controller(state, nullptr, nullptr);
-    controller.setKeyboardShown(r.keyboard);
-    controller.setLeftHanded(r.left);
-    controller.setDotStyle(r.style);
+    controller.options().setKeyboardShown(r.keyboard);
+    controller.options().setLeftHanded(r.left);
+    controller.options().setDotStyle(r.style);
     if (r.fretboard != 0)
         controller.chooseFretboardType(r.fretboard);
     if (r.tuning)

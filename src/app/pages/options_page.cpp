@@ -95,22 +95,22 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
     });
     connect(dotButtons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
-            controller_->setDotStyle(static_cast<DotStyle>(id));
+            controller_->options().setDotStyle(static_cast<DotStyle>(id));
     });
-    connect(leftHanded_, &QCheckBox::toggled, controller_, &FretboardController::setLeftHanded);
-    connect(keyboard_, &QCheckBox::toggled, controller_, &FretboardController::setKeyboardShown);
-    connect(keyNames_, &QCheckBox::toggled, controller_, &FretboardController::setKeyNames);
-    connect(fretNumbers_, &QCheckBox::toggled, controller_, &FretboardController::setFretNumbers);
+    connect(leftHanded_, &QCheckBox::toggled, &controller_->options(), &FretboardOptions::setLeftHanded);
+    connect(keyboard_, &QCheckBox::toggled, &controller_->options(), &FretboardOptions::setKeyboardShown);
+    connect(keyNames_, &QCheckBox::toggled, &controller_->options(), &FretboardOptions::setKeyNames);
+    connect(fretNumbers_, &QCheckBox::toggled, &controller_->options(), &FretboardOptions::setFretNumbers);
 
     // Changes made elsewhere move the controls; their handlers then find nothing to change.
     connect(controller_, &FretboardController::fretboardTypeChanged, this,
             [this](int type) { typeButtons_->button(type)->setChecked(true); });
-    connect(controller_, &FretboardController::dotStyleChanged, this,
+    connect(&controller_->options(), &FretboardOptions::dotStyleChanged, this,
             [this](int index) { dotButtons_->button(index)->setChecked(true); });
-    connect(controller_, &FretboardController::leftHandedChanged, leftHanded_, &QCheckBox::setChecked);
-    connect(controller_, &FretboardController::keyboardShownChanged, keyboard_, &QCheckBox::setChecked);
-    connect(controller_, &FretboardController::keyNamesChanged, keyNames_, &QCheckBox::setChecked);
-    connect(controller_, &FretboardController::fretNumbersChanged, fretNumbers_, &QCheckBox::setChecked);
+    connect(&controller_->options(), &FretboardOptions::leftHandedChanged, leftHanded_, &QCheckBox::setChecked);
+    connect(&controller_->options(), &FretboardOptions::keyboardShownChanged, keyboard_, &QCheckBox::setChecked);
+    connect(&controller_->options(), &FretboardOptions::keyNamesChanged, keyNames_, &QCheckBox::setChecked);
+    connect(&controller_->options(), &FretboardOptions::fretNumbersChanged, fretNumbers_, &QCheckBox::setChecked);
 }
 
 } // namespace fretlore

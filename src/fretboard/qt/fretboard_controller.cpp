@@ -276,76 +276,6 @@ void FretboardController::chooseFretboardType(int type)
     emit fretboardTypeChanged(type);
 }
 
-// --- options --------------------------------------------------------------------------------------
-
-void FretboardController::setLeftHanded(bool on)
-{
-    FretboardState& board = state_.fretboard;
-    if (board.leftHanded == on)
-        return;
-    focusView();
-    board.leftHanded = on;
-    renderer_.mirrorBoardPicture();
-    renderer_.clearView();
-    redraw();
-    emit leftHandedChanged(on);
-}
-
-void FretboardController::setKeyboardShown(bool shown)
-{
-    FretboardState& board = state_.fretboard;
-    if (board.keyboardShown == shown)
-        return;
-    focusView();
-    board.keyboardShown = shown;
-    emit keyboardShownChanged(shown);
-    redraw();
-}
-
-void FretboardController::setKeyNames(bool on)
-{
-    FretboardState& board = state_.fretboard;
-    if (board.keyNames == on)
-        return;
-    focusView();
-    board.keyNames = on;
-    redraw();
-    emit keyNamesChanged(on);
-}
-
-void FretboardController::setFretNumbers(bool on)
-{
-    FretboardState& board = state_.fretboard;
-    if (board.fretNumbers == on)
-        return;
-    focusView();
-    board.fretNumbers = on;
-    renderer_.clearView();
-    redraw();
-    emit fretNumbersChanged(on);
-}
-
-void FretboardController::setDotStyle(DotStyle style)
-{
-    if (state_.display.dotStyle == style)
-        return;
-    state_.display.dotStyle = style;
-    redraw();
-    emit dotStyleChanged(static_cast<int>(style));
-}
-
-void FretboardController::setAutoFillNotes(bool on)
-{
-    if (state_.display.autoFillNotes == on)
-        return;
-    focusView();
-    state_.display.autoFillNotes = on;
-    redraw();
-    emit autoFillNotesChanged(on);
-}
-
-void FretboardController::nextDotStyle() { setDotStyle(fretlore::nextDotStyle(state_.display.dotStyle)); }
-
 // --- keys -----------------------------------------------------------------------------------------
 
 void FretboardController::toggleStringMask(int d)
@@ -384,114 +314,6 @@ void FretboardController::clearFretboard()
     }
 }
 
-// --- mouse ----------------------------------------------------------------------------------------
-
-void FretboardController::mousePress(int x, int y)
-{
-    DisplayState& display = state_.display;
-    const Page page = state_.page;
-    if (page == Page::Options)
-        return;
-    display.mouseDown = true;
-    if (isNotePage(page)) {
-        if (const auto hit = hitTest(state_.fretboard, x, y - kViewOffset))
-            display.pressFret = hit->fret;
-        setFretRange(display.pressFret, display.dragFret);
-    }
-    if (!isFinderPage(page))
-        return;
-    renderer_.hoverMarker("", -100, -100);
-    refreshHover();
-    const auto hit = hitTest(state_.fretboard, x, y - kViewOffset);
-    if (!display.findScaleShown) {
-        if (hit) {
-            int& fret = display.finderFrets.at(static_cast<std::size_t>(hit->slot - 1));
-            fret = fret == hit->fret ? -1 : hit->fret;
-            const std::string list = finderFretList(display);
-            labelDrawnNotes(join(state_.model.voicingNotes(list)));
-            showVoicing(list);
-        }
-        emit chordFinderChanged();
-    } else {
-        if (hit) {
-            auto& flag =
-                display.pickFlags.at(static_cast<std::size_t>(hit->slot - 1)).at(static_cast<std::size_t>(hit->fret));
-            flag = !flag;
-            rebuildPickedNotes(display, state_.model);
-            const std::string list = join(display.pickedNotes);
-            labelDrawnNotes(list);
-            showSelectedNotes(list);
-        }
-        emit scaleFinderChanged();
-    }
-}
-
-void FretboardController::mouseMove(int x, int y)
-{
-    DisplayState& display = state_.display;
-    const auto hit = hitTest(state_.fretboard, x, y - kViewOffset);
-    display.tuningSpelling = false;
-
-    if (isScalePage(state_.page) || state_.page == Page::Arpeggios) {
-        if (hit)
-            display.dragFret = hit->fret;
-        if (display.mouseDown && display.dragFret != display.rangeEnd) {
-            if (display.pressFret == display.dragFret) {
-                display.rangeStart = display.pressFret;
-                display.rangeEnd = display.pressFret;
-            } else {
-                setFretRange(display.pressFret, display.dragFret);
-            }
-            redraw();
-        }
-    }
-
-    if (display.lastHoverCell && *display.lastHoverCell == hit)
-        return;
-    display.lastHoverCell = hit;
-    if (!hit) {
-        renderer_.hoverMarker("", -100, -100);
-        refreshHover();
-        return;
-    }
-    std::string note = state_.model.noteAt(hit->slot, hit->fret, Spelling::Sharp);
-    if (hit->fret == 0)
-        note = renderer_.spellAsTuned(note);
-    const GeometryRecord& r = state_.fretboard.geometry.at(hit->slot, hit->fret);
-    renderer_.hoverMarker(note, r.markerX, r.markerY + kViewOffset);
-    refreshHover();
-}
-
-void FretboardController::mouseRelease(int x, int y)
-{
-    DisplayState& display = state_.display;
-    display.mouseDown = false;
-    if (!isNotePage(state_.page))
-        return;
-    if (const auto hit = hitTest(state_.fretboard, x, y - kViewOffset))
-        display.dragFret = hit->fret;
-    setFretRange(display.pressFret, display.dragFret);
-    if (display.pressFret == display.dragFret) {
-        const auto hit = hitTest(state_.fretboard, x, y - kViewOffset);
-        if (!hit)
-            return;
-        toggleMaskPosition(display, maskPositionOfSlot(state_.fretboard.type, hit->slot));
-    }
-    redraw();
-}
-
-void FretboardController::mouseEnter()
-{
-    renderer_.setHoverVisible(true);
-    refreshHover();
-}
-
-void FretboardController::mouseLeave()
-{
-    renderer_.setHoverVisible(false);
-    refreshHover();
-}
-
 // --- helpers --------------------------------------------------------------------------------------
 
 void FretboardController::freezeKeyboard(bool on)
@@ -518,12 +340,6 @@ void FretboardController::focusView()
 }
 
 void FretboardController::refreshView()
-{
-    if (view_)
-        view_->update();
-}
-
-void FretboardController::refreshHover()
 {
     if (view_)
         view_->update();

@@ -1,10 +1,12 @@
 #pragma once
-// The drawing operations of the fretboard: what the pages, the option controls, the keys and the
-// mouse call. It owns the renderer and works on the application state; the view and the keyboard
+// The drawing operations of the fretboard: what the pages, the keys and the mouse call to show a
+// chord, a scale or picked notes. It owns the renderer and works on the application state; the view and the keyboard
 // strip only paint the renderer's images, and either may be absent (the command line draws
 // without widgets through the same operations).
 
 #include "fretboard/drawing_state.h"
+#include "fretboard/qt/fretboard_options.h"
+#include "fretboard/qt/fretboard_pointer.h"
 #include "fretboard/qt/fretboard_view.h"
 #include "fretboard/qt/keyboard_strip.h"
 #include "fretboard/qt/renderer.h"
@@ -54,15 +56,9 @@ public:
     // back to the standard tuning of the category otherwise, and redraws.
     void chooseFretboardType(int type);
 
-    // --- options (each does nothing when the value does not change) ---
-    void setLeftHanded(bool on);
-    void setKeyboardShown(bool shown);
-    void setKeyNames(bool on);
-    void setFretNumbers(bool on);
-    void setDotStyle(DotStyle style);
-    void setAutoFillNotes(bool on);
-    // Space and the dot-style button of the root bar.
-    void nextDotStyle();
+    // --- the view options and the mouse ---
+    FretboardOptions& options() { return options_; }
+    FretboardPointer& pointer() { return pointer_; }
 
     // --- keys ---
     // "1".."7" on the Scales and Arpeggios pages; "7" only where the instrument has a seventh string.
@@ -72,27 +68,18 @@ public:
     // "clear fretboard" (and "c") on the finder page.
     void clearFretboard();
 
-    // --- mouse on the view (view coordinates) ---
-    void mousePress(int x, int y);
-    void mouseMove(int x, int y);
-    void mouseRelease(int x, int y);
-    void mouseEnter();
-    void mouseLeave();
     // The pop-up menu's "Save fretboard image".
     void requestSaveImage() { emit saveImageRequested(); }
 
     // Suspends (on) and resumes the keyboard strip's painting while a drawing presses keys; only
     // while the strip is shown.
     void freezeKeyboard(bool on);
+    // Moves the focus to the view once the window shows it: an option control keeps no focus.
+    void focusView();
+    // Repaints the view and the hover layer.
+    void refreshView();
 
 signals:
-    // The "keyboard" option changed: the main window moves its parts by 140 pixels.
-    void keyboardShownChanged(bool shown);
-    void leftHandedChanged(bool on);
-    void keyNamesChanged(bool on);
-    void fretNumbersChanged(bool on);
-    void dotStyleChanged(int index);
-    void autoFillNotesChanged(bool on);
     void fretboardTypeChanged(int type);
     // A type change empties the root lists of Find Chord.
     void rootListsCleared();
@@ -106,15 +93,14 @@ signals:
 
 private:
     void dotsOfNote(std::string_view note);
-    void focusView();
-    void refreshView();
-    void refreshHover();
 
     DrawingState& state_;
     FretboardRenderer renderer_;
     // The widgets may go before the controller when the window is torn down.
     QPointer<FretboardView> view_;
     QPointer<KeyboardStrip> keys_;
+    FretboardOptions options_{*this};
+    FretboardPointer pointer_{*this};
 };
 
 } // namespace fretlore

@@ -52,14 +52,14 @@ void FretboardView::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (controller_)
-        controller_->mousePress(at.x(), at.y());
+        controller_->pointer().press(at.x(), at.y());
 }
 
 void FretboardView::mouseMoveEvent(QMouseEvent* event)
 {
     if (controller_) {
         const QPoint at = event->position().toPoint();
-        controller_->mouseMove(at.x(), at.y());
+        controller_->pointer().move(at.x(), at.y());
     }
 }
 
@@ -69,20 +69,20 @@ void FretboardView::mouseReleaseEvent(QMouseEvent* event)
         return;
     if (controller_) {
         const QPoint at = event->position().toPoint();
-        controller_->mouseRelease(at.x(), at.y());
+        controller_->pointer().release(at.x(), at.y());
     }
 }
 
 void FretboardView::enterEvent(QEnterEvent*)
 {
     if (controller_)
-        controller_->mouseEnter();
+        controller_->pointer().enter();
 }
 
 void FretboardView::leaveEvent(QEvent*)
 {
     if (controller_)
-        controller_->mouseLeave();
+        controller_->pointer().leave();
 }
 
 } // namespace fretlore
