@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "app/cli.h"
+
 namespace fretlore::test_support {
 
 struct CommandRun {
@@ -23,6 +25,14 @@ CommandRun runCommand(Command&& command, const QStringList& args)
     out.flush();
     err.flush();
     return run;
+}
+
+// A command of the command line by its name, callable as runCommand takes it.
+inline auto named(const char* name)
+{
+    return [name](const QStringList& args, QTextStream& out, QTextStream& err) {
+        return cli::dispatch(QStringList{QString::fromLatin1(name)} + args, out, err);
+    };
 }
 
 } // namespace fretlore::test_support

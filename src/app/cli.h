@@ -1,11 +1,12 @@
 #pragma once
 // The command line: `fretlore COMMAND ...` runs one command without a window and exits.
 
+#include "app/commands/command.h"
+
 #include <QStringList>
 #include <QTextStream>
 
-#include <optional>
-#include <string>
+#include <vector>
 
 namespace fretlore::cli {
 
@@ -15,22 +16,10 @@ bool wanted(int argc, char** argv);
 // Runs the command line; returns the exit status.
 int run(int argc, char** argv);
 
-// Runs one command from already split arguments (the first is the command word); for tests.
+// Runs one command from already split arguments (the first is the command word).
 int dispatch(const QStringList& args, QTextStream& out, QTextStream& err);
 
-// The shared error line: "fretlore: <message>", and the exit status for a bad command line.
-int usageError(QTextStream& err, const QString& message);
-
-// Readers of the arguments that several commands share. Each writes the one-line error and gives
-// nullopt when the text is not acceptable.
-std::optional<std::string> readRootArgument(const QString& text, QTextStream& err); // sharp spelling
-std::optional<std::string> readNoteListArgument(const QString& text, QTextStream& err);
-std::optional<int> readFretboardArgument(const QString& text, QTextStream& err);      // 0..8
-std::optional<std::string> readTuningArgument(const QString& text, QTextStream& err); // seven entries
-
-int runSpell(const QStringList& args, QTextStream& out, QTextStream& err);
-int runKey(const QStringList& args, QTextStream& out, QTextStream& err);
-int runSteps(const QStringList& args, QTextStream& out, QTextStream& err);
-int runOctaves(const QStringList& args, QTextStream& out, QTextStream& err);
+// Every command, in the order of the command list.
+const std::vector<Command>& commands();
 
 } // namespace fretlore::cli

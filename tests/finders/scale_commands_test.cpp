@@ -9,8 +9,8 @@ namespace {
 
 using test_support::CommandRun;
 
-CommandRun scale(const QStringList& args) { return test_support::runCommand(cli::runScale, args); }
-CommandRun scaleChords(const QStringList& args) { return test_support::runCommand(cli::runScaleChords, args); }
+CommandRun scale(const QStringList& args) { return test_support::runCommand(test_support::named("scale"), args); }
+CommandRun scaleChords(const QStringList& args) { return test_support::runCommand(test_support::named("scale-chords"), args); }
 
 TEST(ScaleCommand, MajorOnC)
 {
@@ -92,9 +92,9 @@ TEST(ScaleChordsCommand, ChromaticHasTwelveColumnsAndAllListsEveryType)
 TEST(ScaleCommands, BadCommandLinesExitTwoWithOneErrorLine)
 {
     const std::vector<std::pair<QStringList, QString>> cases = {
-        {{}, "expected a scale name and a root"},
-        {{"Dorian"}, "expected a scale name and a root"},
-        {{"Dorian", "C", "D"}, "expected a scale name and a root"},
+        {{}, "expected NAME ROOT"},
+        {{"Dorian"}, "expected NAME ROOT"},
+        {{"Dorian", "C", "D"}, "expected NAME ROOT"},
         {{"dorian", "C"}, "unknown scale \"dorian\""},
         {{"Dorian", "H"}, "unknown note \"H\""},
         {{"Dorian", "E#"}, "unknown note \"E#\""},

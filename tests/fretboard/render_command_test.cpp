@@ -19,7 +19,7 @@ namespace {
 
 using test_support::CommandRun;
 
-CommandRun render(const QStringList& args) { return test_support::runCommand(cli::runRender, args); }
+CommandRun render(const QStringList& args) { return test_support::runCommand(test_support::named("render"), args); }
 
 class RenderCommand : public ::testing::Test {
 protected:

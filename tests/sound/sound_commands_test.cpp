@@ -20,7 +20,7 @@ namespace {
 
 using fretlore::test_support::CommandRun;
 
-CommandRun play(const QStringList& args) { return fretlore::test_support::runCommand(runPlay, args); }
+CommandRun play(const QStringList& args) { return fretlore::test_support::runCommand(fretlore::test_support::named("play"), args); }
 
 QString expectedLines(const std::string& text, const sound::MidiGenSettings& s = {})
 {
@@ -216,16 +216,16 @@ TEST(DevicesCommand, ListsTheBuiltInSynthesizerFirst)
 {
     QString outText, errText;
     QTextStream out(&outText), err(&errText);
-    EXPECT_EQ(runDevices({}, out, err), 0);
+    EXPECT_EQ(fretlore::test_support::named("devices")({}, out, err), 0);
     out.flush();
     EXPECT_TRUE(outText.startsWith("Built-in synthesizer\n"));
     EXPECT_TRUE(errText.isEmpty());
 
     outText.clear();
-    EXPECT_EQ(runDevices({"extra"}, out, err), 2);
+    EXPECT_EQ(fretlore::test_support::named("devices")({"extra"}, out, err), 2);
     err.flush();
     EXPECT_TRUE(errText.startsWith("fretlore: "));
-    EXPECT_EQ(runDevices({"--help"}, out, err), 0);
+    EXPECT_EQ(fretlore::test_support::named("devices")({"--help"}, out, err), 0);
     out.flush();
     EXPECT_TRUE(outText.startsWith("usage: fretlore devices"));
 }

@@ -1,14 +1,13 @@
 #pragma once
-// The chord commands of the command line: `generate KEY ROOT` prints the raw generated voicings,
-// `voicings KEY ROOT [--plus] [--fretboard N] [--tuning T]` the position grid of a chord page.
-// Both take the arguments after the command word and return the exit status.
+// The chord commands: `generate KEY ROOT` prints the raw generated voicings, `voicings KEY ROOT`
+// the position grid of a chord page.
 
-#include <QStringList>
-#include <QTextStream>
+#include "app/commands/command.h"
+
+#include <vector>
 
 namespace fretlore::cli {
 
-int runGenerate(const QStringList& args, QTextStream& out, QTextStream& err);
-int runVoicings(const QStringList& args, QTextStream& out, QTextStream& err);
+std::vector<Command> chordCommands();
 
 } // namespace fretlore::cli

@@ -1,8 +1,8 @@
 #include "app/commands/render_command.h"
 
-#include "fretboard/drawing_state.h"
-#include "app/cli.h"
+#include "app/commands/readers.h"
 #include "finders/qt/scale_drawing.h"
+#include "fretboard/drawing_state.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/qt/jpeg_writer.h"
 #include "fretboard/types.h"
@@ -20,19 +20,9 @@ namespace fretlore::cli {
 
 namespace {
 
-constexpr const char* kUsage = "render [--fretboard N] [--tuning T] [--left] [--style dots|notes|degrees] [--root R] "
-                               "[--voicing LINE | --scale NAME | --notes LIST] [--no-keyboard] -o FILE";
-
 // The strip sits above the view with one black row between them, as in the window.
 constexpr int kStripHeight = 139;
 constexpr int kStripGap = 1;
-
-int fail(QTextStream& err, const QString& message, int status = 2)
-{
-    err << "fretlore: " << message << "\n";
-    err.flush();
-    return status;
-}
 
 enum class Content { None, Voicing, Scale, Notes };
 
@@ -51,6 +41,9 @@ struct Request {
 // A voicing line as the window takes it: "x" or a fret 0..24 per string, lowest string first.
 bool validVoicing(const std::string& line)
 {
+    // Frets are plain decimal numbers between blanks or commas: "1.5" or "-1" is no voicing.
+    if (line.find_first_not_of("0123456789x ,") != std::string::npos)
+        return false;
     const TextList pieces = splitNonAlnum(line);
     if (pieces.empty() || pieces.size() > kSlotCount)
         return false;
@@ -65,88 +58,59 @@ bool validVoicing(const std::string& line)
     return true;
 }
 
-// Parses the arguments; returns the exit status of a bad command line, or nullopt.
-std::optional<int> parse(const QStringList& args, Request& r, QTextStream& err)
+// Reads the request; throws UsageError for a bad command line.
+Request readRequest(const Arguments& args)
 {
-    bool haveRoot = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool takesValue = a == QLatin1String("--fretboard") || a == QLatin1String("--tuning") ||
-                                a == QLatin1String("--style") || a == QLatin1String("--root") ||
-                                a == QLatin1String("--voicing") || a == QLatin1String("--scale") ||
-                                a == QLatin1String("--notes") || a == QLatin1String("-o");
-        if (takesValue && i + 1 >= args.size())
-            return fail(err, QStringLiteral("%1 needs a value; usage: fretlore %2").arg(a, QLatin1String(kUsage)));
-        if (a == QLatin1String("--fretboard")) {
-            const auto type = readFretboardArgument(args[++i], err);
-            if (!type)
-                return 2;
-            r.fretboard = *type;
-        } else if (a == QLatin1String("--tuning")) {
-            const auto tuning = readTuningArgument(args[++i], err);
-            if (!tuning)
-                return 2;
-            r.tuning = *tuning;
-        } else if (a == QLatin1String("--left")) {
-            r.left = true;
-        } else if (a == QLatin1String("--no-keyboard")) {
-            r.keyboard = false;
-        } else if (a == QLatin1String("--style")) {
-            const auto style = dotStyleFromName(args[++i].toStdString());
-            if (!style)
-                return fail(err, QStringLiteral("bad style \"%1\" (dots, notes or degrees)").arg(args[i]));
-            r.style = *style;
-        } else if (a == QLatin1String("--root") || !a.startsWith(QLatin1Char('-'))) {
-            const QString value = a.startsWith(QLatin1Char('-')) ? args[++i] : a;
-            if (haveRoot)
-                return fail(err,
-                            QStringLiteral("more than one root given; usage: fretlore %1").arg(QLatin1String(kUsage)));
-            const auto root = readRootArgument(value, err);
-            if (!root)
-                return 2;
-            r.root = *root;
-            haveRoot = true;
-        } else if (a == QLatin1String("--voicing") || a == QLatin1String("--scale") || a == QLatin1String("--notes")) {
-            if (r.content != Content::None)
-                return fail(err, QStringLiteral("give only one of --voicing, --scale and --notes"));
-            const std::string value = args[++i].toStdString();
-            if (a == QLatin1String("--voicing")) {
-                if (!validVoicing(value))
-                    return fail(err,
-                                QStringLiteral("bad voicing \"%1\" (up to seven entries, lowest string first, each "
-                                               "x or a fret 0 to 24, e.g. \"x 3 2 0 1 0\")")
-                                    .arg(args[i]));
-                r.content = Content::Voicing;
-                r.value = value;
-            } else if (a == QLatin1String("--scale")) {
-                if (scaleFormula(value).empty())
-                    return fail(err, QStringLiteral("unknown scale \"%1\" (a scale name as the Scales page lists it, "
-                                                    "e.g. \"Major (Ionian)\" or Dorian)")
-                                         .arg(args[i]));
-                r.content = Content::Scale;
-                r.value = value;
-            } else {
-                const auto notes = readNoteList(value);
-                if (!notes || notes->empty())
-                    return fail(err, QStringLiteral("bad note list \"%1\" (comma-separated note names such as bB,D,F "
-                                                    "or Bb,D,F)")
-                                         .arg(args[i]));
-                r.content = Content::Notes;
-                r.value = *notes;
-            }
-        } else if (a == QLatin1String("-o")) {
-            r.output = args[++i];
-        } else {
-            return fail(err, QStringLiteral("unknown option %1; usage: fretlore %2").arg(a, QLatin1String(kUsage)));
-        }
+    Request r;
+    if (const auto type = args.value("--fretboard"))
+        r.fretboard = readFretboardArgument(*type);
+    if (const auto tuning = args.value("--tuning"))
+        r.tuning = readTuningArgument(*tuning);
+    r.left = args.flag("--left");
+    r.keyboard = !args.flag("--no-keyboard");
+    if (const auto name = args.value("--style")) {
+        const auto style = dotStyleFromName(name->toStdString());
+        if (!style)
+            throw UsageError(QStringLiteral("bad style %1 (dots, notes or degrees)").arg(quoted(*name)));
+        r.style = *style;
     }
-    if (r.output.isEmpty())
-        return fail(err, QStringLiteral("no output file; usage: fretlore %1").arg(QLatin1String(kUsage)));
+    const auto rootOption = args.value("--root");
+    const auto rootWord = args.positional("ROOT");
+    if (rootOption && rootWord)
+        throw UsageError(
+            QStringLiteral("more than one root given; usage: fretlore %1").arg(usageLine(renderCommand())));
+    if (rootOption || rootWord)
+        r.root = readRootArgument(rootOption ? *rootOption : *rootWord);
+
+    if (const auto voicing = args.value("--voicing")) {
+        if (!validVoicing(voicing->toStdString()))
+            throw UsageError(QStringLiteral("bad voicing %1 (up to seven entries, lowest string first, each x or a "
+                                            "fret 0 to 24, e.g. \"x 3 2 0 1 0\")")
+                                 .arg(quoted(*voicing)));
+        r.content = Content::Voicing;
+        r.value = voicing->toStdString();
+    } else if (const auto scale = args.value("--scale")) {
+        if (scaleFormula(scale->toStdString()).empty())
+            throw UsageError(QStringLiteral("unknown scale %1 (a scale name as the Scales page lists it, e.g. "
+                                            "\"Major (Ionian)\" or Dorian)")
+                                 .arg(quoted(*scale)));
+        r.content = Content::Scale;
+        r.value = scale->toStdString();
+    } else if (const auto list = args.value("--notes")) {
+        const auto notes = readNoteList(list->toStdString());
+        if (!notes || notes->empty())
+            throw UsageError(QStringLiteral("bad note list %1 (comma-separated note names such as bB,D,F or Bb,D,F)")
+                                 .arg(quoted(*list)));
+        r.content = Content::Notes;
+        r.value = *notes;
+    }
+
+    r.output = *args.value("-o");
     const QString lower = r.output.toLower();
     if (!lower.endsWith(QLatin1String(".png")) && !lower.endsWith(QLatin1String(".jpg")) &&
         !lower.endsWith(QLatin1String(".jpeg")))
-        return fail(err, QStringLiteral("output file \"%1\" must end in .png, .jpg or .jpeg").arg(r.output));
-    return std::nullopt;
+        throw UsageError(QStringLiteral("output file %1 must end in .png, .jpg or .jpeg").arg(quoted(r.output)));
+    return r;
 }
 
 // Draws as the window does: the options set as the Options page sets them, then one drawing.
@@ -198,19 +162,9 @@ QImage draw(const Request& r)
     return picture;
 }
 
-} // namespace
-
-int runRender(const QStringList& args, QTextStream& out, QTextStream& err)
+int runRender(const Arguments& args, QTextStream&, QTextStream& err)
 {
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        out << "usage: fretlore " << kUsage << "\n"
-            << "Draws the fretboard view as the window shows it into a PNG or JPEG file.\n";
-        return 0;
-    }
-    Request request;
-    if (const auto status = parse(args, request, err))
-        return *status;
-
+    const Request request = readRequest(args);
     const QImage picture = draw(request);
 
     QByteArray bytes;
@@ -219,15 +173,36 @@ int runRender(const QStringList& args, QTextStream& out, QTextStream& err)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (!picture.save(&buffer, "PNG"))
-            return fail(err, QStringLiteral("cannot encode the picture as PNG"), 1);
+            return fail(err, QStringLiteral("cannot encode the picture as PNG"), kRunFailure);
     } else {
         bytes = encodeJpeg(picture, 90);
     }
     // Written beside the target and renamed over it, so that a failure leaves no partial file.
     QSaveFile file(request.output);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(err, QStringLiteral("cannot write \"%1\": %2").arg(request.output, file.errorString()), 1);
-    return 0;
+        return fail(err, QStringLiteral("cannot write %1: %2").arg(quoted(request.output), file.errorString()),
+                    kRunFailure);
+    return kSuccess;
+}
+
+} // namespace
+
+Command renderCommand()
+{
+    return {.name = "render",
+            .summary = "Draws the fretboard view as the window shows it into a PNG or JPEG file.",
+            .positionals = {{"ROOT", true}},
+            .options = {{"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
+                        {"--tuning", "T", "seven comma-separated entries, highest string first"},
+                        {"--left", "", "the left-handed view"},
+                        {"--style", "dots|notes|degrees", "the dot style (default dots)"},
+                        {"--root", "R", "the current root (default C)"},
+                        {"--voicing", "LINE", "a voicing line, lowest string first", 0, -1, "content"},
+                        {"--scale", "NAME", "a scale on the root", 0, -1, "content"},
+                        {"--notes", "LIST", "a comma-separated note list", 0, -1, "content"},
+                        {"--no-keyboard", "", "the fretboard view alone, without the keyboard strip"},
+                        {"-o", "FILE", "the picture file, .png, .jpg or .jpeg (JPEG at quality 90)", 0, -1, {}, true}},
+            .run = runRender};
 }
 
 } // namespace fretlore::cli

@@ -1,18 +1,13 @@
 #pragma once
-// The command-line commands `scale` and `scale-chords`: the Scales page and the Scale to Chords
-// table as text.
+// The scale commands: `scale NAME ROOT` prints the Scales page's panels, `scale-chords NAME ROOT`
+// the Scale to Chords table.
 
-#include <QStringList>
-#include <QTextStream>
+#include "app/commands/command.h"
+
+#include <vector>
 
 namespace fretlore::cli {
 
-// scale NAME ROOT: the eight formula panel rows, a line "--", then the equivalent scales as
-// NOTE<TAB>SCALE with an empty line between the groups of two notes.
-int runScale(const QStringList& args, QTextStream& out, QTextStream& err);
-
-// scale-chords NAME ROOT [--all]: the column notes, then one line per chord type with each cell's
-// text followed by "*" when the chord fits the scale; cells separated by TAB.
-int runScaleChords(const QStringList& args, QTextStream& out, QTextStream& err);
+std::vector<Command> scaleCommands();
 
 } // namespace fretlore::cli

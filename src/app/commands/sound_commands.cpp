@@ -21,29 +21,6 @@ namespace fretlore::cli {
 
 namespace {
 
-constexpr const char* kDevicesUsage =
-    "usage: fretlore devices\n"
-    "Lists the MIDI outputs, one a line. Item 0 is the built-in synthesizer; the items after it are the\n"
-    "ALSA sequencer ports that accept MIDI. `fretlore play --device I` plays on item I.\n";
-
-constexpr const char* kPlayUsage =
-    "usage: fretlore play STRING [--device I] [--events] [--wav FILE] [--instrument N] [--duration N]\n"
-    "                            [--volume N] [--sustain] [--loops N]\n"
-    "Plays a note string on MIDI output item I and waits until it ends.\n"
-    "  --device I      output item I of `fretlore devices` (default 0, the built-in synthesizer)\n"
-    "  --events        print the stream instead of playing: one event a line, DELTA<TAB>WORD, the\n"
-    "                  delta in ticks of 10 ms, the event word in hex\n"
-    "  --wav FILE      render the string with the built-in synthesizer into a 16-bit WAV file\n"
-    "                  (96,000 Hz, stereo) instead of playing it\n"
-    "  --instrument N  0..127 a General MIDI program, 128..174 a percussion sound (default 0)\n"
-    "  --duration N    ticks of 10 ms for notes that give no length (default 50)\n"
-    "  --volume N      channel volume 0..100 (default 100)\n"
-    "  --sustain       hold the sustain pedal for the whole string\n"
-    "  --loops N       play the string N times; 0 repeats it until interrupted (default 1)\n"
-    "A note string is a comma-separated list of items: a note (C4, F#3, B-2, E, N60) or an instrument\n"
-    "(I24), each optionally with a delay in front (30;E4) and a length after it (E4;100); a bare\n"
-    "number sets the delay between the following notes. Example: \"E3,7,B3,E4,G#4,B4,E5;150\".\n";
-
 // The stream of a WAV file is limited to this many seconds (the release tail comes on top).
 constexpr std::uint64_t kMaxWavSeconds = 900;
 
@@ -99,13 +76,6 @@ struct PlayOptions {
     quint64 loops = 1;
 };
 
-std::optional<qint64> integerOption(const QString& value)
-{
-    bool ok = false;
-    const qint64 v = value.toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(v) : std::nullopt;
-}
-
 void configure(TMidiGen& player, const PlayOptions& o)
 {
     player.setInstrument(static_cast<TMidiGen::TMGInstrument>(o.settings.instrument));
@@ -140,14 +110,12 @@ int renderWav(const PlayOptions& o, QTextStream& err)
         const QString why = service.errorString().isEmpty()
                                 ? QStringLiteral("the built-in synthesizer could not render it")
                                 : service.errorString();
-        err << "fretlore: cannot render the note string: " << why << '\n';
-        return 1;
+        return fail(err, QStringLiteral("cannot render the note string: %1").arg(why), kRunFailure);
     }
     waitUntilClosed(player, false);
     QString why;
     if (!sound::writeWavFile(o.wav, service.recording(), service.sampleRate(), &why)) {
-        err << "fretlore: cannot write " << o.wav << ": " << why << '\n';
-        return 1;
+        return fail(err, QStringLiteral("cannot write %1: %2").arg(o.wav, why), kRunFailure);
     }
     return 0;
 }
@@ -157,24 +125,24 @@ int playLive(const PlayOptions& o, QTextStream& err)
     sound::SystemMidiService* service = sound::systemMidiService();
     const QStringList outputs = service->outputNames();
     if (o.item >= outputs.size()) {
-        err << "fretlore: there is no MIDI output " << o.item << "; ";
-        if (outputs.size() == 1)
-            err << "the only output is 0, " << outputs.first() << '\n';
-        else
-            err << "the outputs are 0 to " << outputs.size() - 1 << " (see `fretlore devices`)\n";
-        return 2;
+        const QString which =
+            outputs.size() == 1
+                ? QStringLiteral("the only output is 0, %1").arg(outputs.first())
+                : QStringLiteral("the outputs are 0 to %1 (see `fretlore devices`)").arg(outputs.size() - 1);
+        return fail(err, QStringLiteral("there is no MIDI output %1; %2").arg(o.item).arg(which));
     }
     TMidiGen player(service);
     configure(player, o);
     player.SetDevice(o.item - 1);
     if (!player.MidiAvailable()) {
-        err << "fretlore: the MIDI output " << o.item << " (" << outputs.at(o.item) << ") cannot be opened\n";
-        return 1;
+        return fail(err, QStringLiteral("the MIDI output %1 (%2) cannot be opened").arg(o.item).arg(outputs.at(o.item)),
+                    kRunFailure);
     }
     InterruptGuard guard;
     if (!player.PlayString(o.text)) {
-        err << "fretlore: the MIDI output " << o.item << " (" << outputs.at(o.item) << ") did not play the string\n";
-        return 1;
+        return fail(
+            err, QStringLiteral("the MIDI output %1 (%2) did not play the string").arg(o.item).arg(outputs.at(o.item)),
+            kRunFailure);
     }
     waitUntilClosed(player, true);
     if (o.item == 0) {
@@ -193,126 +161,43 @@ int playLive(const PlayOptions& o, QTextStream& err)
     return 0;
 }
 
-} // namespace
-
-int runDevices(const QStringList& args, QTextStream& out, QTextStream& err)
+int runDevices(const Arguments&, QTextStream& out, QTextStream&)
 {
-    if (args.contains(QStringLiteral("--help"))) {
-        out << kDevicesUsage;
-        return 0;
-    }
-    if (!args.isEmpty()) {
-        err << "fretlore: devices takes no arguments (got \"" << args.first() << "\")\n";
-        return 2;
-    }
     auto app = ensureApplication();
     for (const QString& name : sound::systemMidiService()->outputNames())
         out << name << '\n';
     out.flush();
-    return 0;
+    return kSuccess;
 }
 
-int runPlay(const QStringList& args, QTextStream& out, QTextStream& err)
+int runPlay(const Arguments& args, QTextStream& out, QTextStream& err)
 {
     PlayOptions o;
-    QStringList words;
-    bool optionsEnded = false;
-    for (int i = 0; i < args.size(); ++i) {
-        QString arg = args.at(i);
-        if (optionsEnded || !arg.startsWith(QStringLiteral("--"))) {
-            words.append(arg);
-            continue;
-        }
-        if (arg == QStringLiteral("--")) {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == QStringLiteral("--help")) {
-            out << kPlayUsage;
-            return 0;
-        }
-        QString value;
-        bool hasValue = false;
-        if (const auto eq = arg.indexOf(QLatin1Char('=')); eq > 0) {
-            value = arg.mid(eq + 1);
-            arg = arg.left(eq);
-            hasValue = true;
-        }
-        if (arg == QStringLiteral("--events") || arg == QStringLiteral("--sustain")) {
-            if (hasValue) {
-                err << "fretlore: " << arg << " takes no value\n";
-                return 2;
-            }
-            (arg == QStringLiteral("--events") ? o.events : o.settings.sustain) = true;
-            continue;
-        }
-        const QStringList valued = {QStringLiteral("--device"),     QStringLiteral("--wav"),
-                                    QStringLiteral("--instrument"), QStringLiteral("--duration"),
-                                    QStringLiteral("--volume"),     QStringLiteral("--loops")};
-        if (!valued.contains(arg)) {
-            err << "fretlore: unknown option " << arg << " for play (see `fretlore play --help`)\n";
-            return 2;
-        }
-        if (!hasValue) {
-            if (i + 1 >= args.size()) {
-                err << "fretlore: " << arg << " needs a value\n";
-                return 2;
-            }
-            value = args.at(++i);
-        }
-        if (arg == QStringLiteral("--wav")) {
-            if (value.isEmpty()) {
-                err << "fretlore: --wav needs a file name\n";
-                return 2;
-            }
-            o.wav = value;
-            continue;
-        }
-        struct Range {
-            qint64 low;
-            qint64 high;
-            const char* what;
-        };
-        const Range range =
-            arg == QStringLiteral("--device")
-                ? Range{0, std::numeric_limits<int>::max(), "an output item number, 0 or more"}
-            : arg == QStringLiteral("--instrument") ? Range{0, sound::kLastInstrument, "an instrument number 0 to 174"}
-            : arg == QStringLiteral("--volume")     ? Range{0, 100, "a volume 0 to 100"}
-            : arg == QStringLiteral("--duration")   ? Range{0, 0xFFFFFFFFLL, "a number of ticks, 0 or more"}
-                                                    : Range{0, 0xFFFFFFFFLL, "a number of plays, 0 or more"};
-        const auto number = integerOption(value);
-        if (!number || *number < range.low || *number > range.high) {
-            err << "fretlore: " << arg << " takes " << range.what << ", not \"" << value << "\"\n";
-            return 2;
-        }
-        if (arg == QStringLiteral("--device"))
-            o.item = static_cast<int>(*number);
-        else if (arg == QStringLiteral("--instrument"))
-            o.settings.instrument = static_cast<int>(*number);
-        else if (arg == QStringLiteral("--volume"))
-            o.settings.volume = static_cast<int>(*number);
-        else if (arg == QStringLiteral("--duration"))
-            o.settings.duration = static_cast<std::uint32_t>(*number);
-        else
-            o.loops = static_cast<quint64>(*number);
+    o.text = *args.positional("STRING");
+    o.events = args.flag("--events");
+    o.settings.sustain = args.flag("--sustain");
+    if (const auto item = args.number("--device"))
+        o.item = static_cast<int>(*item);
+    if (const auto instrument = args.number("--instrument"))
+        o.settings.instrument = static_cast<int>(*instrument);
+    if (const auto volume = args.number("--volume"))
+        o.settings.volume = static_cast<int>(*volume);
+    if (const auto duration = args.number("--duration"))
+        o.settings.duration = static_cast<std::uint32_t>(*duration);
+    if (const auto loops = args.number("--loops"))
+        o.loops = static_cast<quint64>(*loops);
+    if (const auto wav = args.value("--wav")) {
+        if (wav->isEmpty())
+            return fail(err, QStringLiteral("--wav needs a file name"));
+        o.wav = *wav;
     }
-
-    if (words.isEmpty()) {
-        err << "fretlore: play needs a note string, e.g. fretlore play \"C4,E4,G4\"\n";
-        return 2;
-    }
-    // An unquoted string arrives in pieces; blanks do not matter in a note string.
-    o.text = words.join(QLatin1Char(' '));
-    if (!o.wav.isEmpty() && o.loops == 0) {
-        err << "fretlore: --loops 0 repeats without end and cannot be written to a WAV file\n";
-        return 2;
-    }
+    if (!o.wav.isEmpty() && o.loops == 0)
+        return fail(err, QStringLiteral("--loops 0 repeats without end and cannot be written to a WAV file"));
 
     const sound::ParsedNotes notes = sound::parseNoteString(o.text.toStdString(), o.settings);
-    if (notes.events.empty()) {
-        err << "fretlore: the note string \"" << o.text << "\" yields no event; nothing to play\n";
-        return 1;
-    }
+    if (notes.events.empty())
+        return fail(err, QStringLiteral("the note string %1 yields no event; nothing to play").arg(quoted(o.text)),
+                    kRunFailure);
     const sound::StreamBuffer buffer = sound::buildStream(notes, o.settings);
 
     if (o.events) {
@@ -324,15 +209,50 @@ int runPlay(const QStringList& args, QTextStream& out, QTextStream& err)
     if (!o.wav.isEmpty()) {
         const std::uint64_t limit = kMaxWavSeconds * sound::kTicksPerSecond;
         const std::uint64_t once = sound::streamLength(buffer);
-        if (once > limit / o.loops) {
-            err << "fretlore: the string lasts longer than " << kMaxWavSeconds << " s, the most that --wav writes\n";
-            return 1;
-        }
+        if (once > limit / o.loops)
+            return fail(
+                err,
+                QStringLiteral("the string lasts longer than %1 s, the most that --wav writes").arg(kMaxWavSeconds),
+                kRunFailure);
         return renderWav(o, err);
     }
     if (o.events)
-        return 0;
+        return kSuccess;
     return playLive(o, err);
+}
+
+} // namespace
+
+std::vector<Command> soundCommands()
+{
+    constexpr long long kTicks = 0xFFFFFFFFLL;
+    return {
+        {.name = "devices",
+         .summary = "The MIDI output list, item 0 first.",
+         .description = "Item 0 is the built-in synthesizer; the items after it are the ALSA sequencer ports that\n"
+                        "accept MIDI. `fretlore play --device I` plays on item I.",
+         .run = runDevices},
+        {.name = "play",
+         .summary = "Plays a note string, prints its MIDI events, or renders it into a WAV file.",
+         .positionals = {{"STRING", false, true}},
+         .options = {{"--device", "I", "output item I of `fretlore devices` (default 0, the built-in synthesizer)", 0,
+                      std::numeric_limits<int>::max()},
+                     {"--events", "", "print the stream instead of playing: DELTA<TAB>WORD a line, ticks of 10 ms"},
+                     {"--wav", "FILE", "render into a 16-bit stereo WAV file at 96,000 Hz instead of playing"},
+                     {"--instrument", "N", "0..127 a General MIDI program, 128..174 a percussion sound (default 0)", 0,
+                      sound::kLastInstrument},
+                     {"--duration", "N", "ticks of 10 ms for notes that give no length (default 50)", 0, kTicks},
+                     {"--volume", "N", "channel volume 0..100 (default 100)", 0, 100},
+                     {"--sustain", "", "hold the sustain pedal for the whole string"},
+                     {"--loops", "N", "play the string N times; 0 repeats it until interrupted (default 1)", 0,
+                      kTicks}},
+         .description =
+             "Plays a note string on MIDI output item I and waits until it ends.\n"
+             "A note string is a comma-separated list of items: a note (C4, F#3, B-2, E, N60) or an instrument\n"
+             "(I24), each optionally with a delay in front (30;E4) and a length after it (E4;100); a bare\n"
+             "number sets the delay between the following notes. Example: \"E3,7,B3,E4,G#4,B4,E5;150\".",
+         .run = runPlay},
+    };
 }
 
 } // namespace fretlore::cli

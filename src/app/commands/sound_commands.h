@@ -1,13 +1,13 @@
 #pragma once
-// The command line's `devices` and `play`. args are the arguments after the command word; the
-// return value is the exit status. A QCoreApplication must exist (one is made when there is none).
+// The sound commands: `devices` lists the MIDI outputs, `play` plays a note string, prints its
+// stream or renders it into a WAV file. A QCoreApplication is made when there is none.
 
-#include <QStringList>
-#include <QTextStream>
+#include "app/commands/command.h"
+
+#include <vector>
 
 namespace fretlore::cli {
 
-int runDevices(const QStringList& args, QTextStream& out, QTextStream& err);
-int runPlay(const QStringList& args, QTextStream& out, QTextStream& err);
+std::vector<Command> soundCommands();
 
 } // namespace fretlore::cli

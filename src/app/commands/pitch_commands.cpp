@@ -1,0 +1,83 @@
+#include "app/commands/pitch_commands.h"
+
+#include "app/commands/readers.h"
+#include "fretboard/model.h"
+#include "music/note_input.h"
+#include "music/pitch.h"
+
+namespace fretlore::cli {
+
+namespace {
+
+int runSpell(const Arguments& args, QTextStream& out, QTextStream&)
+{
+    const std::string root = readRootArgument(*args.positional("ROOT"));
+    out << toQString(join(spellFormula(toStdString(*args.positional("FORMULA")), root))) << "\n";
+    return kSuccess;
+}
+
+int runKey(const Arguments& args, QTextStream& out, QTextStream&)
+{
+    const std::string notes = readNoteListArgument(*args.positional("NOTES"));
+    const std::string root = readRootArgument(*args.positional("ROOT"));
+    out << toQString(intervalKey(notes, root)) << "\n";
+    return kSuccess;
+}
+
+int runSteps(const Arguments& args, QTextStream& out, QTextStream&)
+{
+    const std::string notes = readNoteListArgument(*args.positional("NOTES"));
+    const std::string root = readRootArgument(*args.positional("ROOT"));
+    const std::string steps = successiveHalfSteps(notes, root);
+    out << toQString(steps) << "\n" << toQString(halfStepsToDegrees(steps)) << "\n";
+    return kSuccess;
+}
+
+int runOctaves(const Arguments& args, QTextStream& out, QTextStream&)
+{
+    const std::string tuning =
+        args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : std::string(kStandardTuning);
+    FretboardModel model;
+    model.setTuning(tuning);
+    const auto entries = parseTuning(tuning);
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        QString row;
+        if (entries[static_cast<std::size_t>(slot - 1)] == "x")
+            row = QString(kOctaveFrets, QLatin1Char('-'));
+        else
+            for (int fret = 0; fret < kOctaveFrets; ++fret)
+                row += QString::number(model.octaveAt(slot, fret));
+        out << row << "\n";
+    }
+    return kSuccess;
+}
+
+constexpr Option kTuningOption{"--tuning", "T",
+                               "seven comma-separated entries, highest string first, x for an absent string"};
+
+} // namespace
+
+std::vector<Command> pitchCommands()
+{
+    return {
+        {.name = "spell",
+         .summary = "The formula spelled on the root, notes joined with \",\".",
+         .positionals = {{"FORMULA"}, {"ROOT"}},
+         .description = "FORMULA is a comma-separated list of degrees such as 1,3,(5),b7.",
+         .run = runSpell},
+        {.name = "key",
+         .summary = "The interval key of the note list above the root, e.g. 1,5,8,",
+         .positionals = {{"NOTES"}, {"ROOT"}},
+         .run = runKey},
+        {.name = "steps",
+         .summary = "The successive half-steps of the notes above the root, then those steps as degrees.",
+         .positionals = {{"NOTES"}, {"ROOT"}},
+         .run = runSteps},
+        {.name = "octaves",
+         .summary = "The octave of frets 0 to 24 on each string slot, slot 1 first.",
+         .options = {kTuningOption},
+         .run = runOctaves},
+    };
+}
+
+} // namespace fretlore::cli

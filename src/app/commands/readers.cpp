@@ -1,0 +1,52 @@
+#include "app/commands/readers.h"
+
+#include "app/commands/command.h"
+#include "fretboard/types.h"
+#include "music/note_input.h"
+
+namespace fretlore::cli {
+
+std::string readRootArgument(const QString& text)
+{
+    const auto root = readRoot(text.toStdString());
+    if (!root)
+        throw UsageError(QStringLiteral("unknown note %1 (a root is one of C, #C, D, #D, E, F, #F, G, #G, A, #A, B, "
+                                        "or the flats bD, bE, bG, bA, bB; C# and Bb are accepted too)")
+                             .arg(quoted(text)));
+    return *root;
+}
+
+std::string readNoteListArgument(const QString& text)
+{
+    const auto notes = readNoteList(text.toStdString());
+    if (!notes)
+        throw UsageError(
+            QStringLiteral("bad note list %1 (comma-separated note names such as bB,D,F or Bb,D,F)").arg(quoted(text)));
+    return *notes;
+}
+
+int readFretboardArgument(const QString& text)
+{
+    try {
+        return static_cast<int>(readNumber(text, 0, kFretboardTypeCount - 1, "--fretboard"));
+    } catch (const UsageError&) {
+        throw UsageError(QStringLiteral("bad fretboard type %1 (a number 0 to 8: 0-5 six-string guitars, 6 bass, "
+                                        "7 five-string bass, 8 seven-string guitar)")
+                             .arg(quoted(text)));
+    }
+}
+
+std::string readTuningArgument(const QString& text)
+{
+    if (text.startsWith(QLatin1String("row:")))
+        throw UsageError(QStringLiteral("tuning catalogue rows are not available yet; give the tuning as seven "
+                                        "entries, highest string first, e.g. E,B,G,D,A,D,x"));
+    const auto tuning = readTuningString(text.toStdString());
+    if (!tuning)
+        throw UsageError(QStringLiteral("bad tuning %1 (seven comma-separated entries, highest string first, each a "
+                                        "note name or x, e.g. E,B,G,D,A,E,x)")
+                             .arg(quoted(text)));
+    return *tuning;
+}
+
+} // namespace fretlore::cli

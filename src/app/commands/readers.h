@@ -1,0 +1,20 @@
+#pragma once
+// Readers of the arguments that several commands share. Each gives the value in the program's own
+// form, or throws UsageError with a message that says what is accepted.
+
+#include <QString>
+
+#include <string>
+
+namespace fretlore::cli {
+
+// One of the twelve roots in any spelling, respelled sharp as the root buttons do.
+std::string readRootArgument(const QString& text);
+// Comma-separated note names, at least one, no empty entry; in the program's spelling.
+std::string readNoteListArgument(const QString& text);
+// A fretboard type 0..8.
+int readFretboardArgument(const QString& text);
+// Seven comma-separated entries, highest string first.
+std::string readTuningArgument(const QString& text);
+
+} // namespace fretlore::cli
