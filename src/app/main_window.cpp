@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "support/qt_text.h"
 
 #include "app/picture_button.h"
 #include "widgets/page_style.h"
@@ -192,10 +193,9 @@ void MainWindow::buildRootBar()
 
     for (int tag = 1; tag <= 12; ++tag) {
         const QString text =
-            QString::fromUtf8(pitch::combinedName(tag).data(), static_cast<int>(pitch::combinedName(tag).size()));
+            toQString(pitch::combinedName(tag));
         auto* button = new PictureButton(art::rootButtonPictures(text, QSize(55, 25)), rootBar_);
-        button->setObjectName(QStringLiteral("rootButton") + QString::fromLatin1(pitch::sharpName(tag).data(),
-                                                                                  static_cast<int>(pitch::sharpName(tag).size())));
+        button->setObjectName(QStringLiteral("rootButton") + toQString(pitch::sharpName(tag)));
         button->setProperty(kRootProperty, tag);
         button->setGeometry((tag - 1) * 56, 0, 55, 25);
         connect(button, &PictureButton::mousePressed, this,

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include "support/qt_text.h"
 
 #include <functional>
 #include <map>
@@ -114,8 +115,5 @@ QString quoted(const QString& argument);
 // Plain decimal digits in min..max; throws UsageError naming the option otherwise.
 long long readNumber(const QString& text, long long min, long long max, std::string_view what);
 
-// Text conversions between the Qt side and the standard strings of the Qt-free code.
-inline QString toQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-inline std::string toStdString(const QString& s) { return s.toStdString(); }
 
 } // namespace fretlore::cli

@@ -1,4 +1,5 @@
 #include "chords/qt/chord_page.h"
+#include "support/qt_text.h"
 
 #include "fretboard/drawing_state.h"
 #include "widgets/family_accordion.h"
@@ -111,9 +112,9 @@ std::vector<AccordionFamily> chordAccordionFamilies()
     std::vector<AccordionFamily> families;
     for (const ChordFamily& family : chordFamilies()) {
         AccordionFamily entry;
-        entry.title = QString::fromUtf8(family.title.data(), static_cast<qsizetype>(family.title.size()));
+        entry.title = toQString(family.title);
         for (std::string_view suffix : family.suffixes)
-            entry.members << QString::fromUtf8(suffix.data(), static_cast<qsizetype>(suffix.size()));
+            entry.members << toQString(suffix);
         families.push_back(std::move(entry));
     }
     return families;

@@ -1,4 +1,5 @@
 #include "chords/qt/chord_shape_view.h"
+#include "support/qt_text.h"
 
 #include "fretboard/drawing_state.h"
 #include "art/frame_art.h"
@@ -23,7 +24,7 @@ constexpr int kBoxWidth = 120;
 
 QFont shapeFont(int pixelSize, QFont::Weight weight = QFont::Normal) { return art::uiFont(pixelSize, weight); }
 
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString text(std::string_view s) { return toQString(s); }
 
 } // namespace
 

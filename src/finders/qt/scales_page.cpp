@@ -1,4 +1,5 @@
 #include "finders/qt/scales_page.h"
+#include "support/qt_text.h"
 
 #include "widgets/family_accordion.h"
 #include "widgets/formula_panel.h"
@@ -30,7 +31,7 @@ const QColor kText(226, 226, 226);
 // The panels on the right start here, clear of the family list and its scroll bar.
 constexpr int kPanelLeft = 180;
 
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString text(std::string_view s) { return toQString(s); }
 
 std::vector<AccordionFamily> scaleFamilyList()
 {

@@ -1,4 +1,5 @@
 #include "fretboard/qt/renderer.h"
+#include "support/qt_text.h"
 
 #include "art/fretboard_art.h"
 #include "art/marker_art.h"
@@ -51,7 +52,6 @@ inline quint32 multiplyChannels(quint32 x, quint32 a)
     return x | t;
 }
 
-QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 } // namespace
 
