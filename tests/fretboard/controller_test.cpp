@@ -1,9 +1,9 @@
 // The fretboard view driven as a user drives it: drawings, options, keys and the mouse, checked on
 // the state and on the pixels of the rendered pictures.
 
-#include "fretboard/drawing_state.h"
 #include "app/pages/options_page.h"
 #include "art/marker_art.h"
+#include "fretboard/drawing_state.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/qt/fretboard_view.h"
 #include "fretboard/qt/keyboard_strip.h"
@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace fretlore {
 namespace {
@@ -197,6 +198,64 @@ TEST_F(FretboardFixture, MarkerShapesComeFromTheCellsOfTheirSheets)
     renderer().buildMarker("#D", false);
     EXPECT_EQ(renderer().markerOpacity(), 120);
     EXPECT_EQ(centre(renderer().marker(), 0), centre(markerPicture(6), 0));
+}
+
+TEST_F(FretboardFixture, AMarkerNeverHidesTheLabelOfItsNeighbour)
+{
+    // Strings lie closer than a marker is wide: the marker on the B string, drawn after the one on
+    // the high E, must leave the high E's label as it was.
+    state.page = Page::Chords;
+    controller.options().setDotStyle(DotStyle::Notes);
+    controller.showVoicing("x x x x x 3");
+    const QImage alone = renderer().view().copy();
+    controller.showVoicing("x x x x 3 3");
+    const QImage together = renderer().view().copy();
+    const ViewPoint high = markerPoint(state.fretboard, 1, 3);
+    const ViewPoint next = markerPoint(state.fretboard, 2, 3);
+    ASSERT_LT(next.y - high.y, kMarkerPixels) << "the fixture needs overlapping markers";
+    const QRect label(high.x + 5, high.y + 5, kMarkerPixels - 10, kMarkerPixels - 10);
+    EXPECT_EQ(maxDifference(alone, together, label), 0) << firstDifference(alone.copy(label), together.copy(label));
+}
+
+// The columns of the number band in which the fret numbers put ink, as runs [first, last].
+std::vector<std::pair<int, int>> inkRuns(const QImage& numbered, const QImage& plain)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < numbered.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < kViewOffset + 20 && !ink; ++y)
+            ink = numbered.pixel(x, y) != plain.pixel(x, y);
+        if (!ink)
+            continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
+}
+
+TEST_F(FretboardFixture, FretNumbersNeverTouchOnAnyNeck)
+{
+    state.page = Page::Chords;
+    for (const bool left : {false, true}) {
+        controller.options().setLeftHanded(left);
+        for (int type = 0; type <= 8; ++type) {
+            controller.chooseFretboardType(type);
+            controller.options().setFretNumbers(false);
+            controller.showVoicing(kEmptyDisplayItem);
+            const QImage plain = renderer().view().copy();
+            controller.options().setFretNumbers(true);
+            controller.showVoicing(kEmptyDisplayItem);
+            const auto runs = inkRuns(renderer().view(), plain);
+            SCOPED_TRACE("type " + std::to_string(type) + (left ? " left-handed" : ""));
+            // Every run is one number: two digits at most, never two numbers run together.
+            for (const auto& [first, last] : runs)
+                EXPECT_LE(last - first + 1, 17) << "numbers touch at x " << first << ".." << last;
+            // Numbers are left out only where the frets close up.
+            EXPECT_GE(static_cast<int>(runs.size()), state.fretboard.fretCount - 3);
+        }
+    }
 }
 
 TEST_F(FretboardFixture, LeftHandedMirrorsPictureAndMarkers)

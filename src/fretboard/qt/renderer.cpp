@@ -5,10 +5,12 @@
 #include "art/marker_art.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace fretlore {
@@ -22,11 +24,16 @@ constexpr int kFlatRow = 240;
 
 constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
 
-QFont fretNumberFont()
+// Fret numbers are set at 12 pixels; where frets are narrow they step down to the smaller sizes.
+constexpr std::array<int, 4> kFretNumberSizes{12, 11, 10, 9};
+// The least free space between two fret numbers.
+constexpr int kFretNumberGap = 2;
+
+QFont fretNumberFont(int pixels)
 {
     QFont font(QStringLiteral("Times New Roman"));
     font.setStyleHint(QFont::Serif);
-    font.setPixelSize(12);
+    font.setPixelSize(pixels);
     font.setBold(true);
     font.setItalic(true);
     return font;
@@ -40,6 +47,16 @@ QFont keyLabelFont()
     return font;
 }
 
+// The label of a 20-pixel marker lies within this radius of its centre.
+constexpr int kLabelRadius = 6;
+
+bool inLabelDisc(int x, int y)
+{
+    const int dx = 2 * x - (kMarkerPixels - 1);
+    const int dy = 2 * y - (kMarkerPixels - 1);
+    return dx * dx + dy * dy <= 4 * kLabelRadius * kLabelRadius;
+}
+
 // Every channel of a premultiplied pixel times a / 255, two channels at a time.
 inline quint32 multiplyChannels(quint32 x, quint32 a)
 {
@@ -51,7 +68,6 @@ inline quint32 multiplyChannels(quint32 x, quint32 a)
     x &= 0xff00ff00u;
     return x | t;
 }
-
 
 } // namespace
 
@@ -74,7 +90,11 @@ FretboardRenderer::FretboardRenderer(DrawingState& state)
     hover_ = items_[9].copy();
 }
 
-void FretboardRenderer::clearView() { view_.fill(Qt::black); }
+void FretboardRenderer::clearView()
+{
+    view_.fill(Qt::black);
+    std::fill(labelGuard_.begin(), labelGuard_.end(), 0);
+}
 
 void FretboardRenderer::loadBoardPicture(int picture)
 {
@@ -95,6 +115,7 @@ void FretboardRenderer::drawBoard()
         auto* row = reinterpret_cast<QRgb*>(view_.scanLine(y));
         std::fill(row, row + kViewWidth, qRgba(0, 0, 0, 255));
     }
+    std::fill(labelGuard_.begin(), labelGuard_.end(), 0);
     // A plain row copy: the board picture replaces what was below it, transparent parts included.
     const qsizetype bytes = static_cast<qsizetype>(kViewWidth) * 4;
     for (int y = 0; y < kBoardRows; ++y)
@@ -108,12 +129,32 @@ void FretboardRenderer::drawFretNumbers(int n)
         return;
     QPainter p(&view_);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setFont(fretNumberFont());
     p.setPen(Qt::white);
-    const int ascent = p.fontMetrics().ascent();
+    // Each number is centred over its fret. Towards the body the frets close up: a number that
+    // would touch the one before it is set smaller, and left out when even the smallest size
+    // would touch, as printed fretboards do.
+    const int baseline = QFontMetrics(fretNumberFont(kFretNumberSizes[0])).ascent();
+    std::optional<QRect> previous;
+    // Once the numbers step down they stay down, so the run towards the body reads evenly.
+    std::size_t smallest = 0;
     for (int f = 0; f <= n; ++f) {
         const ViewPoint at = fretNumberPoint(board, f);
-        p.drawText(at.x, at.y + ascent, QString::number(f));
+        const int middle = at.x + 5;
+        const QString text = QString::number(f);
+        for (std::size_t size = smallest; size < kFretNumberSizes.size(); ++size) {
+            const QFont font = fretNumberFont(kFretNumberSizes[size]);
+            const QFontMetrics metrics(font);
+            const int left = middle - metrics.horizontalAdvance(text) / 2;
+            // The ink, italic overhang included; smaller sizes share the full size's baseline.
+            const QRect ink = metrics.boundingRect(text).translated(left, at.y + baseline);
+            if (previous && ink.adjusted(-kFretNumberGap, 0, kFretNumberGap, 0).intersects(*previous))
+                continue;
+            p.setFont(font);
+            p.drawText(left, at.y + baseline, text);
+            previous = ink;
+            smallest = size;
+            break;
+        }
     }
 }
 
@@ -199,10 +240,20 @@ void FretboardRenderer::putMarker(int slot, int fret)
     const qsizetype viewStride = view_.bytesPerLine();
     const uchar* markerBits = marker_.constBits();
     const qsizetype markerStride = marker_.bytesPerLine();
+    if (labelGuard_.empty())
+        labelGuard_.assign(static_cast<std::size_t>(kViewWidth) * kViewHeight, 0);
     for (int y = y0; y < y1; ++y) {
         const auto* src = reinterpret_cast<const quint32*>(markerBits + (y - at.y) * markerStride) + (x0 - at.x);
         auto* dst = reinterpret_cast<quint32*>(viewBits + y * viewStride) + x0;
-        for (int x = x0; x < x1; ++x, ++src, ++dst) {
+        unsigned char* guard = labelGuard_.data() + static_cast<std::size_t>(y) * kViewWidth + x0;
+        for (int x = x0; x < x1; ++x, ++src, ++dst, ++guard) {
+            // A marker's own label disc is always drawn (and guarded from then on); its rim gives
+            // way to the labels of markers drawn before it.
+            const bool ownLabel = inLabelDisc(x - at.x, y - at.y);
+            if (ownLabel)
+                *guard = 1;
+            else if (*guard)
+                continue;
             if (*src == 0)
                 continue;
             const quint32 s = opacity == 255 ? *src : multiplyChannels(*src, opacity);

@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fretlore {
 
@@ -37,7 +38,9 @@ public:
     int markerOpacity() const { return markerOpacity_; }
     void setMarkerOpacity(int opacity) { markerOpacity_ = opacity; }
     bool isRoot(std::string_view note) const;
-    // Draws the current marker at the geometry position of (slot, fret).
+    // Draws the current marker at the geometry position of (slot, fret). Markers on neighbouring
+    // strings are wider than the string spacing: the label disc of every marker already drawn since
+    // the last drawBoard() stays on top, so no marker hides another's label.
     void putMarker(int slot, int fret);
 
     // --- keyboard strip (790 x 139) ---
@@ -77,6 +80,8 @@ private:
     QImage board_;
     QImage marker_;
     int markerOpacity_ = 255;
+    // One byte per view pixel: set where the label disc of a marker drawn in this frame lies.
+    std::vector<unsigned char> labelGuard_;
 
     std::array<bool, 72> keyPressed_{};
     QImage labels_;
