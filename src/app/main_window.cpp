@@ -2,9 +2,9 @@
 #include "support/qt_text.h"
 
 #include "app/picture_button.h"
-#include "widgets/page_style.h"
 #include "art/frame_art.h"
 #include "music/pitch.h"
+#include "widgets/page_style.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -50,8 +50,8 @@ constexpr std::array<PageButtonInfo, 9> kPageButtons = {{
 constexpr const char* kPageProperty = "page";
 constexpr const char* kRootProperty = "root";
 
-constexpr std::array<const char*, kSheetCount> kSheetNames = {
-    "chordsSheet", "scalesSheet", "snapshotsSheet", "findersSheet", "optionsSheet"};
+constexpr std::array<const char*, kSheetCount> kSheetNames = {"chordsSheet", "scalesSheet", "snapshotsSheet",
+                                                              "findersSheet", "optionsSheet"};
 
 QWidget* blackPanel(const QString& name, QWidget* parent)
 {
@@ -192,8 +192,7 @@ void MainWindow::buildRootBar()
     rootBar_->setFocusPolicy(Qt::StrongFocus);
 
     for (int tag = 1; tag <= 12; ++tag) {
-        const QString text =
-            toQString(pitch::combinedName(tag));
+        const QString text = toQString(pitch::combinedName(tag));
         auto* button = new PictureButton(art::rootButtonPictures(text, QSize(55, 25)), rootBar_);
         button->setObjectName(QStringLiteral("rootButton") + toQString(pitch::sharpName(tag)));
         button->setProperty(kRootProperty, tag);
@@ -284,10 +283,7 @@ PictureButton* MainWindow::pageButton(Page page) const
     throw std::out_of_range("no button for page " + std::to_string(static_cast<int>(page)));
 }
 
-PictureButton* MainWindow::rootButton(int index) const
-{
-    return rootButtons_.at(static_cast<std::size_t>(index - 1));
-}
+PictureButton* MainWindow::rootButton(int index) const { return rootButtons_.at(static_cast<std::size_t>(index - 1)); }
 
 void MainWindow::replaceKeyboardArea(QWidget* widget)
 {
@@ -340,9 +336,6 @@ void MainWindow::selectPage(PictureButton* button, Qt::MouseButton mouseButton)
     for (auto* pageButton : pageButtons_)
         pageButton->setEnabled(true);
     button->setEnabled(false);
-    // A disabled button gets no leave event: drop its hover look now, so one page looks current.
-    for (auto* pageButton : pageButtons_)
-        pageButton->update();
 
     pages_->setCurrentIndex(static_cast<int>(sheetOf(page)));
     if (isChordPage(page)) {

@@ -1,5 +1,6 @@
 #include "app/picture_button.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -37,6 +38,12 @@ void PictureButton::paintEvent(QPaintEvent*)
 void PictureButton::mousePressEvent(QMouseEvent* event)
 {
     emit mousePressed(event->button());
+    // A page or root button disables itself when pressed: it must not stay down, as no release
+    // reaches a disabled button.
+    if (!isEnabled()) {
+        event->accept();
+        return;
+    }
     QAbstractButton::mousePressEvent(event);
 }
 
@@ -52,6 +59,19 @@ void PictureButton::leaveEvent(QEvent* event)
     hovered_ = false;
     update();
     QAbstractButton::leaveEvent(event);
+}
+
+void PictureButton::changeEvent(QEvent* event)
+{
+    // A disabled button hears no enter or leave: the hover look is worked out afresh whenever the
+    // button is disabled or enabled again, so a page button left while it was current comes back plain.
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled())
+            setDown(false);
+        hovered_ = isEnabled() && isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+        update();
+    }
+    QAbstractButton::changeEvent(event);
 }
 
 } // namespace fretlore

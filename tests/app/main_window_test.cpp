@@ -33,9 +33,9 @@ TEST_F(MainWindowTest, BorderlessBlackFrameWithItsAreas)
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::black));
     const std::pair<const char*, QRect> areas[] = {
-        {"titleBar", QRect(0, 0, 790, 44)},   {"keyboardStrip", QRect(1, 46, 790, 139)},
-        {"fretboardView", QRect(0, 186, 790, 160)},      {"rootBar", QRect(0, 347, 785, 25)},
-        {"pageBar", QRect(0, 373, 800, 28)}, {"pageArea", QRect(0, 373, 798, 369)},
+        {"titleBar", QRect(0, 0, 790, 44)},         {"keyboardStrip", QRect(1, 46, 790, 139)},
+        {"fretboardView", QRect(0, 186, 790, 160)}, {"rootBar", QRect(0, 347, 785, 25)},
+        {"pageBar", QRect(0, 373, 800, 28)},        {"pageArea", QRect(0, 373, 798, 369)},
     };
     for (const auto& [name, rect] : areas) {
         auto* w = window.findChild<QWidget*>(QLatin1String(name));
@@ -43,9 +43,8 @@ TEST_F(MainWindowTest, BorderlessBlackFrameWithItsAreas)
         EXPECT_EQ(w->geometry(), rect) << name;
         EXPECT_EQ(w->parentWidget()->objectName(), QStringLiteral("container")) << name;
     }
-    for (const char* name :
-         {"closeButton", "minimiseButton", "maximiseButton", "helpButton", "playButton",
-          "stopButton", "synthPadButton", "dotStyleButton", "magnifierButton"})
+    for (const char* name : {"closeButton", "minimiseButton", "maximiseButton", "helpButton", "playButton",
+                             "stopButton", "synthPadButton", "dotStyleButton", "magnifierButton"})
         EXPECT_NE(button(name), nullptr) << name;
 }
 
@@ -89,6 +88,8 @@ TEST_F(MainWindowTest, EachPageButtonShowsItsPage)
         for (const auto& other : cases) {
             if (other.page != c.page) {
                 EXPECT_TRUE(button(other.name)->isEnabled()) << c.name << " leaves " << other.name;
+                // A button pressed while it became current must not come back drawn pressed.
+                EXPECT_FALSE(button(other.name)->isDown()) << c.name << " leaves " << other.name << " down";
             }
         }
         previous = c.page;
