@@ -1,8 +1,8 @@
 #include "widgets/family_accordion.h"
 
+#include "art/frame_art.h"
 #include "widgets/gauge_bar.h"
 #include "widgets/page_style.h"
-#include "art/frame_art.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -228,7 +228,8 @@ void FamilyAccordion::layoutPanels(int clicked)
             const QWidget* above = panels_[i - 1].panel;
             panel->move(0, above->y() + above->height() + 1);
         }
-        containerHeight += panel->height();
+        // Down to the last panel's bottom, the lines between the panels included.
+        containerHeight = panel->y() + panel->height();
     }
     containerHeight += 4;
     int top = container_->y();

@@ -2,18 +2,18 @@
 // window: the page buttons, the scale family labels, the root buttons and the table, checked on the
 // state, the widgets and the pixels of the fretboard view.
 
-#include "fretboard/drawing_state.h"
 #include "app/assemble.h"
 #include "app/main_window.h"
 #include "app/picture_button.h"
+#include "finders/qt/scale_chords_grid.h"
+#include "finders/qt/scale_chords_panel.h"
+#include "finders/qt/scales_page.h"
+#include "fretboard/drawing_state.h"
+#include "fretboard/qt/fretboard_controller.h"
 #include "widgets/family_accordion.h"
 #include "widgets/formula_panel.h"
 #include "widgets/gauge_bar.h"
 #include "widgets/string_grid.h"
-#include "finders/qt/scale_chords_grid.h"
-#include "finders/qt/scale_chords_panel.h"
-#include "finders/qt/scales_page.h"
-#include "fretboard/qt/fretboard_controller.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -306,6 +306,28 @@ TEST_F(ScalesPageTest, ShowAllChordsBringsTheVerticalScrollBar)
     EXPECT_EQ(table()->rowCount(), 13);
     EXPECT_FALSE(panel()->verticalBar()->isVisible());
     EXPECT_EQ(table()->topRow(), 1);
+}
+
+TEST_F(ScalesPageTest, NothingIsCutOffAtTheEdges)
+{
+    // The Scale to Chords scroll bar lies wholly inside the window.
+    showScaleToChords();
+    panel()->showAllBox()->click();
+    GaugeBar* bar = panel()->verticalBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QRect barInWindow(bar->mapTo(&window, QPoint(0, 0)), bar->size());
+    EXPECT_TRUE(window.rect().contains(barInWindow)) << barInWindow.right() << " of " << window.width();
+
+    // The last family header is whole while every family is closed.
+    showScales();
+    FamilyAccordion* accordion = page->accordion();
+    QWidget* last = accordion->familyPanel(accordion->familyCount() - 1);
+    EXPECT_LE(last->y() + last->height(), accordion->container()->height());
+
+    // The widest note of the equivalent scales fits its column.
+    StringGrid* equivalent = page->equivalentGrid();
+    const int noteWidth = QFontMetrics(equivalent->font()).horizontalAdvance(QStringLiteral("#G"));
+    EXPECT_LT(noteWidth + 2, equivalent->columnWidth(0));
 }
 
 TEST_F(ScalesPageTest, CurrentCellIsHighlightedOnlyAfterAPressInTheTable)

@@ -20,7 +20,7 @@ class ScaleChordsGrid : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kColumnWidth = 75;
+    static constexpr int kColumnWidth = 73;
     static constexpr int kRowHeight = 16;
     static constexpr int kVisibleColumns = 8;
     static constexpr int kWidth = kVisibleColumns * kColumnWidth + 2;

@@ -1,10 +1,10 @@
 #include "finders/qt/scale_chords_panel.h"
 
-#include "widgets/gauge_bar.h"
-#include "widgets/page_style.h"
 #include "finders/qt/scale_chords_grid.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/qt/fretboard_view.h"
+#include "widgets/gauge_bar.h"
+#include "widgets/page_style.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -25,7 +25,8 @@ class ScaleChordsPanel : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kWidth = 618;
+    // The grid and its vertical scroll bar, ending clear of the window's right edge.
+    static constexpr int kWidth = 602;
     // The page control reaches below the window: only its upper 316 rows are ever in view.
     static constexpr int kHeight = 316;
 

@@ -1,16 +1,16 @@
 #include "finders/qt/scales_page.h"
 #include "support/qt_text.h"
 
-#include "widgets/family_accordion.h"
-#include "widgets/formula_panel.h"
-#include "widgets/gauge_bar.h"
-#include "widgets/page_style.h"
-#include "widgets/string_grid.h"
 #include "finders/qt/scale_chords_panel.h"
 #include "finders/qt/scale_drawing.h"
 #include "finders/scale_page.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "music/scales.h"
+#include "widgets/family_accordion.h"
+#include "widgets/formula_panel.h"
+#include "widgets/gauge_bar.h"
+#include "widgets/page_style.h"
+#include "widgets/string_grid.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -19,8 +19,8 @@ namespace fretlore {
 
 namespace {
 
-constexpr int kScaleColumn = 17;
-constexpr int kNameColumn = 150;
+constexpr int kScaleColumn = 24;
+constexpr int kNameColumn = 190;
 constexpr int kEquivalentRowHeight = 16;
 
 // The equivalent scales grid's colours.
@@ -50,7 +50,8 @@ std::vector<AccordionFamily> scaleFamilyList()
 ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
     : QWidget(parent), fretboard_(fretboard),
       accordion_(new FamilyAccordion(
-          scaleFamilyList(), {QStringLiteral("scaleFamilies"), QStringLiteral("scaleFamilyList"), QStringLiteral("scaleFamilyScrollBar")},
+          scaleFamilyList(),
+          {QStringLiteral("scaleFamilies"), QStringLiteral("scaleFamilyList"), QStringLiteral("scaleFamilyScrollBar")},
           this)),
       startLabel_(new QLabel(text(kFirstScale), this)), scalePanel_(new QWidget(this)),
       caption_(new QLabel(scalePanel_)), formula_(new FormulaPanel(scalePanel_)),
