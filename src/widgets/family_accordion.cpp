@@ -222,16 +222,19 @@ void FamilyAccordion::clickHeader(int family)
 void FamilyAccordion::layoutPanels(int clicked)
 {
     int containerHeight = 0;
+    int lastBottom = 0;
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         QWidget* panel = panels_[i].panel;
         if (i > 0) {
             const QWidget* above = panels_[i - 1].panel;
             panel->move(0, above->y() + above->height() + 1);
         }
-        // Down to the last panel's bottom, the lines between the panels included.
-        containerHeight = panel->y() + panel->height();
+        containerHeight += panel->height();
+        lastBottom = panel->y() + panel->height();
     }
-    containerHeight += 4;
+    // Four spare rows hold the lines between five families; a longer list reaches down to its
+    // last panel's bottom, so its last header is never cut.
+    containerHeight = std::max(containerHeight + 4, lastBottom);
     int top = container_->y();
 
     const QWidget* opened = familyPanel(clicked);
