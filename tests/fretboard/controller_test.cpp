@@ -598,7 +598,9 @@ TEST_F(FretboardFixture, TypeChangeSwitchesPictureGeometryAndTuning)
 
     state.page = Page::FindChord;
     click(5, 3);
+    ASSERT_FALSE(pressedKeys(renderer()).empty());
     controller.chooseFretboardType(6);
+    EXPECT_TRUE(pressedKeys(renderer()).empty()) << "the emptied finder leaves no key down";
     EXPECT_EQ(state.model.tuning(), "x,x,G,D,A,E,x");
     EXPECT_EQ(state.fretboard.firstSlot, 3);
     EXPECT_EQ(state.fretboard.lastSlot, 6);

@@ -251,6 +251,8 @@ void FretboardController::setFretboardType(int type)
         display.item = "x,x,x,x,x,x,x";
     emit rootListsCleared();
 
+    // The keys of what was shown go with it; the redraw that follows presses those of what stays.
+    renderer_.resetKeys();
     renderer_.clearView();
     board.type = type;
     renderer_.loadBoardPicture(info.picture);
