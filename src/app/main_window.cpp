@@ -386,10 +386,22 @@ void MainWindow::toggleMaximised()
     } else {
         maximised_ = true;
         showMaximized();
-        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        const int screenWidth = screen ? screen->geometry().width() : width();
-        container_->move(screenWidth / 2 - container_->width() / 2, 0);
+        centreContent();
     }
+}
+
+// Maximised, the content keeps its size and stands in the middle of what the window really got:
+// without a window manager the window may stay as it was, and the content then stays at the left.
+void MainWindow::centreContent()
+{
+    if (maximised_)
+        container_->move(std::max(0, (width() - container_->width()) / 2), 0);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    centreContent();
 }
 
 void MainWindow::showEvent(QShowEvent* event)

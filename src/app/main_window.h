@@ -2,8 +2,8 @@
 // The main window: a borderless frame holding the title bar, keyboard strip, fretboard view, root bar,
 // page bar and pages in one container, the page navigation and the keys.
 
-#include "fretboard/drawing_state.h"
 #include "app/key_preview.h"
+#include "fretboard/drawing_state.h"
 #include "fretboard/page.h"
 
 #include <QWidget>
@@ -99,9 +99,11 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void centreContent();
     void buildTitleBar();
     void buildRootBar();
     void buildPageBar();

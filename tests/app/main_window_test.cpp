@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace fretlore {
@@ -143,6 +144,10 @@ TEST_F(MainWindowTest, KeyboardStripHidingAndMaximiseRestore)
     window.toggleMaximised();
     EXPECT_TRUE(window.isContentMaximised());
     EXPECT_EQ(window.container()->y(), 0);
+    // Whatever size the window got, the content stands in its middle and inside it.
+    EXPECT_EQ(window.container()->x(), std::max(0, (window.width() - window.container()->width()) / 2));
+    window.resize(window.container()->width(), window.height()); // no window manager: no room gained
+    EXPECT_EQ(window.container()->x(), 0);
     window.toggleMaximised();
     EXPECT_FALSE(window.isContentMaximised());
     EXPECT_EQ(window.container()->pos(), QPoint(0, 0));
