@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/pages/options_page.h"
 #include "app/picture_button.h"
+#include "app/picture_export.h"
 #include "chords/chart_store.h"
 #include "chords/qt/chord_page.h"
 #include "finders/qt/scale_chords_panel.h"
@@ -31,12 +32,15 @@ Parts assemble(MainWindow& window)
     auto* fretboard = new FretboardController(state, view, keys, &window);
     parts.fretboard = fretboard;
 
-    QObject::connect(&window, &MainWindow::nextDotStyleRequested, &fretboard->options(), &FretboardOptions::nextDotStyle);
+    QObject::connect(&window, &MainWindow::nextDotStyleRequested, &fretboard->options(),
+                     &FretboardOptions::nextDotStyle);
     QObject::connect(&window, &MainWindow::stringMaskToggleRequested, fretboard,
                      &FretboardController::toggleStringMask);
     QObject::connect(&window, &MainWindow::maskAndRangeResetRequested, fretboard,
                      &FretboardController::resetMaskAndRange);
     QObject::connect(&window, &MainWindow::clearFretboardRequested, fretboard, &FretboardController::clearFretboard);
+    QObject::connect(fretboard, &FretboardController::saveImageRequested, &window,
+                     [&window, fretboard] { saveFretboardImage(&window, *fretboard, window.keyboardStripShown()); });
     QObject::connect(&fretboard->options(), &FretboardOptions::keyboardShownChanged, &window, [&window](bool shown) {
         if (shown != window.keyboardStripShown())
             window.showKeyboardStrip(shown);

@@ -6,6 +6,8 @@
 #include "music/pitch.h"
 #include "widgets/page_style.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -438,7 +440,9 @@ void MainWindow::keyDown(int key)
 {
     switch (key) {
     case Qt::Key_Space:
-        emit nextDotStyleRequested();
+        // A focused radio button or check box takes Space for itself, as everywhere else.
+        if (!qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
+            emit nextDotStyleRequested();
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -1,7 +1,11 @@
+#include "app/assemble.h"
 #include "app/error_handling.h"
 #include "app/main_window.h"
 #include "app/picture_button.h"
+#include "fretboard/qt/fretboard_controller.h"
 
+#include <QApplication>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -9,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace fretlore {
@@ -192,6 +197,29 @@ TEST_F(MainWindowTest, KeyTable)
     EXPECT_EQ(helps, 1);
     QTest::keyClick(target, 'f');
     EXPECT_TRUE(window.isContentMaximised());
+}
+
+TEST(AssembledWindow, SpaceOnAFocusedRadioButtonChoosesIt)
+{
+    MainWindow window;
+    // The controller goes before the widgets it draws on, whatever way the test ends.
+    const std::unique_ptr<FretboardController> fretboard(assemble(window).fretboard);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.pageButton(Page::Options), Qt::LeftButton);
+    QRadioButton* gibson = nullptr;
+    for (auto* radio : window.findChildren<QRadioButton*>())
+        if (radio->text() == QLatin1String("Gibson"))
+            gibson = radio;
+    ASSERT_NE(gibson, nullptr);
+    gibson->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), gibson);
+    const DotStyle style = window.state().display.dotStyle;
+    QTest::keyClick(gibson, Qt::Key_Space);
+    EXPECT_TRUE(gibson->isChecked());
+    EXPECT_EQ(window.state().fretboard.type, 2);
+    EXPECT_EQ(window.state().display.dotStyle, style) << "Space went to the radio button, not to the dot style";
 }
 
 TEST_F(MainWindowTest, ErrorsFromHandlersAreShownOnlyWithTheSwitchFile)

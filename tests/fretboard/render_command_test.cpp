@@ -1,10 +1,10 @@
 // `fretlore render`: the picture the window would show, written to a file, and a one-line error
 // with exit status 2 for a bad command line.
 
-#include "fretboard/drawing_state.h"
-#include "command_run.h"
-#include "fretboard/qt/fretboard_controller.h"
 #include "app/commands/render_command.h"
+#include "command_run.h"
+#include "fretboard/drawing_state.h"
+#include "fretboard/qt/fretboard_controller.h"
 #include "music/scales.h"
 
 #include <QDir>

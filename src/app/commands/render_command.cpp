@@ -4,14 +4,10 @@
 #include "finders/qt/scale_drawing.h"
 #include "fretboard/drawing_state.h"
 #include "fretboard/qt/fretboard_controller.h"
-#include "fretboard/qt/jpeg_writer.h"
+#include "fretboard/qt/picture_file.h"
 #include "fretboard/types.h"
 #include "music/note_input.h"
 #include "music/scales.h"
-
-#include <QBuffer>
-#include <QPainter>
-#include <QSaveFile>
 
 #include <optional>
 #include <string>
@@ -19,10 +15,6 @@
 namespace fretlore::cli {
 
 namespace {
-
-// The strip sits above the view with one black row between them, as in the window.
-constexpr int kStripHeight = 139;
-constexpr int kStripGap = 1;
 
 enum class Content { None, Voicing, Scale, Notes };
 
@@ -106,9 +98,7 @@ Request readRequest(const Arguments& args)
     }
 
     r.output = *args.value("-o");
-    const QString lower = r.output.toLower();
-    if (!lower.endsWith(QLatin1String(".png")) && !lower.endsWith(QLatin1String(".jpg")) &&
-        !lower.endsWith(QLatin1String(".jpeg")))
+    if (!isPictureFileName(r.output))
         throw UsageError(QStringLiteral("output file %1 must end in .png, .jpg or .jpeg").arg(quoted(r.output)));
     return r;
 }
@@ -151,15 +141,7 @@ QImage draw(const Request& r)
         break;
     }
 
-    FretboardRenderer& renderer = controller.renderer();
-    if (!r.keyboard)
-        return renderer.view().copy();
-    QImage picture(kViewWidth, kStripHeight + kStripGap + kViewHeight, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::black);
-    QPainter p(&picture);
-    p.drawImage(0, 0, renderer.keyboardImage());
-    p.drawImage(0, kStripHeight + kStripGap, renderer.view());
-    return picture;
+    return fretboardPicture(controller.renderer(), r.keyboard);
 }
 
 int runRender(const Arguments& args, QTextStream&, QTextStream& err)
@@ -167,21 +149,9 @@ int runRender(const Arguments& args, QTextStream&, QTextStream& err)
     const Request request = readRequest(args);
     const QImage picture = draw(request);
 
-    QByteArray bytes;
-    const QString lower = request.output.toLower();
-    if (lower.endsWith(QLatin1String(".png"))) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!picture.save(&buffer, "PNG"))
-            return fail(err, QStringLiteral("cannot encode the picture as PNG"), kRunFailure);
-    } else {
-        bytes = encodeJpeg(picture, 90);
-    }
-    // Written beside the target and renamed over it, so that a failure leaves no partial file.
-    QSaveFile file(request.output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(err, QStringLiteral("cannot write %1: %2").arg(quoted(request.output), file.errorString()),
-                    kRunFailure);
+    const QString failure = writePictureFile(picture, request.output);
+    if (!failure.isEmpty())
+        return fail(err, QStringLiteral("cannot write %1: %2").arg(quoted(request.output), failure), kRunFailure);
     return kSuccess;
 }
 
