@@ -5,10 +5,13 @@
 
 #include "music/text.h"
 
+#include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace fretlore {
 
@@ -31,6 +34,40 @@ public:
 private:
     std::map<std::pair<std::string, std::string>, std::string, std::less<>> charts_;
 };
+
+// The charts of the stored chart files. A file holds the charts of one or more chord types, each
+// chart under a marker line "[KEY ROOT]" ("[Tmaj #C]", the root in sharp spelling); a marker followed
+// directly by the next marker, or by the end of the file, stands for an empty field. A chord type has
+// a record when a file holds a marker of it. Chart lines never begin with "[".
+class StoredChartStore : public ChartStore {
+public:
+    using Loader = std::function<std::vector<std::string>()>;
+
+    // The loader hands over the texts of the chart files. It runs on the first question asked of the
+    // store, which then indexes the texts, so that building the store costs nothing.
+    explicit StoredChartStore(Loader loader);
+    explicit StoredChartStore(std::vector<std::string> texts);
+
+    // Throws std::invalid_argument when a text does not hold charts under markers.
+    TextList chart(std::string_view key, std::string_view root) const override;
+    // The chord types that have a record, in stored order.
+    TextList keys() const;
+    // The chart text of a field as stored, line breaks included; empty for an empty field or a pair the
+    // store has no field for.
+    std::string_view chartText(std::string_view key, std::string_view root) const;
+
+private:
+    void index() const;
+
+    Loader loader_;
+    mutable std::once_flag indexed_;
+    mutable std::vector<std::string> texts_;
+    mutable std::map<std::pair<std::string, std::string>, std::string_view, std::less<>> fields_;
+    mutable TextList keys_;
+};
+
+// The marker line that introduces a chart in a chart file, without its line break: "[Tmaj #C]".
+std::string chartMarker(std::string_view key, std::string_view root);
 
 // The chart text split into its lines at CR LF or LF; empty lines in the middle stay, a text that
 // ends in a line break has no empty line after it, and an empty text has no lines.
