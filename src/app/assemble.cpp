@@ -4,7 +4,7 @@
 #include "app/pages/options_page.h"
 #include "app/picture_button.h"
 #include "app/picture_export.h"
-#include "chords/chart_store.h"
+#include "chords/qt/built_in_charts.h"
 #include "chords/qt/chord_page.h"
 #include "finders/qt/scale_chords_panel.h"
 #include "finders/qt/scales_page.h"
@@ -54,9 +54,9 @@ Parts assemble(MainWindow& window)
                      [options] { options->keyboardBox()->click(); });
 
     // --- Chord browser ---
-    // The chart store has no charts yet: "Chords +" shows the generated voicings until it has.
+    // The chart store reads and indexes its files on the first "Chords +" selection, not at start-up.
     QWidget* chordsSheet = window.sheet(Sheet::Chords);
-    auto* chordPage = new ChordPage(state, fretboard, std::make_shared<MemoryChartStore>(), chordsSheet);
+    auto* chordPage = new ChordPage(state, fretboard, builtInChartStore(), chordsSheet);
     chordPage->setGeometry(QRect(QPoint(0, 0), chordsSheet->parentWidget()->size()));
     chordPage->setSynthPadAction([&window] { window.synthPadButton()->click(); });
     QObject::connect(&window, &MainWindow::chordTypeReselectRequested, chordPage, &ChordPage::reselectChordType);

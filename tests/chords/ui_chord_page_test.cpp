@@ -2,17 +2,17 @@
 // chord type labels, the position grid with its remembered cells, the missing-tones caption and the
 // root buttons, checked on the state, the widgets and the pixels of the fretboard view.
 
-#include "fretboard/drawing_state.h"
 #include "app/assemble.h"
 #include "app/main_window.h"
 #include "app/picture_button.h"
+#include "chords/qt/chord_page.h"
+#include "chords/qt/chord_shape_view.h"
+#include "fretboard/drawing_state.h"
+#include "fretboard/qt/fretboard_controller.h"
 #include "widgets/family_accordion.h"
 #include "widgets/formula_panel.h"
 #include "widgets/gauge_bar.h"
 #include "widgets/string_grid.h"
-#include "chords/qt/chord_page.h"
-#include "chords/qt/chord_shape_view.h"
-#include "fretboard/qt/fretboard_controller.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -150,8 +150,8 @@ TEST_F(ChordPageTest, StartsOnCMajorWithTheOpenVoicingDrawn)
 
 TEST_F(ChordPageTest, ControlsCarryTheirNames)
 {
-    for (const char* name : {"positionGrid", "chordFormula", "positionScrollBar", "chordFamilyScrollBar", "chordFamilies", "chordFamilyList",
-                             "chordName", "missingTones", "chordsStartLabel"})
+    for (const char* name : {"positionGrid", "chordFormula", "positionScrollBar", "chordFamilyScrollBar",
+                             "chordFamilies", "chordFamilyList", "chordName", "missingTones", "chordsStartLabel"})
         EXPECT_NE(window.sheet(Sheet::Chords)->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
     EXPECT_EQ(page->gridCaption()->text(), "Barre & others       Open chords");
     EXPECT_EQ(grid()->columnWidth(0), 85);
@@ -264,11 +264,14 @@ TEST_F(ChordPageTest, RememberedCellsSurvivePageSwitchesAndNewRootsResetThem)
     EXPECT_EQ(state().display.item, "8 10 10 9 8 8 ");
     EXPECT_EQ(page->shapeView()->baseFret(), 8);
 
-    // "Chords +" has its own cell, still the first one.
+    // "Chords +" shows the stored chart and has its own cell, still the first one.
     QTest::mouseClick(button("chordsPlusPageButton"), Qt::LeftButton);
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 0));
-    EXPECT_EQ(state().display.item, "x 3 5 5 5 3 ");
+    EXPECT_EQ(grid()->cell(0, 0), "1st position");
+    EXPECT_EQ(state().display.item, "x 3 2 x 1 3 ");
+    EXPECT_GT(grid()->rowCount(), 40);
     clickCell(0, 1);
+    EXPECT_EQ(state().display.item, "x 3 2 5 5 3 ");
     EXPECT_EQ(page->rememberedCell(Page::ChordsPlus), QPoint(0, 1));
 
     QTest::mouseClick(button("chordsPageButton"), Qt::LeftButton);
