@@ -37,9 +37,6 @@ std::vector<Command> plannedCommands(std::string_view after)
                  .positionals = {{"NOTES"}}}};
     if (after == "play")
         return {
-            {.name = "chart",
-             .summary = "The stored chord chart of a chord type on a root.",
-             .positionals = {{"KEY"}, {"ROOT"}}},
             {.name = "tunings", .summary = "The tuning catalogue, one row a line.", .options = {fretboard}},
         };
     return {};

@@ -24,8 +24,10 @@ TEST(GenerateCommand, PrintsTheRawLinesInOrder)
     EXPECT_EQ(r.out, "x 3 2 0 1 0 \n8 10 10 9 8 8 \nx 3 5 5 5 3 \nx x 10 12 13 12 \nx 3 2 0 1 0 \nx x 5 5 5 8 \n");
     EXPECT_EQ(r.err, "");
 
-    EXPECT_EQ(run(test_support::named("generate"), {"Tmaj", "C#"}).out, run(test_support::named("generate"), {"Tmaj", "#C"}).out);
-    EXPECT_EQ(run(test_support::named("generate"), {"Tmaj", "Db"}).out, run(test_support::named("generate"), {"Tmaj", "#C"}).out);
+    EXPECT_EQ(run(test_support::named("generate"), {"Tmaj", "C#"}).out,
+              run(test_support::named("generate"), {"Tmaj", "#C"}).out);
+    EXPECT_EQ(run(test_support::named("generate"), {"Tmaj", "Db"}).out,
+              run(test_support::named("generate"), {"Tmaj", "#C"}).out);
     EXPECT_TRUE(run(test_support::named("generate"), {"Tmaj", "bD"}).out.startsWith("9 11 11 10 9 9 \n"));
 }
 
@@ -38,8 +40,48 @@ TEST(VoicingsCommand, CMajorGrid)
                      "barre\t5th position\tx x 5 5 5 8 \n"
                      "barre\t8th position\t8 10 10 9 8 8 \n"
                      "barre\t10th position\tx x 10 12 13 12 \n");
-    // Without charts "Chords +" shows the generated voicings.
-    EXPECT_EQ(run(test_support::named("voicings"), {"--plus", "Tmaj", "C"}).out, r.out);
+}
+
+TEST(VoicingsCommand, ChordsPlusShowsTheStoredChart)
+{
+    const Result plus = run(test_support::named("voicings"), {"Tmaj", "C", "--plus"});
+    EXPECT_EQ(plus.status, 0);
+    const QStringList lines = plus.out.split('\n', Qt::SkipEmptyParts);
+    for (const char* line : {"open\t1st position\tx 3 2 0 1 0 ", "barre\t3rd position\tx 3 5 5 5 3 ",
+                             "barre\t8th position\t8 10 10 9 8 8 "})
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
+    EXPECT_GT(lines.size(), 40);
+
+    // Without a chart, "Chords +" shows what "Chords" shows.
+    for (const QStringList& args : {QStringList{"T13b9", "E"}, QStringList{"Tsus4", "G"}})
+        EXPECT_EQ(run(test_support::named("voicings"), args + QStringList{"--plus"}).out,
+                  run(test_support::named("voicings"), args).out)
+            << args.join(' ').toStdString();
+
+    // The chart goes through the same adaptations: on the bass only the four low strings play.
+    const Result bass = run(test_support::named("voicings"), {"Tmaj", "C", "--plus", "--fretboard", "6"});
+    EXPECT_EQ(bass.status, 0);
+    for (const QString& line : bass.out.split('\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.endsWith(" x x ")) << line.toStdString();
+}
+
+TEST(ChartCommand, PrintsTheStoredChartWithLineFeeds)
+{
+    const Result r = run(test_support::named("chart"), {"Tmaj", "C"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.startsWith(" C\n ==\n Spelling: 1, 3, 5\n M\n")) << r.out.left(80).toStdString();
+    EXPECT_TRUE(r.out.endsWith("\n \n"));
+    EXPECT_FALSE(r.out.contains('\r'));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(run(test_support::named("chart"), {"Tmadd2add4", "D#"}).out.section('\n', 0, 0), " D#madd2add4");
+
+    // An empty field and a chord type without charts print nothing.
+    for (const QStringList& args : {QStringList{"Tsus4", "G"}, QStringList{"T13b9", "C"}}) {
+        const Result empty = run(test_support::named("chart"), args);
+        EXPECT_EQ(empty.status, 0);
+        EXPECT_EQ(empty.out, "");
+        EXPECT_EQ(empty.err, "");
+    }
 }
 
 TEST(VoicingsCommand, TuningAndFretboardOptions)
@@ -76,6 +118,9 @@ TEST(ChordCommands, BadCommandLines)
         {"voicings", {"Tmaj", "C", "--tuning"}, "--tuning needs a value"},
         {"voicings", {"Tmaj", "C", "--fretboard", "9"}, "bad fretboard type \"9\""},
         {"voicings", {"Tmaj", "C", "--left"}, "unknown option \"--left\""},
+        {"chart", {"maj", "C"}, "unknown chord type \"maj\""},
+        {"chart", {"Tmaj", "H"}, "unknown note \"H\""},
+        {"chart", {"Tmaj"}, "expected KEY ROOT"},
     };
     for (const Case& c : cases) {
         const Result r = run(test_support::named(c.command), c.args);

@@ -3,6 +3,7 @@
 #include "app/commands/readers.h"
 #include "chords/chart_store.h"
 #include "chords/positions.h"
+#include "chords/qt/built_in_charts.h"
 #include "chords/voicings.h"
 #include "fretboard/display_state.h"
 #include "fretboard/model.h"
@@ -38,6 +39,13 @@ std::string readChordKey(const Arguments& args, std::string_view command)
     return key.toStdString();
 }
 
+// One store for every command of a run, indexed on its first use.
+const ChartStore& storedCharts()
+{
+    static const auto store = builtInChartStore();
+    return *store;
+}
+
 int runGenerate(const Arguments& args, QTextStream& out, QTextStream&)
 {
     const std::string key = readChordKey(args, "generate");
@@ -57,14 +65,21 @@ int runVoicings(const Arguments& args, QTextStream& out, QTextStream&)
 
     FretboardModel model;
     model.setTuning(tuning);
-    // The chart store carries no charts yet, so "Chords +" shows the generated voicings.
-    const MemoryChartStore charts;
-    const PositionGrid grid = chordPositions(key, root, args.flag("--plus"), charts, fretboard, model);
+    const PositionGrid grid = chordPositions(key, root, args.flag("--plus"), storedCharts(), fretboard, model);
     for (std::size_t i = 0; i < grid.ordered.size(); ++i) {
         const bool open = i < grid.openLabels.size();
         const std::string& label = open ? grid.openLabels[i] : grid.barreLabels[i - grid.openLabels.size()];
         out << (open ? "open" : "barre") << "\t" << toQString(label) << "\t" << toQString(grid.ordered[i]) << "\n";
     }
+    return kSuccess;
+}
+
+int runChart(const Arguments& args, QTextStream& out, QTextStream&)
+{
+    const std::string key = readChordKey(args, "chart");
+    const std::string root = readRootArgument(*args.positional("ROOT"));
+    for (const std::string& line : storedCharts().chart(key, root))
+        out << toQString(line) << "\n";
     return kSuccess;
 }
 
@@ -90,6 +105,13 @@ std::vector<Command> chordCommands()
          .description = "Open-string voicings first: open<TAB>LABEL<TAB>LINE or barre<TAB>LABEL<TAB>LINE.",
          .moreHelp = printChordKeys,
          .run = runVoicings},
+        {.name = "chart",
+         .summary = "The stored chord chart of a chord type on a root.",
+         .positionals = {{"KEY"}, {"ROOT"}},
+         .description = "The chart text as stored, one line a line; nothing for an empty chart field or a chord type "
+                        "without charts.",
+         .moreHelp = printChordKeys,
+         .run = runChart},
     };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The chord commands: `generate KEY ROOT` prints the raw generated voicings, `voicings KEY ROOT`
-// the position grid of a chord page.
+// the position grid of a chord page, `chart KEY ROOT` the stored chord chart.
 
 #include "app/commands/command.h"
 
