@@ -148,6 +148,46 @@ TEST(ChordPositions, ChartOfTmadd2add4OnDSharp)
                                                              {"11th position", "11 11 x 11 11 13 "}}));
 }
 
+TEST(StoredChartStore, MarkersIntroduceChartsAndEmptyFields)
+{
+    const StoredChartStore store(std::vector<std::string>{"[Tmadd2add4 #D]\r\n" + std::string(kDSharpMadd2add4Chart) +
+                                                              "[Tmadd2add4 E]\r\n[Tsus4 C]\r\n Csus4\r\n",
+                                                          "[Tm C]\n Cm\n x 3 5 5 4 3\n"});
+    EXPECT_EQ(store.keys(), (TextList{"Tmadd2add4", "Tsus4", "Tm"}));
+    EXPECT_EQ(store.chartText("Tmadd2add4", "#D"), kDSharpMadd2add4Chart);
+    EXPECT_EQ(store.chart("Tmadd2add4", "#D"), chartLines(kDSharpMadd2add4Chart));
+    EXPECT_EQ(store.chart("Tsus4", "C"), TextList{" Csus4"});
+    EXPECT_EQ(store.chart("Tm", "C"), (TextList{" Cm", " x 3 5 5 4 3"}));
+    for (const auto& [key, root] :
+         {std::pair{"Tmadd2add4", "E"}, {"Tmadd2add4", "bE"}, {"tmadd2add4", "#D"}, {"Tmadd2", "#D"}, {"Tsus4", "D"}})
+        EXPECT_TRUE(store.chart(key, root).empty()) << key << " " << root;
+
+    // An empty field falls back to the generated voicings.
+    EXPECT_EQ(chartVoicings(store, "Tmadd2add4", "E"), generateVoicings("Tmadd2add4", "E"));
+}
+
+TEST(StoredChartStore, ReadsItsFilesOnTheFirstQuestionOnly)
+{
+    int loads = 0;
+    const StoredChartStore store([&loads] {
+        ++loads;
+        return std::vector<std::string>{"[Tmaj C]\r\n C\r\n"};
+    });
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(store.chart("Tmaj", "C"), TextList{" C"});
+    EXPECT_EQ(store.keys(), TextList{"Tmaj"});
+    EXPECT_EQ(loads, 1);
+}
+
+TEST(StoredChartStore, RefusesFilesThatAreNotChartsUnderMarkers)
+{
+    for (const char* text : {" C\r\n", "[Tmaj]\r\n", "[Tmaj H]\r\n", "[Tmaj bD]\r\n", "[Tmaj C\r\n", "[ C]\r\n",
+                             "[Tmaj C]\r\n C\r\n[Tmaj C]\r\n"}) {
+        const StoredChartStore store(std::vector<std::string>{text});
+        EXPECT_THROW(store.chart("Tmaj", "C"), std::invalid_argument) << text;
+    }
+}
+
 TEST(ChordPositions, ChordsPlusFallsBackOnlyWhenTheChartHasNoLine)
 {
     MemoryChartStore store;
