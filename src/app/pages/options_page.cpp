@@ -36,9 +36,10 @@ const QColor kNameText(0xe2, 0xe2, 0xe2);
 const QColor kCategoryText(0x8c, 0x88, 0x80);
 const QColor kNotesText(0xff, 0xc2, 0x5a);
 
-constexpr int kNameColumn = 100;
-constexpr int kCategoryColumn = 60;
-constexpr int kNotesColumn = 100;
+// The longest names ("Trevin-the rain song", "Bass 5 Standard C") and note lists shown whole.
+constexpr int kNameColumn = 120;
+constexpr int kCategoryColumn = 56;
+constexpr int kNotesColumn = 112;
 
 } // namespace
 
@@ -90,7 +91,7 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
     buildTuningList();
 
     // Right of the tuning list: the view options and the dot style.
-    const int x = kTuningListLeft + 290;
+    const int x = kTuningListLeft + 310;
     leftHanded_ =
         makeCheckBox(this, "leftHandedBox", QStringLiteral("Left handed"), state.fretboard.leftHanded, x + 10, 8);
 
@@ -152,7 +153,7 @@ void OptionsPage::buildTuningList()
 
     tuningCaption_ = new QLabel(this);
     tuningCaption_->setObjectName(QStringLiteral("tuningCaption"));
-    tuningCaption_->setGeometry(kTuningListLeft, 8, 280, 18);
+    tuningCaption_->setGeometry(kTuningListLeft, 8, 300, 18);
     tuningCaption_->setFont(style::uiFont(11, QFont::DemiBold));
     style::setTextColour(tuningCaption_, kNotesText);
 
@@ -167,7 +168,9 @@ void OptionsPage::buildTuningList()
         p.fillRect(rect, current ? kCurrentRow : QColor(Qt::black));
         p.setFont(tuningList_->font());
         p.setPen(column == 0 ? kNameText : column == 1 ? kCategoryText : kNotesText);
-        p.drawText(rect.adjusted(3, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter, tuningList_->cell(column, row));
+        const QRect text = rect.adjusted(3, 0, -1, 0);
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(tuningList_->cell(column, row), Qt::ElideRight, text.width()));
     });
     // Only a name selects its tuning; a category or a note list selects nothing.
     tuningList_->setSelectCellHandler([this](int column, int row) {

@@ -48,7 +48,7 @@ public:
     static constexpr int kVisibleTuningRows = 10;
 
     // Where the tuning list and the sound settings go.
-    static constexpr int kTuningListLeft = 190;
+    static constexpr int kTuningListLeft = 186;
     static constexpr int kSoundTop = 250;
     static constexpr int kPageWidth = 790;
     static constexpr int kPageHeight = 330;
