@@ -4,6 +4,7 @@
 #include "app/pages/options_page.h"
 #include "app/picture_button.h"
 #include "app/picture_export.h"
+#include "app/settings_keeper.h"
 #include "chords/qt/built_in_charts.h"
 #include "chords/qt/chord_page.h"
 #include "finders/qt/scale_chords_panel.h"
@@ -11,6 +12,7 @@
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/qt/fretboard_view.h"
 #include "fretboard/qt/keyboard_strip.h"
+#include "sound/qt/system_midi_service.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
@@ -77,6 +79,17 @@ Parts assemble(MainWindow& window)
     QObject::connect(&window, &MainWindow::scaleReselectRequested, scalesPage, &ScalesPage::reselectScale);
     QObject::connect(&window, &MainWindow::scaleToChordsShown, scalesPage, &ScalesPage::setScaleToChordsVisible);
     QObject::connect(&window, &MainWindow::rootChanged, scalesPage, &ScalesPage::reselectScale);
+
+    // --- settings file: applied once every option exists, written when the window closes ---
+    QString settingsFile;
+    try {
+        settingsFile = settingsPath();
+    } catch (const SettingsError&) {
+        // No configuration directory: the defaults stay, and closing says why nothing was saved.
+    }
+    parts.settings = new SettingsKeeper(window, *options, *fretboard, settingsFile,
+                                        [] { return sound::systemMidiService()->outputNames(); });
+    parts.settings->apply();
 
     return parts;
 }

@@ -6,12 +6,15 @@ namespace fretlore {
 
 class MainWindow;
 class FretboardController;
+class SettingsKeeper;
 
 struct Parts {
     FretboardController* fretboard = nullptr;
+    SettingsKeeper* settings = nullptr;
 };
 
-// Builds every part on the window, in start-up order. The window keeps ownership of the widgets.
+// Builds every part on the window, in start-up order, and applies the settings file last. The
+// window keeps ownership of the widgets.
 Parts assemble(MainWindow& window);
 
 } // namespace fretlore

@@ -4,7 +4,9 @@
 #include "app/commands/pitch_commands.h"
 #include "app/commands/render_command.h"
 #include "app/commands/scale_commands.h"
+#include "app/commands/readers.h"
 #include "app/commands/sound_commands.h"
+#include "app/commands/tuning_commands.h"
 
 #include <QGuiApplication>
 
@@ -19,7 +21,7 @@ namespace {
 std::vector<Command> plannedCommands(std::string_view after)
 {
     const Option fretboard{"--fretboard", "N", "fretboard type 0 to 8 (default 0)"};
-    const Option tuning{"--tuning", "T", "seven comma-separated entries, highest string first"};
+    const Option tuning{"--tuning", "T", kTuningHelp};
     if (after == "voicings")
         return {
             {.name = "chord-name",
@@ -35,10 +37,6 @@ std::vector<Command> plannedCommands(std::string_view after)
         return {{.name = "find-scale",
                  .summary = "The scales that consist of exactly these notes, for every root.",
                  .positionals = {{"NOTES"}}}};
-    if (after == "play")
-        return {
-            {.name = "tunings", .summary = "The tuning catalogue, one row a line.", .options = {fretboard}},
-        };
     return {};
 }
 
@@ -57,6 +55,7 @@ std::vector<Command> allCommands()
     add(chordCommands());
     add(scaleCommands());
     add(soundCommands());
+    add(tuningCommands());
     add({renderCommand()});
     return all;
 }
@@ -78,7 +77,8 @@ void printHelp(QTextStream& out)
     for (const auto& c : commands())
         out << "  " << toQString(c.name).leftJustified(13) << toQString(c.summary) << "\n";
     out << "\nNotes are written \"#C\" or \"C#\", \"bB\" or \"Bb\". A tuning is seven comma-separated entries, "
-           "the highest string first, \"x\" for an absent string, e.g. E,B,G,D,A,D,x.\n"
+           "the highest string first, \"x\" for an absent string, e.g. E,B,G,D,A,D,x, or row:N of the tuning catalogue "
+           "(fretlore tunings).\n"
         << "fretlore COMMAND --help describes one command.\n";
 }
 

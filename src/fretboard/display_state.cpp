@@ -149,19 +149,22 @@ std::string spellAsTuned(std::string_view tuning, std::string_view note)
     return hasItem(tuning, sharp) ? sharp : respell(note, "b");
 }
 
-std::string_view standardTuning(TuningCategory category)
+void followTuning(DisplayState& display, const FretboardModel& model, std::string_view root)
 {
-    switch (category) {
-    case TuningCategory::Guitar:
-        return "E,B,G,D,A,E,x";
-    case TuningCategory::FourStringBass:
-        return "x,x,G,D,A,E,x";
-    case TuningCategory::FiveStringBass:
-        return "x,x,G,D,A,E,B";
-    case TuningCategory::SevenString:
-        return "E,B,G,D,A,E,B";
+    rebuildPickedNotes(display, model);
+    switch (display.mode) {
+    case DisplayMode::SelectedNotes:
+        display.item = join(display.pickedNotes);
+        display.degreeLabels = labelDrawnNotes(display.item, root);
+        break;
+    case DisplayMode::Chord:
+    case DisplayMode::FinderChord:
+        display.degreeLabels = labelDrawnNotes(join(model.voicingNotes(display.item)), root);
+        break;
+    case DisplayMode::Arpeggios:
+    case DisplayMode::Scales:
+        break;
     }
-    throw std::out_of_range("unknown tuning category");
 }
 
 ViewPoint markerPoint(const FretboardState& board, int slot, int fret)

@@ -101,6 +101,8 @@ struct FretboardState {
     bool keyboardShown = true;
     bool keyNames = false;
     bool fretNumbers = true;
+    // The catalogue row of the current tuning (Standard at start-up).
+    int tuningRow = kGuitarRun.first;
 };
 
 // --- display records ------------------------------------------------------------------------
@@ -140,8 +142,10 @@ std::string degreeOf(const DegreeLabelSet& labels, std::string_view note);
 // Open strings named as the tuning writes them: sharp when the tuning holds the sharp name.
 std::string spellAsTuned(std::string_view tuning, std::string_view note);
 
-// The tuning a type change falls back to until the tuning catalogue chooses one.
-std::string_view standardTuning(TuningCategory category);
+// After a change of tuning: the picked-note list is read again from the pick flags, and a shown
+// voicing or pick is labelled by the notes it now sounds (its frets stay). Scales and arpeggios
+// keep their notes.
+void followTuning(DisplayState& display, const FretboardModel& model, std::string_view root);
 
 // --- geometry in view coordinates -------------------------------------------------------------
 

@@ -2,7 +2,10 @@
 // The nine fretboards the program can show: caption, picture, geometry file, slot range, frets and
 // the tuning category whose list the Options page offers for it.
 
+#include "music/tunings.h"
+
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace fretlore {
@@ -26,6 +29,22 @@ struct FretboardTypeInfo {
     constexpr bool isBass() const { return !isGuitar(); }
     constexpr int stringCount() const { return lastSlot - firstSlot + 1; }
     constexpr bool hasSlot(int slot) const { return slot >= firstSlot && slot <= lastSlot; }
+
+    // The catalogue rows the Options page lists for this fretboard.
+    constexpr TuningRun tuningRun() const
+    {
+        switch (category) {
+        case TuningCategory::Guitar:
+            return kGuitarRun;
+        case TuningCategory::FourStringBass:
+            return kFourStringBassRun;
+        case TuningCategory::FiveStringBass:
+            return kFiveStringBassRun;
+        case TuningCategory::SevenString:
+            return kSevenStringRun;
+        }
+        return kGuitarRun;
+    }
 };
 
 inline constexpr int kFretboardTypeCount = 9;
@@ -34,6 +53,9 @@ const std::array<FretboardTypeInfo, 9>& fretboardTypes();
 
 // Throws std::out_of_range outside 0..8.
 const FretboardTypeInfo& fretboardType(int type);
+
+// The tuning string of the first row of the type's run: what a fretboard starts with.
+std::string defaultTuning(int type);
 
 // Names of the seven stored geometry files, by stored file number.
 inline constexpr std::array<std::string_view, 7> kGeometryFileNames = {

@@ -113,7 +113,7 @@ TEST(ChordCommands, BadCommandLines)
         {"generate", {"Tmaj", "H"}, "unknown note \"H\""},
         {"generate", {"Tmaj"}, "expected KEY ROOT"},
         {"generate", {"Tmaj", "C", "--plus"}, "unknown option \"--plus\""},
-        {"voicings", {"Tmaj", "C", "--tuning", "row:16"}, "not available yet"},
+        {"voicings", {"Tmaj", "C", "--tuning", "row:57"}, "bad tuning row \"57\""},
         {"voicings", {"Tmaj", "C", "--tuning", "E,B,G"}, "bad tuning \"E,B,G\""},
         {"voicings", {"Tmaj", "C", "--tuning"}, "--tuning needs a value"},
         {"voicings", {"Tmaj", "C", "--fretboard", "9"}, "bad fretboard type \"9\""},

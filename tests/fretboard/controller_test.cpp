@@ -7,9 +7,12 @@
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/qt/fretboard_view.h"
 #include "fretboard/qt/keyboard_strip.h"
+#include "widgets/gauge_bar.h"
+#include "widgets/string_grid.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
@@ -588,7 +591,7 @@ TEST_F(FretboardFixture, KeyLabelsFollowTheDotStyle)
 
 TEST_F(FretboardFixture, TypeChangeSwitchesPictureGeometryAndTuning)
 {
-    state.model.setTuning("E,B,G,D,A,D,x");
+    controller.selectTuning(16); // Drop D
     controller.chooseFretboardType(2);
     EXPECT_EQ(state.model.tuning(), "E,B,G,D,A,D,x") << "between guitars the tuning stays";
     const QImage gibson = renderer().boardPicture().copy();
@@ -611,6 +614,97 @@ TEST_F(FretboardFixture, TypeChangeSwitchesPictureGeometryAndTuning)
     controller.chooseFretboardType(4);
     EXPECT_EQ(state.fretboard.fretCount, 19);
     EXPECT_TRUE(state.fretboard.geometry.at(1, 20).empty());
+}
+
+TEST_F(FretboardFixture, TypeChangesReselectATuningOfTheNewList)
+{
+    struct Step {
+        int type;
+        int row;
+        const char* tuning;
+    };
+    controller.selectTuning(29); // DadGad
+    const Step steps[] = {
+        {2, 29, "D,A,G,D,A,D,x"}, // Fender light -> Gibson keeps DadGad
+        {5, 29, "D,A,G,D,A,D,x"}, // and so does every six-string neck
+        {6, 6, "x,x,G,D,A,E,x"},  // Bass: Bass 4 Standard
+        {2, 14, "E,B,G,D,A,E,x"}, // back to a guitar: Standard
+        {7, 10, "x,x,G,D,A,E,B"}, // five-string bass: Bass 5 Standard
+        {8, 0, "E,B,G,D,A,E,B"},  // seven-string guitar: 7 String Standard
+        {0, 14, "E,B,G,D,A,E,x"},
+    };
+    QSignalSpy tunings(&controller, &FretboardController::tuningChanged);
+    for (const Step& s : steps) {
+        controller.chooseFretboardType(s.type);
+        EXPECT_EQ(state.fretboard.tuningRow, s.row) << s.type;
+        EXPECT_EQ(state.model.tuning(), s.tuning) << s.type;
+        ASSERT_FALSE(tunings.isEmpty());
+        EXPECT_EQ(tunings.takeLast().at(0).toInt(), s.row);
+    }
+    // A row of another instrument's list is refused and changes nothing.
+    EXPECT_THROW(controller.selectTuning(6), std::out_of_range);
+    EXPECT_THROW(controller.selectTuning(57), std::out_of_range);
+    EXPECT_EQ(state.model.tuning(), "E,B,G,D,A,E,x");
+    EXPECT_EQ(state.fretboard.tuningRow, 14);
+}
+
+// A shown voicing keeps its frets: the open low string now sounds D, and its key, label and
+// marker follow.
+TEST_F(FretboardFixture, ATuningChangeKeepsTheFretsOfAVoicingAndFollowsItsNotes)
+{
+    state.page = Page::Chords;
+    state.currentRoot = "E";
+    state.display.degreeLabels = makeDegreeLabelSet("1,3,5", "E");
+    controller.options().setDotStyle(DotStyle::Notes);
+    const std::string eMajor = "0 2 2 1 0 0 ";
+    controller.showVoicing(eMajor);
+    const QRect lowOpen = markerRect(markerPoint(state.fretboard, 6, 0));
+    const QImage before = renderer().view().copy();
+    EXPECT_TRUE(renderer().keyPressed(keyIndex("E", 1)));
+
+    QSignalSpy shown(&controller, &FretboardController::voicingShown);
+    controller.selectTuning(16); // Drop D
+    EXPECT_EQ(state.display.mode, DisplayMode::Chord);
+    EXPECT_EQ(state.display.item, eMajor) << "the frets stay";
+    EXPECT_EQ(join(state.model.voicingNotes(state.display.item)), "E,B,#G,E,B,D");
+    EXPECT_EQ(degreeOf(state.display.degreeLabels, "D"), "b7") << "labels follow the notes sounded";
+    EXPECT_TRUE(renderer().keyPressed(keyIndex("D", 1)));
+    EXPECT_FALSE(renderer().keyPressed(keyIndex("E", 1))) << "the keys of the old low string are released";
+    EXPECT_EQ(shown.count(), 1) << "the chord page hears of the new notes";
+    const QImage after = renderer().view().copy();
+    EXPECT_GT(maxDifference(before, after, lowOpen), 40) << "the marker of the low string now reads D";
+    EXPECT_GT(maxDifference(bareView(), after, lowOpen), 40) << "and is still drawn there";
+    const QRect highOpen = markerRect(markerPoint(state.fretboard, 1, 0));
+    EXPECT_EQ(maxDifference(before, after, highOpen), 0) << firstDifference(before, after);
+}
+
+TEST_F(FretboardFixture, ATuningChangeRenamesPicksAndRedrawsScales)
+{
+    // Find Scale: the pick on the open low string is renamed.
+    state.page = Page::FindScale;
+    state.display.findScaleShown = true;
+    click(6, 0);
+    click(1, 3);
+    EXPECT_EQ(join(state.display.pickedNotes), "E,G");
+    controller.selectTuning(15); // half a step down
+    EXPECT_EQ(join(state.display.pickedNotes), "bE,bG");
+    EXPECT_EQ(state.display.item, "bE,bG");
+    EXPECT_TRUE(state.display.pickFlags[5][0]) << "the positions stay picked";
+
+    // A scale keeps its notes and is placed on the new open strings.
+    controller.selectTuning(14);
+    state.page = Page::Scales;
+    const QImage bare = bareView();
+    controller.drawNotes("E");
+    const QRect lowOpen = markerRect(markerPoint(state.fretboard, 6, 0));
+    const QRect lowSecond = markerRect(markerPoint(state.fretboard, 6, 2));
+    EXPECT_GT(maxDifference(bare, renderer().view(), lowOpen), 40);
+    EXPECT_EQ(maxDifference(bare, renderer().view(), lowSecond), 0);
+    controller.selectTuning(16);
+    EXPECT_EQ(state.display.mode, DisplayMode::Scales);
+    EXPECT_EQ(state.display.item, "E");
+    EXPECT_EQ(maxDifference(bare, renderer().view(), lowOpen), 0) << "open D is not an E";
+    EXPECT_GT(maxDifference(bare, renderer().view(), lowSecond), 40) << "fret 2 of the D string is";
 }
 
 TEST_F(FretboardFixture, OptionsPageControlsAndControllerStayInStep)
@@ -653,6 +747,64 @@ TEST_F(FretboardFixture, OptionsPageControlsAndControllerStayInStep)
     EXPECT_FALSE(state.fretboard.fretNumbers);
     page.findChild<QCheckBox*>("keyNamesBox")->click();
     EXPECT_TRUE(state.fretboard.keyNames);
+}
+
+TEST_F(FretboardFixture, TheTuningListSelectsByNameAndFollowsTheFretboard)
+{
+    OptionsPage page(&controller);
+    StringGrid* list = page.tuningList();
+    ASSERT_EQ(list, page.findChild<StringGrid*>("tuningList"));
+    EXPECT_EQ(list->rowCount(), 43);
+    EXPECT_EQ(list->cell(0, 0), "Standard");
+    EXPECT_EQ(list->cell(2, 1), "bE,bA,bD,bG,bB,bE");
+    EXPECT_EQ(list->cell(1, 42), "bass 6 ");
+    EXPECT_EQ(list->currentCell(), QPoint(0, 0));
+    EXPECT_EQ(page.tuningCaption()->text(), "Tuning:   Standard    E,A,D,G,B,E");
+    EXPECT_FALSE(page.tuningScrollBar()->isHidden()) << "43 rows scroll";
+
+    // A click on a category or a note list selects nothing and changes nothing.
+    page.show();
+    auto clickCell = [list](int column, int row) {
+        list->setTopRow(row);
+        const QRect cell = *list->cellRect(column, row);
+        QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, cell.center());
+    };
+    clickCell(1, 2);
+    clickCell(2, 2);
+    EXPECT_EQ(state.model.tuning(), "E,B,G,D,A,E,x");
+    EXPECT_EQ(list->currentCell(), QPoint(0, 0));
+
+    clickCell(0, 2); // Drop D
+    EXPECT_EQ(state.fretboard.tuningRow, 16);
+    EXPECT_EQ(state.model.tuning(), "E,B,G,D,A,D,x");
+    EXPECT_EQ(list->currentCell(), QPoint(0, 2));
+    EXPECT_EQ(page.tuningCaption()->text(), "Tuning:   Drop D    D,A,D,G,B,E");
+
+    // Type changes refill the list and select its row as a click would.
+    page.fretboardTypeButtons()->button(2)->click();
+    EXPECT_EQ(list->currentCell(), QPoint(0, 2)) << "Gibson keeps Drop D";
+    page.fretboardTypeButtons()->button(6)->click();
+    EXPECT_EQ(list->rowCount(), 4);
+    EXPECT_EQ(list->cell(0, 2), "Bass 4 Tenor");
+    EXPECT_EQ(list->currentCell(), QPoint(0, 0));
+    EXPECT_EQ(page.tuningCaption()->text(), "Tuning:   Bass 4 Standard    E,A,D,G");
+    EXPECT_TRUE(page.tuningScrollBar()->isHidden());
+    clickCell(0, 2);
+    EXPECT_EQ(state.model.tuning(), "x,x,C,G,D,A,x");
+    page.fretboardTypeButtons()->button(8)->click();
+    EXPECT_EQ(list->rowCount(), 6);
+    EXPECT_EQ(list->cell(0, 5), "Bass 7");
+    EXPECT_EQ(page.tuningCaption()->text(), "Tuning:   7 String Standard    B,E,A,D,G,B,E");
+    page.fretboardTypeButtons()->button(2)->click();
+    EXPECT_EQ(list->rowCount(), 43);
+    EXPECT_EQ(list->currentCell(), QPoint(0, 0)) << "back from the seven-string: Standard";
+    EXPECT_EQ(page.tuningCaption()->text(), "Tuning:   Standard    E,A,D,G,B,E");
+
+    // The scroll bar and the list move together.
+    page.tuningScrollBar()->setPosition(20);
+    EXPECT_EQ(list->topRow(), 20);
+    list->setTopRow(5);
+    EXPECT_EQ(page.tuningScrollBar()->position(), 5);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TEST_F(RenderCommand, RefusesABadCommandLineWithOneLineAndNoFile)
         {"--notes", "C,H", "-o", png},
         {"--root", "H", "-o", png},
         {"--tuning", "E,B,G,D,A", "-o", png},
-        {"--tuning", "row:16", "-o", png},
+        {"--tuning", "row:57", "-o", png},
         {"--frets", "-o", png},
         {"--voicing", "x 3 2 0 1 0"},
         {"-o", path("out.gif")},

@@ -60,8 +60,8 @@ int runVoicings(const Arguments& args, QTextStream& out, QTextStream&)
     const std::string key = readChordKey(args, "voicings");
     const std::string root = readRootArgument(*args.positional("ROOT"));
     const int fretboard = args.value("--fretboard") ? readFretboardArgument(*args.value("--fretboard")) : 0;
-    const std::string tuning = args.value("--tuning") ? readTuningArgument(*args.value("--tuning"))
-                                                      : std::string(standardTuning(fretboardType(fretboard).category));
+    const std::string tuning =
+        args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(fretboard);
 
     FretboardModel model;
     model.setTuning(tuning);
@@ -99,10 +99,9 @@ std::vector<Command> chordCommands()
          .positionals = {{"KEY"}, {"ROOT"}},
          .options = {{"--plus", "", "the \"Chords +\" page"},
                      {"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
-                     {"--tuning", "T",
-                      "seven comma-separated entries, highest string first, x for an absent string (default: the "
-                      "first tuning for the fretboard)"}},
-         .description = "Open-string voicings first: open<TAB>LABEL<TAB>LINE or barre<TAB>LABEL<TAB>LINE.",
+                     {"--tuning", "T", kTuningHelp}},
+         .description = "Open-string voicings first: open<TAB>LABEL<TAB>LINE or barre<TAB>LABEL<TAB>LINE.\n"
+                        "Without --tuning, the first tuning listed for the fretboard.",
          .moreHelp = printChordKeys,
          .run = runVoicings},
         {.name = "chart",

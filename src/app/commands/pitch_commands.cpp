@@ -52,8 +52,7 @@ int runOctaves(const Arguments& args, QTextStream& out, QTextStream&)
     return kSuccess;
 }
 
-constexpr Option kTuningOption{"--tuning", "T",
-                               "seven comma-separated entries, highest string first, x for an absent string"};
+constexpr Option kTuningOption{"--tuning", "T", kTuningHelp};
 
 } // namespace
 

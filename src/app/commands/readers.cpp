@@ -3,6 +3,7 @@
 #include "app/commands/command.h"
 #include "fretboard/types.h"
 #include "music/note_input.h"
+#include "music/tunings.h"
 
 namespace fretlore::cli {
 
@@ -38,13 +39,20 @@ int readFretboardArgument(const QString& text)
 
 std::string readTuningArgument(const QString& text)
 {
-    if (text.startsWith(QLatin1String("row:")))
-        throw UsageError(QStringLiteral("tuning catalogue rows are not available yet; give the tuning as seven "
-                                        "entries, highest string first, e.g. E,B,G,D,A,D,x"));
+    if (text.startsWith(QLatin1String("row:"))) {
+        const QString row = text.mid(4);
+        try {
+            return tuningStringOfRow(static_cast<int>(readNumber(row, 0, kTuningCount - 1, "--tuning row:N")));
+        } catch (const UsageError&) {
+            throw UsageError(QStringLiteral("bad tuning row %1 (row:N takes a row 0 to %2 of `fretlore tunings`)")
+                                 .arg(quoted(row))
+                                 .arg(kTuningCount - 1));
+        }
+    }
     const auto tuning = readTuningString(text.toStdString());
     if (!tuning)
         throw UsageError(QStringLiteral("bad tuning %1 (seven comma-separated entries, highest string first, each a "
-                                        "note name or x, e.g. E,B,G,D,A,E,x)")
+                                        "note name or x, e.g. E,B,G,D,A,E,x, or row:N of `fretlore tunings`)")
                              .arg(quoted(text)));
     return *tuning;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 namespace fretlore::cli {
 
@@ -14,7 +15,10 @@ std::string readRootArgument(const QString& text);
 std::string readNoteListArgument(const QString& text);
 // A fretboard type 0..8.
 int readFretboardArgument(const QString& text);
-// Seven comma-separated entries, highest string first.
+// Seven comma-separated entries, highest string first, or "row:N", a row of the tuning catalogue.
 std::string readTuningArgument(const QString& text);
+// The help line of every --tuning option.
+inline constexpr std::string_view kTuningHelp =
+    "seven comma-separated entries, highest string first, x for an absent string; or row:N of `fretlore tunings`";
 
 } // namespace fretlore::cli

@@ -163,7 +163,7 @@ Command renderCommand()
             .summary = "Draws the fretboard view as the window shows it into a PNG or JPEG file.",
             .positionals = {{"ROOT", true}},
             .options = {{"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
-                        {"--tuning", "T", "seven comma-separated entries, highest string first"},
+                        {"--tuning", "T", kTuningHelp},
                         {"--left", "", "the left-handed view"},
                         {"--style", "dots|notes|degrees", "the dot style (default dots)"},
                         {"--root", "R", "the current root (default C)"},

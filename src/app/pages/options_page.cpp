@@ -1,13 +1,21 @@
 #include "app/pages/options_page.h"
 
-#include "widgets/page_style.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/types.h"
+#include "support/qt_text.h"
+#include "widgets/gauge_bar.h"
+#include "widgets/page_style.h"
+#include "widgets/string_grid.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace fretlore {
 
@@ -23,7 +31,23 @@ QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& captio
     return box;
 }
 
+const QColor kCurrentRow(0x5a, 0x3c, 0x10);
+const QColor kNameText(0xe2, 0xe2, 0xe2);
+const QColor kCategoryText(0x8c, 0x88, 0x80);
+const QColor kNotesText(0xff, 0xc2, 0x5a);
+
+// The longest names ("Trevin-the rain song", "Bass 5 Standard C") and note lists shown whole.
+constexpr int kNameColumn = 120;
+constexpr int kCategoryColumn = 56;
+constexpr int kNotesColumn = 112;
+
 } // namespace
+
+QString OptionsPage::tuningCaptionText(int row)
+{
+    const Tuning& tuning = tuningAt(row);
+    return QStringLiteral("Tuning:   ") + toQString(tuning.name) + QStringLiteral("    ") + toQString(tuning.notes);
+}
 
 OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
     : QWidget(parent), controller_(controller), typeGroup_(new QGroupBox(QStringLiteral("Fretboard type"), this)),
@@ -64,8 +88,10 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
     }
     typeButtons_->button(state.fretboard.type)->setChecked(true);
 
+    buildTuningList();
+
     // Right of the tuning list: the view options and the dot style.
-    const int x = kTuningListLeft + 290;
+    const int x = kTuningListLeft + 310;
     leftHanded_ =
         makeCheckBox(this, "leftHandedBox", QStringLiteral("Left handed"), state.fretboard.leftHanded, x + 10, 8);
 
@@ -88,6 +114,8 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
     }
     dotButtons_->button(static_cast<int>(state.display.dotStyle))->setChecked(true);
 
+    splash_ = makeCheckBox(this, "splashBox", QStringLiteral("Show splash screen"), true, x + 10, 230);
+
     // The controls run their handlers on every change of state, whoever changes them.
     connect(typeButtons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
@@ -101,16 +129,95 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
     connect(keyboard_, &QCheckBox::toggled, &controller_->options(), &FretboardOptions::setKeyboardShown);
     connect(keyNames_, &QCheckBox::toggled, &controller_->options(), &FretboardOptions::setKeyNames);
     connect(fretNumbers_, &QCheckBox::toggled, &controller_->options(), &FretboardOptions::setFretNumbers);
+    // Its state matters only when the settings are written.
+    connect(splash_, &QCheckBox::toggled, controller_, &FretboardController::focusView);
 
     // Changes made elsewhere move the controls; their handlers then find nothing to change.
-    connect(controller_, &FretboardController::fretboardTypeChanged, this,
-            [this](int type) { typeButtons_->button(type)->setChecked(true); });
+    connect(controller_, &FretboardController::fretboardTypeChanged, this, [this](int type) {
+        typeButtons_->button(type)->setChecked(true);
+        followTuning();
+    });
+    connect(controller_, &FretboardController::tuningChanged, this, &OptionsPage::followTuning);
     connect(&controller_->options(), &FretboardOptions::dotStyleChanged, this,
             [this](int index) { dotButtons_->button(index)->setChecked(true); });
     connect(&controller_->options(), &FretboardOptions::leftHandedChanged, leftHanded_, &QCheckBox::setChecked);
     connect(&controller_->options(), &FretboardOptions::keyboardShownChanged, keyboard_, &QCheckBox::setChecked);
     connect(&controller_->options(), &FretboardOptions::keyNamesChanged, keyNames_, &QCheckBox::setChecked);
     connect(&controller_->options(), &FretboardOptions::fretNumbersChanged, fretNumbers_, &QCheckBox::setChecked);
+}
+
+void OptionsPage::buildTuningList()
+{
+    const int listWidth = kNameColumn + kCategoryColumn + kNotesColumn;
+    const int listHeight = kVisibleTuningRows * kTuningRowHeight;
+
+    tuningCaption_ = new QLabel(this);
+    tuningCaption_->setObjectName(QStringLiteral("tuningCaption"));
+    tuningCaption_->setGeometry(kTuningListLeft, 8, 300, 18);
+    tuningCaption_->setFont(style::uiFont(11, QFont::DemiBold));
+    style::setTextColour(tuningCaption_, kNotesText);
+
+    tuningList_ = new StringGrid(this);
+    tuningList_->setObjectName(QStringLiteral("tuningList"));
+    tuningList_->setFont(style::uiFont(11));
+    tuningList_->setColumnWidths({kNameColumn, kCategoryColumn, kNotesColumn});
+    tuningList_->setDefaultRowHeight(kTuningRowHeight);
+    tuningList_->setGeometry(kTuningListLeft, 32, listWidth, listHeight);
+    tuningList_->setDrawCell([this](QPainter& p, int column, int row, const QRect& rect) {
+        const bool current = tuningList_->currentCell().y() == row;
+        p.fillRect(rect, current ? kCurrentRow : QColor(Qt::black));
+        p.setFont(tuningList_->font());
+        p.setPen(column == 0 ? kNameText : column == 1 ? kCategoryText : kNotesText);
+        const QRect text = rect.adjusted(3, 0, -1, 0);
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(tuningList_->cell(column, row), Qt::ElideRight, text.width()));
+    });
+    // Only a name selects its tuning; a category or a note list selects nothing.
+    tuningList_->setSelectCellHandler([this](int column, int row) {
+        if (column != 0 || listedRun_.first < 0)
+            return false;
+        controller_->selectTuning(listedRun_.first + row);
+        return true;
+    });
+
+    tuningBar_ = new GaugeBar(this);
+    tuningBar_->setObjectName(QStringLiteral("tuningScrollBar"));
+    tuningBar_->setGeometry(kTuningListLeft + listWidth + 4, 32, 12, listHeight);
+    tuningBar_->setRange(0, 0);
+    connect(tuningBar_, &GaugeBar::changed, tuningList_, &StringGrid::setTopRow);
+    connect(tuningList_, &StringGrid::topRowChanged, this, [this](int row) {
+        const QSignalBlocker quiet(tuningBar_);
+        tuningBar_->setPosition(row);
+    });
+
+    followTuning();
+}
+
+void OptionsPage::followTuning()
+{
+    const FretboardState& board = controller_->state().fretboard;
+    const TuningRun run = fretboardType(board.type).tuningRun();
+    if (run.first != listedRun_.first || run.last != listedRun_.last) {
+        listedRun_ = run;
+        tuningList_->clearCells();
+        tuningList_->setRowCount(run.count());
+        for (int row = run.first; row <= run.last; ++row) {
+            const Tuning& tuning = tuningAt(row);
+            const int listRow = row - run.first;
+            tuningList_->setCell(0, listRow, toQString(tuning.name));
+            tuningList_->setCell(1, listRow, toQString(tuning.category));
+            tuningList_->setCell(2, listRow, toQString(tuning.notes));
+        }
+        tuningList_->setTopRow(0);
+        tuningBar_->setRange(0, std::max(0, run.count() - kVisibleTuningRows));
+        tuningBar_->setHandleSize(tuningList_->height() * kVisibleTuningRows / std::max(run.count(), 1));
+        tuningBar_->setVisible(run.count() > kVisibleTuningRows);
+    }
+    if (run.contains(board.tuningRow)) {
+        tuningList_->setCurrentCell(0, board.tuningRow - run.first);
+        tuningCaption_->setText(tuningCaptionText(board.tuningRow));
+    }
+    tuningList_->update();
 }
 
 } // namespace fretlore

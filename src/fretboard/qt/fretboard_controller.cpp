@@ -5,6 +5,7 @@
 #include "fretboard/qt/keyboard_strip.h"
 #include "fretboard/types.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace fretlore {
@@ -266,16 +267,36 @@ void FretboardController::setFretboardType(int type)
 
 void FretboardController::chooseFretboardType(int type)
 {
-    const int oldType = state_.fretboard.type;
-    const FretboardTypeInfo& info = fretboardType(type);
-    // Between two guitar necks the chosen tuning stays; a bass or the seven-string guitar has
-    // tunings of its own.
-    const bool keepTuning = fretboardType(oldType).isSixStringGuitar() && info.isSixStringGuitar();
+    const FretboardTypeInfo& from = fretboardType(state_.fretboard.type);
+    const FretboardTypeInfo& to = fretboardType(type);
+    // Six-string necks share their list, so the chosen line stays; any other change of instrument
+    // starts on the first tuning of its list.
+    const int listRow =
+        from.isSixStringGuitar() && to.isSixStringGuitar() ? state_.fretboard.tuningRow - from.tuningRun().first : 0;
     setFretboardType(type);
-    if (!keepTuning)
-        state_.model.setTuning(standardTuning(info.category));
-    redraw();
+    selectTuning(to.tuningRun().first + listRow);
     emit fretboardTypeChanged(type);
+}
+
+// --- tuning ---------------------------------------------------------------------------------------
+
+void FretboardController::selectTuning(int row)
+{
+    const FretboardTypeInfo& info = fretboardType(state_.fretboard.type);
+    if (!info.tuningRun().contains(row))
+        throw std::out_of_range("tuning row " + std::to_string(row) + " is not listed for \"" +
+                                std::string(info.caption) + "\"");
+    state_.model.setTuning(tuningStringOfRow(row));
+    state_.fretboard.tuningRow = row;
+    DisplayState& display = state_.display;
+    followTuning(display, state_.model, state_.currentRoot);
+    // A voicing is drawn in full so that the keys of the new notes are pressed; the other displays
+    // press the same keys under any tuning.
+    if (display.mode == DisplayMode::Chord || display.mode == DisplayMode::FinderChord)
+        showVoicing(display.item);
+    else
+        redraw();
+    emit tuningChanged(row);
 }
 
 // --- keys -----------------------------------------------------------------------------------------

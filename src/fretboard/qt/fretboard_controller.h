@@ -52,9 +52,16 @@ public:
     // --- fretboard type ---
     // Picture, geometry, slots and frets of a type; clears the finders' picks.
     void setFretboardType(int type);
-    // The "Fretboard type" choice: sets the type, keeps the tuning between guitar types and falls
-    // back to the standard tuning of the category otherwise, and redraws.
+    // The "Fretboard type" choice: sets the type and selects a tuning of its run, the same row of
+    // the list between two six-string necks and the first row otherwise; redraws.
     void chooseFretboardType(int type);
+
+    // --- tuning ---
+    // Makes a catalogue row the current tuning. A shown voicing keeps its frets and sounds the new
+    // notes, with their degree labels and keys; picks follow the same way; a scale or an arpeggio is
+    // drawn afresh on the new tuning. Throws std::out_of_range for a row outside the current
+    // fretboard's run.
+    void selectTuning(int row);
 
     // --- the view options and the mouse ---
     FretboardOptions& options() { return options_; }
@@ -81,6 +88,8 @@ public:
 
 signals:
     void fretboardTypeChanged(int type);
+    // The current tuning is now this catalogue row.
+    void tuningChanged(int row);
     // A type change empties the root lists of Find Chord.
     void rootListsCleared();
     // Find Chord's frets changed (or a click missed): the root lists are computed again.

@@ -1,0 +1,193 @@
+#include "app/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <optional>
+
+namespace fretlore {
+
+namespace {
+
+constexpr qint64 kReadLimit = 64 * 1024;
+const char* const kFileName = "fretlore.ini";
+
+std::optional<bool> readBool(const QString& line)
+{
+    const QString text = line.trimmed();
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const qlonglong number = text.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return number != 0;
+}
+
+std::optional<int> readInt(const QString& line)
+{
+    bool ok = false;
+    const int value = line.trimmed().toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// A list index: outside the list the default stays.
+void readIndex(const QStringList& lines, int line, int count, int& value)
+{
+    if (line >= lines.size())
+        return;
+    if (const auto v = readInt(lines[line]); v && *v >= 0 && *v < count)
+        value = *v;
+}
+
+// A slider position: clamped into the slider's range.
+void readSlider(const QStringList& lines, int line, int minimum, int maximum, int& value)
+{
+    if (line >= lines.size())
+        return;
+    if (const auto v = readInt(lines[line]))
+        value = std::clamp(*v, minimum, maximum);
+}
+
+void readFlag(const QStringList& lines, int line, bool& value)
+{
+    if (line >= lines.size())
+        return;
+    if (const auto v = readBool(lines[line]))
+        value = *v;
+}
+
+QByteArray boolText(bool value) { return value ? QByteArrayLiteral("True") : QByteArrayLiteral("False"); }
+
+} // namespace
+
+QString settingsDirectory()
+{
+    const QString overridden = qEnvironmentVariable("FRETLORE_CONFIG_DIR");
+    if (!overridden.isEmpty())
+        return overridden;
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty())
+        throw SettingsError("no configuration directory: set HOME, XDG_CONFIG_HOME or FRETLORE_CONFIG_DIR");
+    return QDir(base).filePath(QStringLiteral("fretlore"));
+}
+
+QString settingsPath() { return QDir(settingsDirectory()).filePath(QLatin1String(kFileName)); }
+
+QStringList readSettingsLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(kReadLimit);
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < bytes.size() && lines.size() < kSettingsLines) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        lines.append(QString::fromUtf8(bytes.constData() + start, end - start));
+        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool splashWanted(const QString& path)
+{
+    if (!QFile::exists(path))
+        return true;
+    const QStringList lines = readSettingsLines(path);
+    return !lines.isEmpty() && lines.front() == QLatin1String("True");
+}
+
+Settings parseSettings(const QStringList& lines)
+{
+    Settings s;
+    readFlag(lines, 0, s.showSplash);
+    readIndex(lines, 1, 9, s.fretboardType);
+    readIndex(lines, 2, 3, s.dotStyle);
+    readFlag(lines, 3, s.leftHanded);
+    readFlag(lines, 4, s.keyboardShown);
+    readFlag(lines, 5, s.keyNames);
+    readFlag(lines, 6, s.fretNumbers);
+    if (lines.size() > 7)
+        s.sound.device = lines[7];
+    readIndex(lines, 8, kInstrumentCount, s.sound.instrument);
+    readSlider(lines, 9, 0, 127, s.sound.volume);
+    readSlider(lines, 10, 0, 150, s.sound.chordInterval);
+    readSlider(lines, 11, 10, 150, s.sound.noteInterval);
+    readIndex(lines, 12, 4, s.sound.pattern);
+    readIndex(lines, 13, 3, s.sound.octaves);
+    readIndex(lines, 14, kPadCount, s.sound.pad);
+    return s;
+}
+
+QByteArray formatSettings(const Settings& s)
+{
+    // A name never breaks a line of its own.
+    QString device = s.sound.device;
+    device.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QByteArray lines[kSettingsLines] = {
+        boolText(s.showSplash),
+        QByteArray::number(s.fretboardType),
+        QByteArray::number(s.dotStyle),
+        boolText(s.leftHanded),
+        boolText(s.keyboardShown),
+        boolText(s.keyNames),
+        boolText(s.fretNumbers),
+        device.toUtf8(),
+        QByteArray::number(s.sound.instrument),
+        QByteArray::number(s.sound.volume),
+        QByteArray::number(s.sound.chordInterval),
+        QByteArray::number(s.sound.noteInterval),
+        QByteArray::number(s.sound.pattern),
+        QByteArray::number(s.sound.octaves),
+        QByteArray::number(s.sound.pad),
+    };
+    QByteArray out;
+    for (const QByteArray& line : lines)
+        out += line + "\r\n";
+    return out;
+}
+
+void writeSettings(const QString& path, const Settings& settings)
+{
+    auto failure = [&path](const QString& reason) {
+        return SettingsError(
+            QStringLiteral("the settings could not be saved to %1 (%2)").arg(path, reason).toStdString());
+    };
+    if (path.isEmpty())
+        throw SettingsError("the settings could not be saved: there is no configuration directory");
+    const QString directory = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(directory))
+        throw failure(QStringLiteral("cannot create %1").arg(directory));
+    QSaveFile file(path);
+    // Unbuffered, so that a short write (a full disk, a file size limit) shows in write()'s count:
+    // a buffered flush may take a partial write for success and commit a cut file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw failure(file.errorString());
+    const QByteArray bytes = formatSettings(settings);
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw failure(reason);
+    }
+    if (!file.commit())
+        throw failure(file.errorString());
+}
+
+int outputItemOf(const QStringList& outputs, const QString& name)
+{
+    const qsizetype last = outputs.lastIndexOf(name);
+    return last < 0 ? 0 : static_cast<int>(last);
+}
+
+} // namespace fretlore

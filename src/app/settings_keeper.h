@@ -1,0 +1,54 @@
+#pragma once
+// Applies the settings file to the window as it starts and writes it when the window closes.
+// Options are applied through their controls, so that each control whose value changes runs its
+// handler as a user's change would (a fretboard type rebuilds the fretboard and selects a tuning).
+
+#include "app/settings.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace fretlore {
+
+class FretboardController;
+class OptionsPage;
+
+class SettingsKeeper : public QObject {
+    Q_OBJECT
+
+public:
+    // The names of the output list, item 0 first, against which a stored device is looked up.
+    using OutputList = std::function<QStringList()>;
+
+    // Watches the window for its close; path is where the file is read and written.
+    SettingsKeeper(QWidget& window, OptionsPage& options, FretboardController& fretboard, QString path,
+                   OutputList outputs);
+
+    // Reads the file and sets the controls from it; without a file every default stays.
+    void apply();
+    // The current choices as the file stores them.
+    Settings current() const;
+    // Writes the file; a failure goes to the error handler with one message, and the window closes
+    // all the same.
+    void save();
+
+    // Until the Options page has its sound group, the player's settings are kept here as read.
+    SoundSettings& sound() { return sound_; }
+    const QString& path() const { return path_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& window_;
+    OptionsPage& options_;
+    FretboardController& fretboard_;
+    QString path_;
+    OutputList outputs_;
+    SoundSettings sound_;
+};
+
+} // namespace fretlore

@@ -1,0 +1,388 @@
+// The settings file: its fifteen lines, damaged files, the window applying it at start-up and
+// writing it when it closes.
+
+#include "app/assemble.h"
+#include "app/error_handling.h"
+#include "app/main_window.h"
+#include "app/pages/options_page.h"
+#include "app/settings.h"
+#include "app/settings_keeper.h"
+#include "fretboard/qt/fretboard_controller.h"
+#include "widgets/string_grid.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace fretlore {
+namespace {
+
+const QByteArray kFreshFile =
+    "True\r\n0\r\n0\r\nFalse\r\nTrue\r\nFalse\r\nTrue\r\nBuilt-in synthesizer\r\n24\r\n100\r\n"
+    "143\r\n140\r\n2\r\n2\r\n0\r\n";
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Settings fromFile(const QString& path) { return parseSettings(readSettingsLines(path)); }
+
+// Every value changed from its default.
+Settings everythingChanged()
+{
+    Settings s;
+    s.showSplash = false;
+    s.fretboardType = 7;
+    s.dotStyle = 2;
+    s.leftHanded = true;
+    s.keyboardShown = false;
+    s.keyNames = true;
+    s.fretNumbers = false;
+    s.sound = {QStringLiteral("Port 2"), 2, 40, 90, 75, 33, 3, 0, 13};
+    return s;
+}
+
+TEST(SettingsFile, FifteenCrLfLinesThatReadBackTheSame)
+{
+    Settings fresh;
+    fresh.sound.device = QStringLiteral("Built-in synthesizer");
+    EXPECT_EQ(formatSettings(fresh), kFreshFile);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("fretlore.ini");
+    const Settings changed = everythingChanged();
+    writeSettings(path, changed);
+    const QByteArray bytes = readFile(path);
+    EXPECT_EQ(bytes.count("\r\n"), 15);
+    EXPECT_EQ(bytes.count('\n'), 15);
+    EXPECT_TRUE(bytes.endsWith("13\r\n"));
+    Settings back = fromFile(path);
+    back.sound.deviceItem = changed.sound.deviceItem; // the file keeps the name only
+    EXPECT_EQ(back, changed);
+}
+
+TEST(SettingsFile, DamagedFilesKeepWhatReadsAndDefaultTheRest)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("fretlore.ini");
+    QByteArray junk;
+    for (int i = 0; i < 4096; ++i)
+        junk += static_cast<char>((i * 37 + 11) % 256);
+    QByteArray huge(10 * 1024 * 1024, 'x');
+    huge.prepend("False\r\n8\r\n");
+
+    const Settings defaults;
+    auto with = [](auto change) {
+        Settings s;
+        change(s);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        Settings expected;
+        bool splash;
+    };
+    const Case cases[] = {
+        {"empty", "", defaults, false},
+        {"one line", "False\r\n", with([](Settings& s) { s.showSplash = false; }), false},
+        {"binary junk", junk, defaults, false},
+        {"10 MB", huge, with([](Settings& s) {
+             s.showSplash = false;
+             s.fretboardType = 8;
+         }),
+         false},
+        {"abc in a number line", "True\r\nabc\r\n1\r\nTRUE\r\n", with([](Settings& s) {
+             s.dotStyle = 1;
+             s.leftHanded = true;
+         }),
+         true},
+        {"a huge number", "True\r\n99999999999999999999\r\n2\r\nFalse\r\nTrue\r\nFalse\r\nTrue\r\n\r\n24\r\n1e9\r\n",
+         with([](Settings& s) { s.dotStyle = 2; }), true},
+        {"CR-only line ends", "False\r6\r1\r1\r0\r1\r0\rX\r0\r200\r-5\r0\r3\r0\r13\r", with([](Settings& s) {
+             s = {false, 6, 1, true, false, true, false, {QStringLiteral("X"), 0, 0, 127, 0, 10, 3, 0, 13}};
+         }),
+         false},
+        {"lower-case true", "true\n", defaults, false},
+        {"indices outside their lists",
+         "True\r\n9\r\n3\r\n2\r\n-1\r\nyes\r\n0\r\n\r\n112\r\n\r\n\r\n\r\n4\r\n3\r\n14\r\n", with([](Settings& s) {
+             s.leftHanded = true;
+             s.keyboardShown = true;
+             s.fretNumbers = false;
+         }),
+         true},
+    };
+    for (const Case& c : cases) {
+        writeFile(path, c.bytes);
+        Settings read = fromFile(path);
+        // A device name is any text; the output list decides what it selects.
+        if (c.bytes == junk)
+            read.sound.device.clear();
+        EXPECT_EQ(read, c.expected) << c.what;
+        EXPECT_EQ(splashWanted(path), c.splash) << c.what;
+    }
+    QFile::remove(path);
+    EXPECT_TRUE(splashWanted(path)) << "no file: the splash shows";
+    EXPECT_EQ(fromFile(path), defaults);
+}
+
+TEST(SettingsFile, AStoredDeviceSelectsTheLastOutputOfItsNameOrTheFirst)
+{
+    const QStringList outputs = {"Built-in synthesizer", "Port A", "Port B", "Port A"};
+    EXPECT_EQ(outputItemOf(outputs, "Port A"), 3);
+    EXPECT_EQ(outputItemOf(outputs, "Port B"), 2);
+    EXPECT_EQ(outputItemOf(outputs, "Gone"), 0);
+    EXPECT_EQ(outputItemOf(outputs, ""), 0);
+    EXPECT_EQ(outputItemOf({}, "Port A"), 0);
+}
+
+// The window, started and closed as the program does, with its own configuration directory.
+class SettingsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        saved = qgetenv("FRETLORE_CONFIG_DIR");
+        qputenv("FRETLORE_CONFIG_DIR", dir.filePath("config").toUtf8());
+        path = dir.filePath("config/fretlore.ini");
+    }
+    void TearDown() override { qputenv("FRETLORE_CONFIG_DIR", saved); }
+
+    struct Window {
+        MainWindow window;
+        Parts parts;
+        OptionsPage* options = nullptr;
+        Window()
+        {
+            parts = assemble(window);
+            options = window.findChild<OptionsPage*>("OptionsPage");
+        }
+        DrawingState& state() { return window.state(); }
+    };
+
+    QTemporaryDir dir;
+    QByteArray saved;
+    QString path;
+};
+
+TEST_F(SettingsWindow, EveryOptionSurvivesARestart)
+{
+    const Settings changed = everythingChanged();
+    {
+        Window w;
+        EXPECT_FALSE(QFile::exists(path));
+        w.window.show();
+        w.window.selectPage(Page::Options);
+        w.options->fretboardTypeButtons()->button(7)->click();
+        w.options->dotButtons()->button(2)->click();
+        for (QCheckBox* box : {w.options->leftHandedBox(), w.options->keyboardBox(), w.options->keyNamesBox(),
+                               w.options->fretNumbersBox(), w.options->splashBox()})
+            box->click();
+        w.parts.settings->sound() = changed.sound;
+        EXPECT_TRUE(w.window.close());
+    }
+    const QByteArray bytes = readFile(path);
+    EXPECT_EQ(bytes.count("\r\n"), 15);
+    EXPECT_EQ(bytes.count('\n'), 15);
+
+    Window again;
+    const DrawingState& state = again.state();
+    EXPECT_EQ(state.fretboard.type, 7);
+    EXPECT_EQ(again.options->fretboardTypeButtons()->checkedId(), 7);
+    EXPECT_EQ(state.model.tuning(), "x,x,G,D,A,E,B");
+    EXPECT_EQ(state.display.dotStyle, DotStyle::Degrees);
+    EXPECT_EQ(again.options->dotButtons()->checkedId(), 2);
+    EXPECT_TRUE(state.fretboard.leftHanded);
+    EXPECT_FALSE(state.fretboard.keyboardShown);
+    EXPECT_FALSE(again.window.keyboardStripShown()) << "the strip follows its option";
+    EXPECT_TRUE(state.fretboard.keyNames);
+    EXPECT_FALSE(state.fretboard.fretNumbers);
+    EXPECT_FALSE(again.options->splashBox()->isChecked());
+    EXPECT_TRUE(again.options->leftHandedBox()->isChecked());
+    EXPECT_FALSE(again.options->keyboardBox()->isChecked());
+    // The sound settings come back except the device, which is no longer among the outputs.
+    SoundSettings sound = again.parts.settings->sound();
+    EXPECT_EQ(sound.deviceItem, 0);
+    EXPECT_EQ(sound.device, "Built-in synthesizer");
+    sound.device = changed.sound.device;
+    sound.deviceItem = changed.sound.deviceItem;
+    EXPECT_EQ(sound, changed.sound);
+}
+
+TEST_F(SettingsWindow, AnUnchangedRestartWritesTheSameLines)
+{
+    {
+        Window w;
+        w.window.close();
+    }
+    const QByteArray first = readFile(path);
+    EXPECT_EQ(first, kFreshFile);
+    {
+        Window w;
+        w.window.close();
+    }
+    EXPECT_EQ(readFile(path), first);
+}
+
+TEST_F(SettingsWindow, TheBassFromTheFileStartsOnItsStandardTuning)
+{
+    QDir().mkpath(dir.filePath("config"));
+    writeFile(path, "true\r\n6\r\n");
+    EXPECT_FALSE(splashWanted(path));
+    Window w;
+    EXPECT_TRUE(w.options->splashBox()->isChecked()) << "the check box reads \"true\" as ticked";
+    EXPECT_EQ(w.state().fretboard.type, 6);
+    EXPECT_EQ(w.state().model.tuning(), "x,x,G,D,A,E,x");
+    EXPECT_EQ(w.options->tuningList()->rowCount(), 4);
+    EXPECT_EQ(w.options->tuningList()->currentCell(), QPoint(0, 0));
+    EXPECT_EQ(w.options->tuningList()->cell(0, 0), "Bass 4 Standard");
+}
+
+TEST_F(SettingsWindow, DamagedFilesNeverStopTheStart)
+{
+    QDir().mkpath(dir.filePath("config"));
+    QByteArray junk(70000, '\0');
+    for (int i = 0; i < junk.size(); ++i)
+        junk[i] = static_cast<char>((i * 131 + 7) % 256);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int type;
+        DotStyle style;
+        bool keyboard;
+    };
+    const Case cases[] = {
+        {"empty", "", 0, DotStyle::Dots, true},
+        {"one line", "True", 0, DotStyle::Dots, true},
+        {"binary junk", junk, 0, DotStyle::Dots, true},
+        {"10 MB", QByteArray(10 * 1024 * 1024, '7'), 0, DotStyle::Dots, true},
+        {"abc in a number line", "False\r\nabc\r\n1\r\nFalse\r\n0\r\n", 0, DotStyle::Notes, false},
+        {"a huge number", "False\r\n8\r\n18446744073709551617\r\n", 8, DotStyle::Dots, true},
+        {"CR-only line ends", "False\r2\r2\rFalse\rFalse\r", 2, DotStyle::Degrees, false},
+    };
+    const int errors = FretloreApplication::errorHandler().handledCount();
+    for (const Case& c : cases) {
+        writeFile(path, c.bytes);
+        Window w;
+        EXPECT_EQ(w.state().fretboard.type, c.type) << c.what;
+        EXPECT_EQ(w.state().display.dotStyle, c.style) << c.what;
+        EXPECT_EQ(w.state().fretboard.keyboardShown, c.keyboard) << c.what;
+        EXPECT_EQ(w.window.keyboardStripShown(), c.keyboard) << c.what;
+    }
+    EXPECT_EQ(FretloreApplication::errorHandler().handledCount(), errors);
+}
+
+// Counts the warnings about saving while it lives.
+class SaveWarnings {
+public:
+    SaveWarnings() { previous_ = qInstallMessageHandler(&SaveWarnings::record); }
+    ~SaveWarnings() { qInstallMessageHandler(previous_); }
+    static int count() { return count_; }
+    static void reset() { count_ = 0; }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (message.contains(QLatin1String("settings could not be saved")))
+            ++count_;
+    }
+    static inline int count_ = 0;
+    QtMessageHandler previous_;
+};
+
+TEST_F(SettingsWindow, AFailedSaveSaysSoOnceAndTheWindowStillCloses)
+{
+    const auto closeOnce = [](const char* what) {
+        SaveWarnings warnings;
+        SaveWarnings::reset();
+        const int errors = FretloreApplication::errorHandler().handledCount();
+        Window w;
+        w.window.show();
+        w.options->dotButtons()->button(1)->click();
+        EXPECT_TRUE(w.window.close()) << what;
+        EXPECT_FALSE(w.window.isVisible()) << what;
+        EXPECT_EQ(SaveWarnings::count(), 1) << what;
+        EXPECT_EQ(FretloreApplication::errorHandler().handledCount(), errors + 1) << what;
+    };
+
+    // The configuration directory cannot be made: a file stands in its place.
+    writeFile(dir.filePath("config"), "not a directory");
+    closeOnce("no directory");
+    QFile::remove(dir.filePath("config"));
+
+    // The disk fills while the file is written: the previous file stays whole.
+    QDir().mkpath(dir.filePath("config"));
+    writeFile(path, kFreshFile);
+    {
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 20;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        closeOnce("full disk");
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    }
+    EXPECT_EQ(readFile(path), kFreshFile);
+    EXPECT_EQ(QDir(dir.filePath("config")).entryList(QDir::Files), QStringList{"fretlore.ini"}) << "no leftovers";
+
+    // A directory without write permission (root writes anywhere, so only for other users).
+    if (geteuid() != 0) {
+        QFile::setPermissions(dir.filePath("config"), QFile::ReadOwner | QFile::ExeOwner);
+        closeOnce("read-only directory");
+        QFile::setPermissions(dir.filePath("config"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(readFile(path), kFreshFile);
+    }
+}
+
+// A device that is no longer installed leaves the first output selected, and that is saved.
+TEST_F(SettingsWindow, AMissingDeviceFallsBackToTheFirstOutput)
+{
+    QDir().mkpath(dir.filePath("config"));
+    QByteArray bytes = kFreshFile;
+    bytes.replace("Built-in synthesizer", "Port B");
+    bytes.replace("\r\n100\r\n", "\r\n200\r\n");
+    writeFile(path, bytes);
+
+    DrawingState state;
+    QWidget window;
+    FretboardController controller(state, nullptr, nullptr);
+    OptionsPage page(&controller, &window);
+    struct Case {
+        QStringList outputs;
+        int item;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {{"Built-in synthesizer", "Port A"}, 0, "Built-in synthesizer"},
+        {{"Built-in synthesizer", "Port B", "Port A", "Port B"}, 3, "Port B"},
+    };
+    for (const Case& c : cases) {
+        SettingsKeeper keeper(window, page, controller, path, [&c] { return c.outputs; });
+        keeper.apply();
+        EXPECT_EQ(keeper.sound().deviceItem, c.item);
+        EXPECT_EQ(keeper.sound().volume, 127) << "the volume slider ends at 127";
+        EXPECT_EQ(keeper.current().sound.device, c.saved);
+    }
+}
+
+} // namespace
+} // namespace fretlore
