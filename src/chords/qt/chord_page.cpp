@@ -11,6 +11,7 @@
 #include "chords/chart_store.h"
 #include "chords/qt/chord_shape_view.h"
 #include "fretboard/qt/fretboard_controller.h"
+#include "music/chord_names.h"
 #include "music/chords.h"
 #include "music/pitch.h"
 
