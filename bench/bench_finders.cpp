@@ -2,7 +2,7 @@
 // every string played) and one Find Scale fill (seven picked notes named under their roots).
 //
 // Budget: a Find Chord refresh under 20 µs (a click or a drag on the fretboard names again at once).
-// Run: build/bench_finders --benchmark_min_time=0.5s
+// Run: build/bench_finders --benchmark_min_time=0.5
 
 #include "finders/chord_finder.h"
 #include "finders/scale_finder.h"

@@ -164,6 +164,7 @@ TEST_F(FinderPageTest, FindScaleNamesThePicksUnderTheirRoots)
     EXPECT_EQ(page->title()->text(), "Scale Finder");
     EXPECT_TRUE(page->upperGrid()->isVisible());
     EXPECT_TRUE(page->autoFillBox()->isVisible());
+    EXPECT_FALSE(page->rootList(1)->isVisible());
     EXPECT_EQ(page->upperGrid()->cell(1, 0), "#C bD");
     EXPECT_EQ(page->lowerGrid()->cell(0, 0), "#F bG");
 

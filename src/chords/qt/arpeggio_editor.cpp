@@ -39,7 +39,7 @@ ArpeggioEditor::ArpeggioEditor(QWidget* parent)
     resize(kWidth, kHeight);
 
     hint_->setObjectName(QStringLiteral("arpeggioEditorHint"));
-    hint_->setGeometry(6, 17, 160, 16);
+    hint_->setGeometry(6, 17, 180, 16);
     hint_->setFont(style::uiFont(10));
     hint_->setAutoFillBackground(true);
     QPalette hintPalette = hint_->palette();

@@ -58,6 +58,7 @@ FinderPage::FinderPage(FretboardController* fretboard, QWidget* parent)
         auto* caption = new QLabel(captionOfString(string), this);
         caption->setObjectName(QStringLiteral("rootListCaption%1").arg(string));
         style::makeHeading(caption);
+        caption->setFont(style::uiFont(10, QFont::DemiBold));
         caption->setGeometry(x, kListsTop, kListWidth, 16);
 
         auto* list = new QPlainTextEdit(this);
@@ -85,7 +86,7 @@ FinderPage::FinderPage(FretboardController* fretboard, QWidget* parent)
         grid->setColumnWidths(std::vector<int>(kGridColumns, kGridColumnWidth));
         grid->setDefaultRowHeight(kGridRowHeight);
         grid->setRowCount(kGridRows);
-        grid->setFont(style::uiFont(11));
+        grid->setFont(style::uiFont(10));
         grid->setFocusPolicy(Qt::NoFocus);
         grid->setGeometry(kMargin, gridTop, kGridColumns * kGridColumnWidth, kGridRows * kGridRowHeight);
         grid->setDrawCell([grid](QPainter& p, int column, int row, const QRect& rect) {
@@ -130,10 +131,11 @@ void FinderPage::showScaleGrids(bool shown)
     lower_->setVisible(shown);
     autoFillCaption_->setVisible(shown);
     autoFill_->setVisible(shown);
-    if (shown) {
-        upper_->raise();
-        lower_->raise();
-    }
+    // The grids cover the lists; what they would leave uncovered at the sides goes too.
+    for (QWidget* w : lists_)
+        w->setVisible(!shown);
+    for (QWidget* w : captions_)
+        w->setVisible(!shown);
 }
 
 void FinderPage::enterFindChord()

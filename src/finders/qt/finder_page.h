@@ -26,7 +26,7 @@ class FinderPage : public QWidget {
 public:
     static constexpr int kGridColumns = 6;
     static constexpr int kGridRows = 6;
-    static constexpr int kGridColumnWidth = 120;
+    static constexpr int kGridColumnWidth = 130; // room for "Aeolian (Natural minor)"
     static constexpr int kGridRowHeight = 16;
 
     explicit FinderPage(FretboardController* fretboard, QWidget* parent = nullptr);
