@@ -197,6 +197,24 @@ TEST_F(FinderPageTest, FindScaleNamesThePicksUnderTheirRoots)
     EXPECT_EQ(page->upperGrid()->cell(0, 0), "C");
 }
 
+TEST_F(FinderPageTest, ANewFretboardEmptiesFindScale)
+{
+    pressButton("findScalePageButton");
+    page->autoFillBox()->click();
+    ASSERT_TRUE(state().display.autoFillNotes);
+    click(5, 3);
+    click(4, 2);
+    ASSERT_EQ(state().display.item, "C,E");
+
+    parts.fretboard->chooseFretboardType(6);
+    EXPECT_TRUE(state().display.pickedNotes.empty());
+    EXPECT_EQ(state().display.item, "");
+    EXPECT_EQ(page->upperGrid()->cell(0, 0), "C");
+    EXPECT_EQ(column(0), QStringList{});
+    for (int key = 0; key < kKeyCount; ++key)
+        EXPECT_FALSE(parts.fretboard->renderer().keyPressed(key)) << "auto fill of the old picks, key " << key;
+}
+
 TEST_F(FinderPageTest, TheKeySCopiesTheShownVoicing)
 {
     // The Chords page opens on C maj, open voicing x 3 2 0 1 0.
