@@ -12,6 +12,7 @@
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/qt/fretboard_view.h"
 #include "fretboard/qt/keyboard_strip.h"
+#include "music/chord_names.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
@@ -79,6 +80,9 @@ Parts assemble(MainWindow& window)
     QObject::connect(&window, &MainWindow::scaleReselectRequested, scalesPage, &ScalesPage::reselectScale);
     QObject::connect(&window, &MainWindow::scaleToChordsShown, scalesPage, &ScalesPage::setScaleToChordsVisible);
     QObject::connect(&window, &MainWindow::rootChanged, scalesPage, &ScalesPage::reselectScale);
+
+    // Built now, so that the first click on a finder or a chord type on "Arpeggios" does not pay for it.
+    chordNameTable();
 
     // --- Find Chord and Find Scale (after the chord and scale pages: a new root relabels last) ---
     QWidget* findersSheet = window.sheet(Sheet::Finders);
