@@ -5,6 +5,7 @@
 #include "app/help.h"
 #include "app/larger_view.h"
 #include "app/main_window.h"
+#include "app/picture_button.h"
 #include "fretboard/qt/fretboard_controller.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -82,7 +84,10 @@ TEST(LargerView, DragMovesThePictureAndClosingBringsItBackToTheLeftEdge)
         QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(160, 90));
         EXPECT_EQ(area->pos(), QPoint(60, 240));
 
-        QTest::keyClick(&view, key == Qt::Key_Z ? 'z' : key);
+        if (key == Qt::Key_Z)
+            QTest::keyClick(&view, 'z');
+        else
+            QTest::keyClick(&view, Qt::Key_Escape);
         EXPECT_FALSE(view.isVisible());
         EXPECT_EQ(area->x(), 0);
         EXPECT_TRUE(area->picture().isNull());

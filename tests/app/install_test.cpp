@@ -13,12 +13,12 @@
 namespace fretlore {
 namespace {
 
-struct Run {
+struct ProcessResult {
     int status = -1;
     QString output;
 };
 
-Run run(const QString& program, const QStringList& args)
+ProcessResult run(const QString& program, const QStringList& args)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -35,8 +35,9 @@ TEST(DesktopInstall, InstallsValidDesktopFilesIconsAndAManualWithEveryCommand)
 {
     QTemporaryDir prefix;
     ASSERT_TRUE(prefix.isValid());
-    const Run install = run(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(FRETLORE_BINARY_DIR),
-                                                      QStringLiteral("--prefix"), prefix.path()});
+    const ProcessResult install =
+        run(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(FRETLORE_BINARY_DIR),
+                                      QStringLiteral("--prefix"), prefix.path()});
     ASSERT_EQ(install.status, 0) << install.output.toStdString();
     const QDir root(prefix.path());
 
@@ -46,18 +47,21 @@ TEST(DesktopInstall, InstallsValidDesktopFilesIconsAndAManualWithEveryCommand)
             QFile::exists(root.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/fretlore.png").arg(size))))
             << size;
 
-    const Run desktop = run(QStringLiteral("desktop-file-validate"),
-                            {root.filePath(QStringLiteral("share/applications/org.fretlore.Fretlore.desktop"))});
+    const ProcessResult desktop =
+        run(QStringLiteral("desktop-file-validate"),
+            {root.filePath(QStringLiteral("share/applications/org.fretlore.Fretlore.desktop"))});
     EXPECT_EQ(desktop.status, 0) << desktop.output.toStdString();
     EXPECT_EQ(desktop.output.trimmed(), QString()) << "no errors, warnings or hints";
 
-    const Run metainfo = run(QStringLiteral("appstreamcli"),
-                             {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                              root.filePath(QStringLiteral("share/metainfo/org.fretlore.Fretlore.metainfo.xml"))});
+    const ProcessResult metainfo =
+        run(QStringLiteral("appstreamcli"),
+            {QStringLiteral("validate"), QStringLiteral("--no-net"),
+             root.filePath(QStringLiteral("share/metainfo/org.fretlore.Fretlore.metainfo.xml"))});
     EXPECT_EQ(metainfo.status, 0) << metainfo.output.toStdString();
 
-    const Run manual = run(QStringLiteral("man"), {QStringLiteral("-l"), QStringLiteral("-P"), QStringLiteral("cat"),
-                                                   root.filePath(QStringLiteral("share/man/man1/fretlore.1"))});
+    const ProcessResult manual =
+        run(QStringLiteral("man"), {QStringLiteral("-l"), QStringLiteral("-P"), QStringLiteral("cat"),
+                                    root.filePath(QStringLiteral("share/man/man1/fretlore.1"))});
     ASSERT_EQ(manual.status, 0) << manual.output.toStdString();
     EXPECT_FALSE(manual.output.contains(QStringLiteral("warning"))) << manual.output.toStdString();
     // Justified text may hold extra blanks; words stay whole on a line this wide.

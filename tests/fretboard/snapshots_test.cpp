@@ -64,7 +64,7 @@ TEST(Snapshots, KeepRows25To159OfTheLivePictureUnscaled)
     ASSERT_EQ(snapshot.size(), QSize(790, 135));
     EXPECT_EQ(snapshot.pixel(0, 0), qRgb(25, 230, 0));
     EXPECT_EQ(snapshot.pixel(789, 134), qRgb(159, 96, 789 % 256));
-    EXPECT_TRUE(Snapshot{snapshot, {}}.filled());
+    EXPECT_TRUE((Snapshot{snapshot, {}}.filled()));
     EXPECT_FALSE(Snapshot{}.filled());
 }
 
@@ -183,7 +183,7 @@ std::array<int, 64> quality90Table(bool chroma)
 TEST(Snapshots, SavedCompositeIsAJpegOfQuality90)
 {
     std::array<Snapshot, 3> snapshots{filledSnapshot(QStringLiteral("A"), qRgb(90, 60, 30)), Snapshot{},
-                                  filledSnapshot(QStringLiteral("B"), qRgb(30, 60, 90))};
+                                      filledSnapshot(QStringLiteral("B"), qRgb(30, 60, 90))};
     const QByteArray jpeg = encodeJpeg(composeSnapshots(snapshots, ComposePurpose::Saving), 90);
 
     tjhandle decoder = tjInitDecompress();

@@ -74,23 +74,22 @@ void SnapshotSlot::setPicture(const QImage& picture)
 {
     picture_ = picture;
     prompt_->hide();
-    restretch();
+    shown_ = QImage();
     update();
 }
 
-void SnapshotSlot::restretch() { shown_ = filled() ? stretchLanczos(picture_, size()) : QImage(); }
-
-void SnapshotSlot::resizeEvent(QResizeEvent* event)
+const QImage& SnapshotSlot::shownPicture() const
 {
-    QWidget::resizeEvent(event);
-    restretch();
+    if (filled() && shown_.size() != size())
+        shown_ = stretchLanczos(picture_, size());
+    return shown_;
 }
 
 void SnapshotSlot::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    if (!shown_.isNull()) {
-        p.drawImage(0, 0, shown_);
+    if (filled()) {
+        p.drawImage(0, 0, shownPicture());
         return;
     }
     // An empty slot: a faint frame where the picture will go.

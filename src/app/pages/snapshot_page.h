@@ -31,7 +31,7 @@ public:
     const QImage& picture() const { return picture_; }
     bool filled() const { return picture_.width() == kSnapshotWidth; }
     // The picture as the slot paints it, at the slot's size.
-    const QImage& shownPicture() const { return shown_; }
+    const QImage& shownPicture() const;
     QLabel* prompt() const { return prompt_; }
 
 signals:
@@ -40,13 +40,11 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void restretch();
-
     QImage picture_;
-    QImage shown_;
+    // Stretched when first needed at a size: a hidden slot gets no resize events.
+    mutable QImage shown_;
     QLabel* prompt_;
 };
 

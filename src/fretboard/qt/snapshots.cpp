@@ -73,7 +73,7 @@ QImage composeSnapshots(std::span<const Snapshot> snapshots, ComposePurpose purp
         return {};
 
     QImage composite(kSnapshotWidth, kCompositeRowHeight * filled, QImage::Format_ARGB32_Premultiplied);
-    composite.fill(0);
+    composite.fill(Qt::black); // opaque, so a PNG of it is black too
     QPainter p(&composite);
     const bool saving = purpose == ComposePurpose::Saving;
     QFont font = art::uiFont(saving ? kSavingTextPixels : kViewingTextPixels);
