@@ -44,7 +44,7 @@ QPushButton* textButton(const QString& text, const char* name, QWidget* parent)
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(style::uiFont(11));
+    button->setFont(style::uiFont(10)); // "Restore view" fits the 65 pixels
     // The caption lightens while the mouse is over the button.
     button->setStyleSheet(QStringLiteral("QPushButton { color: #656565; background: #101010; border: 1px solid #262626;"
                                          "  border-radius: 3px; padding: 0; }"
