@@ -1,6 +1,7 @@
 #include "app/about_window.h"
 
 #include "app/larger_view.h"
+#include "app/settings.h"
 #include "art/title_art.h"
 
 #include <QApplication>
@@ -74,6 +75,13 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool splashWantedAtStart() { return true; }
+bool splashWantedAtStart()
+{
+    try {
+        return splashWanted(settingsPath());
+    } catch (const SettingsError&) {
+        return true; // no configuration folder, so no settings file: the default
+    }
+}
 
 } // namespace fretlore

@@ -37,8 +37,8 @@ private:
     QTimer* timer_;
 };
 
-// Whether program entry shows the splash: the settings file's "Show splash screen" choice once it
-// is read; until then, and without a settings file, it is shown.
+// Whether program entry shows the splash: the settings file's "Show splash screen" line, read before
+// the main window exists; without a settings file it is shown.
 bool splashWantedAtStart();
 
 } // namespace fretlore

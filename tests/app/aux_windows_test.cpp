@@ -168,6 +168,18 @@ TEST_F(HelpTest, EveryPageHasASectionAndAFileAlreadyThereIsKept)
     EXPECT_EQ(written.readAll(), QByteArray("<a name=\"context-701\"></a>mine"));
 }
 
+TEST_F(HelpTest, TheSplashFollowsTheSettingsFilesFirstLine)
+{
+    EXPECT_TRUE(splashWantedAtStart()) << "no settings file";
+    QFile settings(config.filePath(QStringLiteral("fretlore.ini")));
+    for (const auto& [first, wanted] : {std::pair{"False", false}, {"True", true}, {"true", false}}) {
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(QByteArray(first) + "\r\n0\r\n");
+        settings.close();
+        EXPECT_EQ(splashWantedAtStart(), wanted) << first;
+    }
+}
+
 TEST_F(HelpTest, AHelpFileThatCannotBeWrittenIsAnError)
 {
     QFile plain(config.filePath(QStringLiteral("plain")));
