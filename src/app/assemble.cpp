@@ -1,7 +1,10 @@
 #include "app/assemble.h"
 
+#include "app/help.h"
+#include "app/larger_view.h"
 #include "app/main_window.h"
 #include "app/pages/options_page.h"
+#include "app/pages/snapshot_page.h"
 #include "app/picture_button.h"
 #include "app/picture_export.h"
 #include "app/settings_keeper.h"
@@ -17,6 +20,7 @@
 #include "sound/qt/system_midi_service.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -54,8 +58,6 @@ Parts assemble(MainWindow& window)
     QWidget* optionsSheet = window.sheet(Sheet::Options);
     auto* options = new OptionsPage(fretboard, optionsSheet);
     options->setGeometry(optionsSheet->rect());
-    QObject::connect(&window, &MainWindow::keyboardOptionToggleRequested, options,
-                     [options] { options->keyboardBox()->click(); });
 
     // --- Chord browser ---
     // The chart store reads and indexes its files on the first "Chords +" selection, not at start-up.
@@ -101,6 +103,39 @@ Parts assemble(MainWindow& window)
         finderPage->copyVoicing(state.display.item);
         window.selectPage(Page::FindChord);
     });
+
+    // --- 3 In a Row and the larger view ---
+    auto* largerView = new LargerViewWindow(&window);
+    parts.largerView = largerView;
+    QWidget* snapshotsSheet = window.sheet(Sheet::Snapshots);
+    auto* snapshots =
+        new SnapshotPage(fretboard, largerView, window.container(), window.titleBarHeight(), snapshotsSheet);
+    snapshots->setGeometry(QRect(QPoint(0, 0), snapshotsSheet->parentWidget()->size()));
+    parts.snapshots = snapshots;
+    snapshots->setCaptionSource([&window, chordPage, scalesPage] {
+        return snapshotCaption(window.state().display.mode, chordPage->chordNameLabel()->text(),
+                               scalesPage->caption()->text(), window.previousPage());
+    });
+    QObject::connect(window.magnifierButton(), &QAbstractButton::clicked, largerView, [largerView, fretboard] {
+        largerView->showPicture(fretboard->renderer().view(), screenArea().height() / 4);
+    });
+    QObject::connect(&window, &MainWindow::zoomRequested, &window, [&window, snapshots] {
+        if (snapshots->isEnlarged())
+            snapshots->magnifierButton()->click();
+        else
+            window.magnifierButton()->click();
+    });
+    // The title bar's double click leaves the strip alone while the snapshots cover the window.
+    QObject::connect(&window, &MainWindow::keyboardOptionToggleRequested, options, [options, snapshots] {
+        if (!snapshots->isEnlarged())
+            options->keyboardBox()->click();
+    });
+
+    // --- help ---
+    auto* help = new HelpWindow(&window);
+    parts.help = help;
+    QObject::connect(&window, &MainWindow::helpRequested, help,
+                     [&window, help] { help->showContext(helpContext(window.state().page)); });
 
     // --- settings file: applied once every option exists, written when the window closes ---
     QString settingsFile;

@@ -6,11 +6,17 @@ namespace fretlore {
 
 class MainWindow;
 class FretboardController;
+class HelpWindow;
+class LargerViewWindow;
 class SettingsKeeper;
+class SnapshotPage;
 
 struct Parts {
     FretboardController* fretboard = nullptr;
     SettingsKeeper* settings = nullptr;
+    SnapshotPage* snapshots = nullptr;
+    LargerViewWindow* largerView = nullptr;
+    HelpWindow* help = nullptr;
 };
 
 // Builds every part on the window, in start-up order, and applies the settings file last. The

@@ -1,7 +1,14 @@
+#include "app/about_window.h"
 #include "app/assemble.h"
 #include "app/cli.h"
 #include "app/error_handling.h"
 #include "app/main_window.h"
+#include "app/pages/snapshot_page.h"
+#include "art/title_art.h"
+
+#include <QIcon>
+#include <QPixmap>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -9,9 +16,26 @@ int main(int argc, char** argv)
         return fretlore::cli::run(argc, argv);
 
     fretlore::FretloreApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(fretlore::art::appIcon(256))));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.fretlore.Fretlore"));
+
+    // The About window comes first: it is the splash while the rest starts.
+    fretlore::AboutWindow about;
+    const bool splash = fretlore::splashWantedAtStart();
+    if (splash)
+        about.showSplash();
+
     fretlore::MainWindow window;
-    fretlore::assemble(window);
+    const fretlore::Parts parts = fretlore::assemble(window);
+    QObject::connect(&window, &fretlore::MainWindow::aboutRequested, &about, &fretlore::AboutWindow::showAbout);
+    QObject::connect(parts.snapshots, &fretlore::SnapshotPage::aboutRequested, &about,
+                     &fretlore::AboutWindow::showAbout);
     fretlore::FretloreApplication::errorHandler().setErrorWindow(new fretlore::ErrorWindow);
-    window.show();
+
+    // The splash stays on its own for a second before the window joins it.
+    if (splash)
+        QTimer::singleShot(1000, &window, [&window] { window.show(); });
+    else
+        window.show();
     return app.exec();
 }

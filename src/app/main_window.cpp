@@ -275,6 +275,8 @@ void MainWindow::buildPages()
 
 QWidget* MainWindow::sheet(Sheet sheet) const { return pages_->widget(static_cast<int>(sheet)); }
 
+int MainWindow::titleBarHeight() const { return titleBar_->height(); }
+
 Sheet MainWindow::currentSheet() const { return static_cast<Sheet>(pages_->currentIndex()); }
 
 PictureButton* MainWindow::pageButton(Page page) const
@@ -478,7 +480,10 @@ void MainWindow::keyPress(QChar c)
         synthPad_->click();
         break;
     case u'z':
-        magnifier_->click();
+        if (isSignalConnected(QMetaMethod::fromSignal(&MainWindow::zoomRequested)))
+            emit zoomRequested();
+        else
+            magnifier_->click();
         break;
     case u'c':
         if (isFinderPage(state_.page))

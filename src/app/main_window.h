@@ -57,6 +57,7 @@ public:
     PictureButton* magnifierButton() const { return magnifier_; }
     PictureButton* helpButton() const { return help_; }
     PictureButton* maximiseButton() const { return maximise_; }
+    int titleBarHeight() const;
 
     // Page selection as a mouse press on a page button does.
     void selectPage(PictureButton* button, Qt::MouseButton mouseButton);
@@ -85,6 +86,8 @@ signals:
     void copyVoicingToFinderRequested();
     // The title bar's double click; unconnected, the window shows or hides the strip itself.
     void keyboardOptionToggleRequested();
+    // The "z" key; unconnected, it presses the root bar's magnifier.
+    void zoomRequested();
     // Page changes, in the order the pages must follow them.
     void scaleToChordsShown(bool shown);
     void findChordEntered();

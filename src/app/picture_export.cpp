@@ -12,8 +12,8 @@ namespace fretlore {
 
 namespace {
 
+const QString kJpegFilter = QStringLiteral("JPEG Image File (*.jpg *.jpeg)");
 const QString kPngFilter = QStringLiteral("PNG picture (*.png)");
-const QString kJpegFilter = QStringLiteral("JPEG picture (*.jpg *.jpeg)");
 
 QString& lastFolder()
 {
@@ -23,23 +23,41 @@ QString& lastFolder()
 
 } // namespace
 
+QString askPictureFileName(QWidget* parent, const QString& title, const QString& suggestedName)
+{
+    QString filter = kJpegFilter;
+    QString path = QFileDialog::getSaveFileName(parent, title, QDir(lastFolder()).filePath(suggestedName),
+                                                kJpegFilter + QStringLiteral(";;") + kPngFilter, &filter);
+    if (path.isEmpty())
+        return {};
+    if (!isPictureFileName(path))
+        path += filter == kPngFilter ? QStringLiteral(".png") : QStringLiteral(".jpg");
+    lastFolder() = QFileInfo(path).absolutePath();
+    return path;
+}
+
+bool savePicture(QWidget* parent, const QImage& picture, const QString& path, const QString& title)
+{
+    const QString failure = writePictureFile(picture, path);
+    if (failure.isEmpty())
+        return true;
+    auto* message = new QMessageBox(QMessageBox::Warning, title,
+                                    QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), failure),
+                                    QMessageBox::Ok, parent);
+    message->setObjectName(QStringLiteral("pictureSaveFailure"));
+    message->setAttribute(Qt::WA_DeleteOnClose);
+    message->open();
+    return false;
+}
+
 void saveFretboardImage(QWidget* parent, FretboardController& fretboard, bool withKeyboard)
 {
     // Taken before the dialog opens: the picture as the user asked for it.
     const QImage picture = fretboardPicture(fretboard.renderer(), withKeyboard);
-    QString filter = kPngFilter;
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save fretboard image"),
-                                                QDir(lastFolder()).filePath(QStringLiteral("fretboard.png")),
-                                                kPngFilter + QStringLiteral(";;") + kJpegFilter, &filter);
-    if (path.isEmpty())
-        return;
-    if (!isPictureFileName(path))
-        path += filter == kJpegFilter ? QStringLiteral(".jpg") : QStringLiteral(".png");
-    lastFolder() = QFileInfo(path).absolutePath();
-    const QString failure = writePictureFile(picture, path);
-    if (!failure.isEmpty())
-        QMessageBox::warning(parent, QStringLiteral("Save fretboard image"),
-                             QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), failure));
+    const QString title = QStringLiteral("Save fretboard image");
+    const QString path = askPictureFileName(parent, title, QStringLiteral("fretboard.jpg"));
+    if (!path.isEmpty())
+        savePicture(parent, picture, path, title);
 }
 
 } // namespace fretlore

@@ -1,4 +1,10 @@
 #pragma once
+// Saving pictures from the window: the save dialog, which opens in the folder used last and offers
+// JPEG first (PNG by a name ending in .png), and the message that tells a failure without stopping
+// the window.
+
+#include <QImage>
+#include <QString>
 
 class QWidget;
 
@@ -6,9 +12,16 @@ namespace fretlore {
 
 class FretboardController;
 
+// Asks for a file name; empty when the user cancels. A name without a picture ending gets the one
+// of the chosen filter.
+QString askPictureFileName(QWidget* parent, const QString& title, const QString& suggestedName);
+
+// Writes the picture through the shared picture writer. A failure is told in a message that does
+// not block the window, and leaves nothing on disk. Returns whether the file was written.
+bool savePicture(QWidget* parent, const QImage& picture, const QString& path, const QString& title);
+
 // "Save fretboard image": asks for a file and saves the live picture (the keyboard strip above the
-// fretboard when it is shown) as PNG or JPEG by the name's ending. A failure is told in a message
-// and changes nothing on disk. The dialog opens in the folder used last.
+// fretboard when it is shown).
 void saveFretboardImage(QWidget* parent, FretboardController& fretboard, bool withKeyboard);
 
 } // namespace fretlore

@@ -1,0 +1,87 @@
+#include "app/about_window.h"
+
+#include "app/larger_view.h"
+#include "app/settings.h"
+#include "art/title_art.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+
+namespace fretlore {
+
+AboutWindow::AboutWindow(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), picture_(new QLabel(this)),
+      timer_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("aboutWindow"));
+    // The splash may close before the main window first shows; that must not end the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(QStringLiteral("About"));
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(0xe2, 0xe2, 0xe2));
+    setPalette(grey);
+
+    const QImage art = art::aboutPicture(QStringLiteral(FRETLORE_VERSION));
+    picture_->setObjectName(QStringLiteral("aboutPicture"));
+    picture_->setPixmap(QPixmap::fromImage(art));
+    picture_->setGeometry(1, 1, art.width(), art.height());
+    picture_->setCursor(Qt::PointingHandCursor);
+    picture_->installEventFilter(this);
+    setFixedSize(art.width() + 2, art.height() + 2);
+
+    timer_->setObjectName(QStringLiteral("aboutTimer"));
+    timer_->setSingleShot(true);
+    timer_->setInterval(kTimerMs);
+    connect(timer_, &QTimer::timeout, this, &QDialog::close);
+    timer_->start();
+}
+
+void AboutWindow::centre()
+{
+    const QRect screen = screenArea();
+    move(screen.center() - rect().center());
+}
+
+void AboutWindow::showSplash()
+{
+    centre();
+    show();
+    raise();
+    repaint();
+    QApplication::processEvents();
+}
+
+void AboutWindow::showAbout()
+{
+    centre();
+    exec();
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    close();
+}
+
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == picture_ && event->type() == QEvent::MouseButtonPress) {
+        close();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool splashWantedAtStart()
+{
+    try {
+        return splashWanted(settingsPath());
+    } catch (const SettingsError&) {
+        return true; // no configuration folder, so no settings file: the default
+    }
+}
+
+} // namespace fretlore

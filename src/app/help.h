@@ -1,0 +1,41 @@
+#pragma once
+// The help: one HTML file with a section for each page, carried in the resources and written into
+// the configuration directory on the first request, then shown in the help window at the section
+// of the current page.
+
+#include "fretboard/page.h"
+
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace fretlore {
+
+// The section number of each page, 701 (Chords) to 709 (Options).
+int helpContext(Page page);
+
+// "Fretlore.html" in the configuration directory: FRETLORE_CONFIG_DIR when set, otherwise
+// "fretlore" in the user's configuration folder.
+QString helpFilePath();
+
+// Writes the help file from the resources when there is none yet; a file already there is used
+// as it is. Throws std::runtime_error when it cannot be written (nothing partial is left behind).
+void ensureHelpFile(const QString& path);
+
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+
+    // Makes sure the help file exists, opens it at the page's section and brings the window up.
+    void showContext(int context);
+    int currentContext() const { return context_; }
+    QTextBrowser* browser() const { return browser_; }
+
+private:
+    QTextBrowser* browser_;
+    int context_ = 0;
+};
+
+} // namespace fretlore
