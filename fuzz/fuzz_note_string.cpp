@@ -19,7 +19,7 @@ void check(bool condition)
         std::abort();
 }
 
-void checkList(const ParsedNotes& parsed, const MidiGenSettings& s)
+void checkList(const ParsedNotes& parsed, const PlayerSettings& s)
 {
     std::int64_t previous = 0;
     for (const ListEvent& e : parsed.events) {
@@ -59,12 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 10)
         return 0;
     // Ten bytes of settings, deliberately reaching outside the ranges the setters allow.
-    MidiGenSettings s;
+    PlayerSettings s;
     s.volume = static_cast<std::int8_t>(data[0]);
     s.pan = static_cast<std::int8_t>(data[1]);
     s.pitchBend = static_cast<std::int8_t>(data[2]);
-    s.pbDelay = static_cast<std::int8_t>(data[3]);
-    s.pbDuration = static_cast<std::int8_t>(data[4]);
+    s.pitchBendDelay = static_cast<std::int8_t>(data[3]);
+    s.pitchBendDuration = static_cast<std::int8_t>(data[4]);
     s.duration = data[5] & 0x80 ? 0xFFFFFF00u | data[5] : data[5];
     s.octave = static_cast<std::int8_t>(data[6]) / 8;
     s.instrument = data[7];

@@ -39,9 +39,9 @@ private:
 
 } // namespace
 
-StreamBuffer openingEvents(const MidiGenSettings& raw)
+StreamBuffer openingEvents(const PlayerSettings& raw)
 {
-    const MidiGenSettings s = clamped(raw);
+    const PlayerSettings s = clamped(raw);
     const int ch = s.channel;
     const int dr = kDrumChannel;
     const int pan = 64 + s.pan * 63 / 100;
@@ -65,9 +65,9 @@ StreamBuffer openingEvents(const MidiGenSettings& raw)
     };
 }
 
-StreamBuffer buildStream(const ParsedNotes& notes, const MidiGenSettings& raw)
+StreamBuffer buildStream(const ParsedNotes& notes, const PlayerSettings& raw)
 {
-    const MidiGenSettings s = clamped(raw);
+    const PlayerSettings s = clamped(raw);
     StreamBuffer buffer = openingEvents(s);
     Appender append(buffer);
     const bool channelIsDrum = s.channel == kDrumChannel;
@@ -95,9 +95,9 @@ StreamBuffer buildStream(const ParsedNotes& notes, const MidiGenSettings& raw)
         if (glide && !glideDone && e.kind == ListEventKind::NoteOff) {
             glideDone = true;
             const std::uint64_t g = delta;
-            const std::uint64_t start = g * static_cast<std::uint64_t>(s.pbDelay) / 100;
-            const std::uint64_t steps = (g - start) * static_cast<std::uint64_t>(s.pbDuration) / 100;
-            if (g != 0 && s.pbDuration != 0 && s.pbDelay != 100 && steps != 0 && steps <= 8191) {
+            const std::uint64_t start = g * static_cast<std::uint64_t>(s.pitchBendDelay) / 100;
+            const std::uint64_t steps = (g - start) * static_cast<std::uint64_t>(s.pitchBendDuration) / 100;
+            if (g != 0 && s.pitchBendDuration != 0 && s.pitchBendDelay != 100 && steps != 0 && steps <= 8191) {
                 const int step = (s.pitchBend * 8191 / 120) / static_cast<int>(steps);
                 for (int k = 1; k <= static_cast<int>(steps); ++k) {
                     const int value = 8192 + k * step;

@@ -41,11 +41,11 @@ constexpr int data2Of(std::uint32_t word) { return static_cast<int>((word >> 16)
 constexpr bool wantsPosition(std::uint32_t word) { return (word & kPositionFlag) != 0; }
 
 // The 15 opening controller events of every stream.
-StreamBuffer openingEvents(const MidiGenSettings& settings);
+StreamBuffer openingEvents(const PlayerSettings& settings);
 
 // The whole buffer: opening events, the program change to the instrument when the list does not
 // start with one, the list events, and the pitch glide. Events beyond 5,461 are dropped.
-StreamBuffer buildStream(const ParsedNotes& notes, const MidiGenSettings& settings);
+StreamBuffer buildStream(const ParsedNotes& notes, const PlayerSettings& settings);
 
 // The buffer as the little-endian bytes of the platform's stream records.
 std::vector<std::uint8_t> streamBytes(const StreamBuffer& buffer);

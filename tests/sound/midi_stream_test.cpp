@@ -9,7 +9,7 @@
 namespace fretlore::sound {
 namespace {
 
-StreamBuffer streamOf(const std::string& text, const MidiGenSettings& s = {})
+StreamBuffer streamOf(const std::string& text, const PlayerSettings& s = {})
 {
     return buildStream(parseNoteString(text, s), s);
 }
@@ -49,7 +49,7 @@ TEST(StreamBuilder, C4WithTheDefaults)
 
 TEST(StreamBuilder, OpeningControllersFollowTheProperties)
 {
-    MidiGenSettings s;
+    PlayerSettings s;
     s.volume = 50;
     s.pan = -100;
     s.reverb = 100;
@@ -84,14 +84,14 @@ TEST(StreamBuilder, ProgramChangeIsInsertedOnlyWhenTheListDoesNotStartWithOne)
 {
     EXPECT_EQ(body(streamOf("I24,C4")), (StreamBuffer{{0, 0, 0x000018c0}, {0, 0, 0x007f3090}, {50, 0, 0x00003090}}));
 
-    MidiGenSettings s;
+    PlayerSettings s;
     s.instrument = 24;
     EXPECT_EQ(body(streamOf("C4", s)).front(), (StreamEvent{0, 0, 0x000018c0}));
 }
 
 TEST(StreamBuilder, DrumSoundsPlayOnTheDrumChannelAsTheirKeys)
 {
-    MidiGenSettings s;
+    PlayerSettings s;
     s.instrument = 131; // percussion key 38
     EXPECT_EQ(body(streamOf("C4", s)), (StreamBuffer{{0, 0, 0x00007fc0}, {0, 0, 0x007f2699}, {50, 0, 0x00002699}}));
 
@@ -110,7 +110,7 @@ TEST(StreamBuilder, DrumSoundsPlayOnTheDrumChannelAsTheirKeys)
 
 TEST(StreamBuilder, PitchGlideBeforeTheFirstNoteOff)
 {
-    MidiGenSettings s;
+    PlayerSettings s;
     s.pitchBend = 120;
     s.duration = 4;
     // g = 4, start 0, 4 steps of 8191 / 4 = 2047.
@@ -127,8 +127,8 @@ TEST(StreamBuilder, PitchGlideBeforeTheFirstNoteOff)
 
     // Delay half the gap, glide over 40 % of the rest, downwards.
     s.duration = 20;
-    s.pbDelay = 50;
-    s.pbDuration = 40;
+    s.pitchBendDelay = 50;
+    s.pitchBendDuration = 40;
     s.pitchBend = -60;
     const StreamBuffer d = body(streamOf("C4", s));
     // g = 20: start 10, steps 4, step = (-60 * 8191 / 120) / 4 = -4095 / 4 = -1023.
@@ -146,7 +146,7 @@ TEST(StreamBuilder, NoGlideWhenItsConditionsFail)
 {
     struct Case {
         const char* text;
-        int pitchBend, pbDelay, pbDuration;
+        int pitchBend, pitchBendDelay, pitchBendDuration;
         std::uint32_t duration;
     };
     for (const Case& c : std::vector<Case>{
@@ -158,10 +158,10 @@ TEST(StreamBuilder, NoGlideWhenItsConditionsFail)
              {"C4", 120, 0, 1, 50},         // 50 * 1 / 100 = 0 steps
              {"C4", 120, 0, 100, 8192},     // more steps than the bend has values
          }) {
-        MidiGenSettings s;
+        PlayerSettings s;
         s.pitchBend = c.pitchBend;
-        s.pbDelay = c.pbDelay;
-        s.pbDuration = c.pbDuration;
+        s.pitchBendDelay = c.pitchBendDelay;
+        s.pitchBendDuration = c.pitchBendDuration;
         s.duration = c.duration;
         for (const StreamEvent& e : streamOf(c.text, s))
             EXPECT_NE(statusOf(e.word) & 0xF0, 0xE0) << c.text;
@@ -197,7 +197,7 @@ TEST(StreamBuilder, BytesAreLittleEndianTwelveAnEvent)
 TEST(StreamBuilder, DeltasAddUpToTheEventTimes)
 {
     const StreamBuffer b = streamOf("E3,7,B3,E4", [] {
-        MidiGenSettings s;
+        PlayerSettings s;
         s.duration = 100;
         return s;
     }());

@@ -1,9 +1,9 @@
 #include "command_run.h"
 #include "wav_reader.h"
 
+#include "app/commands/sound_commands.h"
 #include "sound/midi_stream.h"
 #include "sound/note_string.h"
-#include "app/commands/sound_commands.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -20,9 +20,12 @@ namespace {
 
 using fretlore::test_support::CommandRun;
 
-CommandRun play(const QStringList& args) { return fretlore::test_support::runCommand(fretlore::test_support::named("play"), args); }
+CommandRun play(const QStringList& args)
+{
+    return fretlore::test_support::runCommand(fretlore::test_support::named("play"), args);
+}
 
-QString expectedLines(const std::string& text, const sound::MidiGenSettings& s = {})
+QString expectedLines(const std::string& text, const sound::PlayerSettings& s = {})
 {
     QString lines;
     for (const sound::StreamEvent& e : sound::buildStream(sound::parseNoteString(text, s), s))
@@ -43,12 +46,12 @@ TEST(PlayCommand, EventsOfC4)
 
 TEST(PlayCommand, EventsOfTheEdgeCases)
 {
-    sound::MidiGenSettings hundred;
+    sound::PlayerSettings hundred;
     hundred.duration = 100;
     struct Case {
         QStringList args;
         std::string text;
-        sound::MidiGenSettings settings;
+        sound::PlayerSettings settings;
     };
     for (const Case& c : std::vector<Case>{
              {{"c # 5 ; 1 0 0"}, "C#5;100", {}},

@@ -2,7 +2,7 @@
 
 #include "sound/midi_stream.h"
 #include "sound/note_string.h"
-#include "sound/qt/midi_gen.h"
+#include "sound/qt/note_player.h"
 #include "sound/qt/offline_render_service.h"
 #include "sound/qt/system_midi_service.h"
 
@@ -72,13 +72,13 @@ struct PlayOptions {
     int item = 0;
     bool events = false;
     QString wav;
-    sound::MidiGenSettings settings;
+    sound::PlayerSettings settings;
     quint64 loops = 1;
 };
 
-void configure(TMidiGen& player, const PlayOptions& o)
+void configure(NotePlayer& player, const PlayOptions& o)
 {
-    player.setInstrument(static_cast<TMidiGen::TMGInstrument>(o.settings.instrument));
+    player.setInstrument(static_cast<NotePlayer::Instrument>(o.settings.instrument));
     player.setDuration(o.settings.duration);
     player.setVolume(o.settings.volume);
     player.setSustain(o.settings.sustain);
@@ -86,27 +86,27 @@ void configure(TMidiGen& player, const PlayOptions& o)
 }
 
 // Runs the event loop until the player's stream has closed.
-void waitUntilClosed(TMidiGen& player, bool stopOnInterrupt)
+void waitUntilClosed(NotePlayer& player, bool stopOnInterrupt)
 {
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (stopOnInterrupt && interrupted.exchange(false))
-            player.Stop();
-        if (!player.IsPlaying())
+            player.stop();
+        if (!player.isPlaying())
             loop.quit();
     });
     poll.start(20);
-    if (player.IsPlaying())
+    if (player.isPlaying())
         loop.exec();
 }
 
 int renderWav(const PlayOptions& o, QTextStream& err)
 {
     sound::OfflineRenderService service;
-    TMidiGen player(&service);
+    NotePlayer player(&service);
     configure(player, o);
-    if (!player.PlayString(o.text)) {
+    if (!player.playString(o.text)) {
         const QString why = service.errorString().isEmpty()
                                 ? QStringLiteral("the built-in synthesizer could not render it")
                                 : service.errorString();
@@ -131,15 +131,15 @@ int playLive(const PlayOptions& o, QTextStream& err)
                 : QStringLiteral("the outputs are 0 to %1 (see `fretlore devices`)").arg(outputs.size() - 1);
         return fail(err, QStringLiteral("there is no MIDI output %1; %2").arg(o.item).arg(which));
     }
-    TMidiGen player(service);
+    NotePlayer player(service);
     configure(player, o);
-    player.SetDevice(o.item - 1);
-    if (!player.MidiAvailable()) {
+    player.setDevice(o.item - 1);
+    if (!player.outputAvailable()) {
         return fail(err, QStringLiteral("the MIDI output %1 (%2) cannot be opened").arg(o.item).arg(outputs.at(o.item)),
                     kRunFailure);
     }
     InterruptGuard guard;
-    if (!player.PlayString(o.text)) {
+    if (!player.playString(o.text)) {
         return fail(
             err, QStringLiteral("the MIDI output %1 (%2) did not play the string").arg(o.item).arg(outputs.at(o.item)),
             kRunFailure);
