@@ -1,9 +1,16 @@
 // The note-string player's own work before a sound starts: parsing and building the stream buffer
-// happen on the UI thread between the key press and the first note.
+// happen on the UI thread between the key press and the first note. And `fretlore play --wav`, whose
+// time must grow linearly with the length of the sound.
 //   cmake --build <build> --target bench_sound && <build>/bench_sound
 
+#include "app/cli.h"
 #include "sound/midi_stream.h"
 #include "sound/note_string.h"
+
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTextStream>
 
 #include <benchmark/benchmark.h>
 
@@ -39,5 +46,31 @@ static void BM_ParseAndBuildFullBuffer(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ParseAndBuildFullBuffer)->Unit(benchmark::kMicrosecond);
+
+// One note of 50 s rendered N times into a WAV file: 50 s of sound (budget 2 s) and 900 s, the most
+// that --wav writes (budget 60 s). The time per second of sound stays the same.
+static void BM_RenderWav(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.wav"));
+    const QString loops = QString::number(state.range(0));
+    for (auto _ : state) {
+        QString outText;
+        QString errText;
+        QTextStream out(&outText);
+        QTextStream err(&errText);
+        const int status = fretlore::cli::dispatch({QStringLiteral("play"), QStringLiteral("--wav"), path,
+                                                    QStringLiteral("--loops"), loops, QStringLiteral("C4;5000")},
+                                                   out, err);
+        if (status != 0) {
+            err.flush();
+            state.SkipWithError(errText.toStdString().c_str());
+            break;
+        }
+    }
+    state.counters["sound_s"] = static_cast<double>(50 * state.range(0));
+    state.counters["file_MB"] = static_cast<double>(QFile(path).size()) / 1e6;
+}
+BENCHMARK(BM_RenderWav)->Arg(1)->Arg(18)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -42,14 +42,21 @@ void checkStream(const StreamBuffer& buffer)
     check(buffer.size() <= kMaxStreamEvents);
     check(streamBytes(buffer).size() == buffer.size() * kStreamEventSize);
     check(streamBytes(buffer).size() <= kMaxStreamBytes);
+    // Every note on has its note off later in the buffer, also when a long string was cut.
+    int held[16][128] = {};
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         const StreamEvent& e = buffer[i];
+        if ((statusOf(e.word) & 0xF0) == 0x90)
+            held[statusOf(e.word) & 0x0F][data1Of(e.word)] += data2Of(e.word) > 0 ? 1 : -1;
         check(e.streamId == 0);
         check((e.word & 0xBF000000u) == 0);       // bits 24..29 and 31 clear
         check(wantsPosition(e.word) == (i == 0)); // only the first event asks for a position
         check(statusOf(e.word) >= 0x80);
         check(data1Of(e.word) < 0x80 && data2Of(e.word) < 0x80);
     }
+    for (const auto& channel : held)
+        for (int count : channel)
+            check(count == 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "sound/midi_stream.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <limits>
 
@@ -25,9 +26,6 @@ public:
     explicit Appender(StreamBuffer& buffer) : buffer_(buffer) {}
     void operator()(std::uint64_t delta, std::uint32_t word)
     {
-        // The stream block is limited; what does not fit is dropped.
-        if (buffer_.size() >= kMaxStreamEvents)
-            return;
         const auto d =
             static_cast<std::uint32_t>(std::min<std::uint64_t>(delta, std::numeric_limits<std::uint32_t>::max()));
         buffer_.push_back({d, 0, word});
@@ -36,6 +34,57 @@ public:
 private:
     StreamBuffer& buffer_;
 };
+
+bool isNoteEvent(std::uint32_t word) { return (statusOf(word) & 0xF0) == kNoteOn; }
+bool isNoteOff(std::uint32_t word) { return isNoteEvent(word) && data2Of(word) == 0; }
+std::size_t keyIndex(std::uint32_t word)
+{
+    return static_cast<std::size_t>((statusOf(word) & 0x0F) * 128 + data1Of(word));
+}
+
+// Cuts a buffer that is longer than one stream block: it keeps the longest beginning that, with the
+// note offs of the notes still held at the cut, fits; those offs keep their times, so that no key
+// is left down and every kept note lasts as written.
+void fitIntoOneBlock(StreamBuffer& buffer)
+{
+    std::array<int, 16 * 128> held{};
+    std::size_t heldTotal = 0;
+    std::size_t keep = 0;
+    // keep + heldTotal never decreases as keep grows: a note on adds two events, an off of a held
+    // note none, any other event one.
+    while (keep < buffer.size()) {
+        const std::uint32_t word = buffer[keep].word;
+        std::size_t next = heldTotal;
+        if (isNoteEvent(word)) {
+            const int count = held[keyIndex(word)];
+            next = isNoteOff(word) ? (count > 0 ? heldTotal - 1 : heldTotal) : heldTotal + 1;
+        }
+        if (keep + 1 + next > kMaxStreamEvents)
+            break;
+        if (isNoteEvent(word)) {
+            int& count = held[keyIndex(word)];
+            count = isNoteOff(word) ? std::max(count - 1, 0) : count + 1;
+        }
+        heldTotal = next;
+        ++keep;
+    }
+
+    StreamBuffer fitted(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(keep));
+    std::uint64_t gap = 0; // ticks since the last kept event
+    for (std::size_t i = keep; i < buffer.size() && heldTotal > 0; ++i) {
+        gap += buffer[i].delta;
+        const std::uint32_t word = buffer[i].word;
+        if (!isNoteOff(word) || held[keyIndex(word)] == 0)
+            continue;
+        --held[keyIndex(word)];
+        --heldTotal;
+        const auto delta =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(gap, std::numeric_limits<std::uint32_t>::max()));
+        fitted.push_back({delta, 0, word});
+        gap = 0;
+    }
+    buffer = std::move(fitted);
+}
 
 } // namespace
 
@@ -65,7 +114,7 @@ StreamBuffer openingEvents(const PlayerSettings& raw)
     };
 }
 
-StreamBuffer buildStream(const ParsedNotes& notes, const PlayerSettings& raw)
+StreamBuffer buildStream(const ParsedNotes& notes, const PlayerSettings& raw, bool* cut)
 {
     const PlayerSettings s = clamped(raw);
     StreamBuffer buffer = openingEvents(s);
@@ -108,6 +157,11 @@ StreamBuffer buildStream(const ParsedNotes& notes, const PlayerSettings& raw)
         }
         append(delta, shortMessage(kNoteOn | e.channel, key, velocity));
     }
+    const bool tooLong = buffer.size() > kMaxStreamEvents;
+    if (tooLong)
+        fitIntoOneBlock(buffer);
+    if (cut)
+        *cut = tooLong;
     return buffer;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -168,22 +169,48 @@ TEST(StreamBuilder, NoGlideWhenItsConditionsFail)
     }
 }
 
-TEST(StreamBuilder, TheBufferHoldsAtMost65535Bytes)
+TEST(StreamBuilder, ALongStringIsCutWhereEveryKeptNoteStillEnds)
 {
+    // Too many notes for one 65,535-byte block: notes at tick 0 on several keys, their offs at 50
+    // and a second run of notes after them.
     std::string text;
     for (int i = 0; i < 3000; ++i)
-        text += "C4,";
-    const StreamBuffer b = streamOf(text);
-    EXPECT_EQ(b.size(), kMaxStreamEvents);
+        text += i % 3 == 0 ? "C4," : i % 3 == 1 ? "E4," : "G4,";
+    text += "100;D4;20";
+    for (int i = 0; i < 10; ++i)
+        text += ",A4";
+    bool cut = false;
+    const PlayerSettings s;
+    const StreamBuffer b = buildStream(parseNoteString(text, s), s, &cut);
+    EXPECT_TRUE(cut);
     EXPECT_EQ(kMaxStreamEvents, 5461u);
+    EXPECT_LE(b.size(), kMaxStreamEvents);
     EXPECT_LE(streamBytes(b).size(), kMaxStreamBytes);
-    // What fits is the beginning: the 3000 note ons at tick 0, then as many offs as there is room for.
+    // The beginning is kept: as many notes at tick 0 as fit with their offs, each off at tick 50.
+    std::map<int, int> held;
     int ons = 0;
-    int offs = 0;
-    for (const StreamEvent& e : body(b))
-        (data2Of(e.word) == 127 ? ons : offs) += statusOf(e.word) == 0x90 ? 1 : 0;
-    EXPECT_EQ(ons, 3000);
-    EXPECT_EQ(offs, 5461 - 16 - 3000);
+    std::uint64_t time = 0;
+    for (const StreamEvent& e : body(b)) {
+        time += e.delta;
+        if (statusOf(e.word) != 0x90)
+            continue;
+        if (data2Of(e.word) == 127) {
+            EXPECT_EQ(time, 0u);
+            ++held[data1Of(e.word)];
+            ++ons;
+        } else {
+            EXPECT_EQ(time, 50u);
+            EXPECT_GT(held[data1Of(e.word)]--, 0) << "an off without its note";
+        }
+    }
+    EXPECT_EQ(ons, (5461 - 16) / 2);
+    for (const auto& [key, count] : held)
+        EXPECT_EQ(count, 0) << "key " << key << " left down";
+
+    // A string that fits is not cut.
+    cut = true;
+    EXPECT_EQ(buildStream(parseNoteString("C4,E4", s), s, &cut).size(), 16u + 4u);
+    EXPECT_FALSE(cut);
 }
 
 TEST(StreamBuilder, BytesAreLittleEndianTwelveAnEvent)
