@@ -19,7 +19,7 @@ void check(bool condition)
         std::abort();
 }
 
-void checkList(const ParsedNotes& parsed, const MidiGenSettings& s)
+void checkList(const ParsedNotes& parsed, const PlayerSettings& s)
 {
     std::int64_t previous = 0;
     for (const ListEvent& e : parsed.events) {
@@ -42,14 +42,21 @@ void checkStream(const StreamBuffer& buffer)
     check(buffer.size() <= kMaxStreamEvents);
     check(streamBytes(buffer).size() == buffer.size() * kStreamEventSize);
     check(streamBytes(buffer).size() <= kMaxStreamBytes);
+    // Every note on has its note off later in the buffer, also when a long string was cut.
+    int held[16][128] = {};
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         const StreamEvent& e = buffer[i];
+        if ((statusOf(e.word) & 0xF0) == 0x90)
+            held[statusOf(e.word) & 0x0F][data1Of(e.word)] += data2Of(e.word) > 0 ? 1 : -1;
         check(e.streamId == 0);
         check((e.word & 0xBF000000u) == 0);       // bits 24..29 and 31 clear
         check(wantsPosition(e.word) == (i == 0)); // only the first event asks for a position
         check(statusOf(e.word) >= 0x80);
         check(data1Of(e.word) < 0x80 && data2Of(e.word) < 0x80);
     }
+    for (const auto& channel : held)
+        for (int count : channel)
+            check(count == 0);
 }
 
 } // namespace
@@ -59,12 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 10)
         return 0;
     // Ten bytes of settings, deliberately reaching outside the ranges the setters allow.
-    MidiGenSettings s;
+    PlayerSettings s;
     s.volume = static_cast<std::int8_t>(data[0]);
     s.pan = static_cast<std::int8_t>(data[1]);
     s.pitchBend = static_cast<std::int8_t>(data[2]);
-    s.pbDelay = static_cast<std::int8_t>(data[3]);
-    s.pbDuration = static_cast<std::int8_t>(data[4]);
+    s.pitchBendDelay = static_cast<std::int8_t>(data[3]);
+    s.pitchBendDuration = static_cast<std::int8_t>(data[4]);
     s.duration = data[5] & 0x80 ? 0xFFFFFF00u | data[5] : data[5];
     s.octave = static_cast<std::int8_t>(data[6]) / 8;
     s.instrument = data[7];

@@ -1,6 +1,7 @@
 #include "sound/midi_stream.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <limits>
 
@@ -25,9 +26,6 @@ public:
     explicit Appender(StreamBuffer& buffer) : buffer_(buffer) {}
     void operator()(std::uint64_t delta, std::uint32_t word)
     {
-        // The stream block is limited; what does not fit is dropped.
-        if (buffer_.size() >= kMaxStreamEvents)
-            return;
         const auto d =
             static_cast<std::uint32_t>(std::min<std::uint64_t>(delta, std::numeric_limits<std::uint32_t>::max()));
         buffer_.push_back({d, 0, word});
@@ -37,11 +35,62 @@ private:
     StreamBuffer& buffer_;
 };
 
+bool isNoteEvent(std::uint32_t word) { return (statusOf(word) & 0xF0) == kNoteOn; }
+bool isNoteOff(std::uint32_t word) { return isNoteEvent(word) && data2Of(word) == 0; }
+std::size_t keyIndex(std::uint32_t word)
+{
+    return static_cast<std::size_t>((statusOf(word) & 0x0F) * 128 + data1Of(word));
+}
+
+// Cuts a buffer that is longer than one stream block: it keeps the longest beginning that, with the
+// note offs of the notes still held at the cut, fits; those offs keep their times, so that no key
+// is left down and every kept note lasts as written.
+void fitIntoOneBlock(StreamBuffer& buffer)
+{
+    std::array<int, 16 * 128> held{};
+    std::size_t heldTotal = 0;
+    std::size_t keep = 0;
+    // keep + heldTotal never decreases as keep grows: a note on adds two events, an off of a held
+    // note none, any other event one.
+    while (keep < buffer.size()) {
+        const std::uint32_t word = buffer[keep].word;
+        std::size_t next = heldTotal;
+        if (isNoteEvent(word)) {
+            const int count = held[keyIndex(word)];
+            next = isNoteOff(word) ? (count > 0 ? heldTotal - 1 : heldTotal) : heldTotal + 1;
+        }
+        if (keep + 1 + next > kMaxStreamEvents)
+            break;
+        if (isNoteEvent(word)) {
+            int& count = held[keyIndex(word)];
+            count = isNoteOff(word) ? std::max(count - 1, 0) : count + 1;
+        }
+        heldTotal = next;
+        ++keep;
+    }
+
+    StreamBuffer fitted(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(keep));
+    std::uint64_t gap = 0; // ticks since the last kept event
+    for (std::size_t i = keep; i < buffer.size() && heldTotal > 0; ++i) {
+        gap += buffer[i].delta;
+        const std::uint32_t word = buffer[i].word;
+        if (!isNoteOff(word) || held[keyIndex(word)] == 0)
+            continue;
+        --held[keyIndex(word)];
+        --heldTotal;
+        const auto delta =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(gap, std::numeric_limits<std::uint32_t>::max()));
+        fitted.push_back({delta, 0, word});
+        gap = 0;
+    }
+    buffer = std::move(fitted);
+}
+
 } // namespace
 
-StreamBuffer openingEvents(const MidiGenSettings& raw)
+StreamBuffer openingEvents(const PlayerSettings& raw)
 {
-    const MidiGenSettings s = clamped(raw);
+    const PlayerSettings s = clamped(raw);
     const int ch = s.channel;
     const int dr = kDrumChannel;
     const int pan = 64 + s.pan * 63 / 100;
@@ -65,9 +114,9 @@ StreamBuffer openingEvents(const MidiGenSettings& raw)
     };
 }
 
-StreamBuffer buildStream(const ParsedNotes& notes, const MidiGenSettings& raw)
+StreamBuffer buildStream(const ParsedNotes& notes, const PlayerSettings& raw, bool* cut)
 {
-    const MidiGenSettings s = clamped(raw);
+    const PlayerSettings s = clamped(raw);
     StreamBuffer buffer = openingEvents(s);
     Appender append(buffer);
     const bool channelIsDrum = s.channel == kDrumChannel;
@@ -95,9 +144,9 @@ StreamBuffer buildStream(const ParsedNotes& notes, const MidiGenSettings& raw)
         if (glide && !glideDone && e.kind == ListEventKind::NoteOff) {
             glideDone = true;
             const std::uint64_t g = delta;
-            const std::uint64_t start = g * static_cast<std::uint64_t>(s.pbDelay) / 100;
-            const std::uint64_t steps = (g - start) * static_cast<std::uint64_t>(s.pbDuration) / 100;
-            if (g != 0 && s.pbDuration != 0 && s.pbDelay != 100 && steps != 0 && steps <= 8191) {
+            const std::uint64_t start = g * static_cast<std::uint64_t>(s.pitchBendDelay) / 100;
+            const std::uint64_t steps = (g - start) * static_cast<std::uint64_t>(s.pitchBendDuration) / 100;
+            if (g != 0 && s.pitchBendDuration != 0 && s.pitchBendDelay != 100 && steps != 0 && steps <= 8191) {
                 const int step = (s.pitchBend * 8191 / 120) / static_cast<int>(steps);
                 for (int k = 1; k <= static_cast<int>(steps); ++k) {
                     const int value = 8192 + k * step;
@@ -108,6 +157,11 @@ StreamBuffer buildStream(const ParsedNotes& notes, const MidiGenSettings& raw)
         }
         append(delta, shortMessage(kNoteOn | e.channel, key, velocity));
     }
+    const bool tooLong = buffer.size() > kMaxStreamEvents;
+    if (tooLong)
+        fitIntoOneBlock(buffer);
+    if (cut)
+        *cut = tooLong;
     return buffer;
 }
 

@@ -41,11 +41,12 @@ constexpr int data2Of(std::uint32_t word) { return static_cast<int>((word >> 16)
 constexpr bool wantsPosition(std::uint32_t word) { return (word & kPositionFlag) != 0; }
 
 // The 15 opening controller events of every stream.
-StreamBuffer openingEvents(const MidiGenSettings& settings);
+StreamBuffer openingEvents(const PlayerSettings& settings);
 
 // The whole buffer: opening events, the program change to the instrument when the list does not
-// start with one, the list events, and the pitch glide. Events beyond 5,461 are dropped.
-StreamBuffer buildStream(const ParsedNotes& notes, const MidiGenSettings& settings);
+// start with one, the list events, and the pitch glide. A buffer is at most 5,461 events: a longer
+// one is cut where every kept note still gets its note off, and cut is then set.
+StreamBuffer buildStream(const ParsedNotes& notes, const PlayerSettings& settings, bool* cut = nullptr);
 
 // The buffer as the little-endian bytes of the platform's stream records.
 std::vector<std::uint8_t> streamBytes(const StreamBuffer& buffer);

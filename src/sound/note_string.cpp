@@ -67,7 +67,7 @@ int clampInt(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
 
 } // namespace
 
-MidiGenSettings clamped(MidiGenSettings s)
+PlayerSettings clamped(PlayerSettings s)
 {
     s.volume = clampInt(s.volume, 0, 100);
     s.pan = clampInt(s.pan, -100, 100);
@@ -75,8 +75,8 @@ MidiGenSettings clamped(MidiGenSettings s)
     s.chorus = clampInt(s.chorus, 0, 100);
     s.modulation = clampInt(s.modulation, 0, 100);
     s.pitchBend = clampInt(s.pitchBend, -120, 120);
-    s.pbDelay = clampInt(s.pbDelay, 0, 100);
-    s.pbDuration = clampInt(s.pbDuration, 0, 100);
+    s.pitchBendDelay = clampInt(s.pitchBendDelay, 0, 100);
+    s.pitchBendDuration = clampInt(s.pitchBendDuration, 0, 100);
     s.octave = clampInt(s.octave, 0, 10);
     s.instrument = clampInt(s.instrument, 0, kLastInstrument);
     s.channel = clampInt(s.channel, 0, 15);
@@ -125,9 +125,9 @@ void sortListEvents(std::vector<ListEvent>& events)
         events[i] = keyed[i].event;
 }
 
-ParsedNotes parseNoteString(std::string_view input, const MidiGenSettings& rawSettings)
+ParsedNotes parseNoteString(std::string_view input, const PlayerSettings& rawSettings)
 {
-    const MidiGenSettings settings = clamped(rawSettings);
+    const PlayerSettings settings = clamped(rawSettings);
     ParsedNotes result;
 
     std::string text;
@@ -243,9 +243,9 @@ ParsedNotes parseNoteString(std::string_view input, const MidiGenSettings& rawSe
     return result;
 }
 
-ParsedNotes singleNoteEvents(int note, const MidiGenSettings& rawSettings)
+ParsedNotes singleNoteEvents(int note, const PlayerSettings& rawSettings)
 {
-    const MidiGenSettings settings = clamped(rawSettings);
+    const PlayerSettings settings = clamped(rawSettings);
     note = std::clamp(note, 0, 127);
     ParsedNotes result;
     const std::int64_t off = settings.duration;

@@ -24,16 +24,16 @@ constexpr bool isDrumSound(int instrument) { return instrument >= kFirstDrumSoun
 
 // The player's properties that shape a stream. The values are expected inside their ranges (the
 // player's setters clamp them); the parser and the builder clamp again so that any input is safe.
-struct MidiGenSettings {
+struct PlayerSettings {
     int volume = 100; // 0..100
     int pan = 0;      // -100..100
     int reverb = 0;   // 0..100
     int chorus = 0;   // 0..100
     bool sustain = false;
-    int modulation = 0;   // 0..100
-    int pitchBend = 0;    // -120..120, tenths of a semitone
-    int pbDelay = 0;      // 0..100
-    int pbDuration = 100; // 0..100
+    int modulation = 0;          // 0..100
+    int pitchBend = 0;           // -120..120, tenths of a semitone
+    int pitchBendDelay = 0;      // 0..100
+    int pitchBendDuration = 100; // 0..100
     std::uint32_t duration = 50;
     int octave = 4;     // 0..10
     int instrument = 0; // 0..174
@@ -41,7 +41,7 @@ struct MidiGenSettings {
 };
 
 // Clamps every ranged field into its range, as the player's setters do.
-MidiGenSettings clamped(MidiGenSettings settings);
+PlayerSettings clamped(PlayerSettings settings);
 
 enum class ListEventKind { ProgramChange, NoteOn, NoteOff };
 
@@ -62,11 +62,11 @@ struct ParsedNotes {
 
 // Parses a note string under the given settings. Never fails: items that are not understood make
 // no event.
-ParsedNotes parseNoteString(std::string_view text, const MidiGenSettings& settings);
+ParsedNotes parseNoteString(std::string_view text, const PlayerSettings& settings);
 
 // The event list of a single note: program change to the instrument, note on at 0 and note off
 // after the settings' duration, on the channel the parser would use. The note is clamped to 0..127.
-ParsedNotes singleNoteEvents(int note, const MidiGenSettings& settings);
+ParsedNotes singleNoteEvents(int note, const PlayerSettings& settings);
 
 // Pitch class of a note name of the player ("C", "C#", "C+", "D-", ... "B"), upper case; -1 when
 // the name is not one of them.

@@ -1,6 +1,7 @@
 // The command line as a shell runs it: through the real executable, with Qt's own option names
 // (such as --style) left to the commands.
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -42,6 +43,90 @@ TEST(CliProcess, PrintsOnlyTheResult)
     EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(bad.out.isEmpty());
     EXPECT_EQ(bad.err.count('\n'), 1) << bad.err.toStdString();
+}
+
+// Bad command lines as a script would send them: each is refused with exit 2 and exactly one line on
+// standard error, prints nothing and writes no file.
+TEST(CliProcess, BadCommandLinesAreRefusedWithOneLine)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.png"));
+    const QString wav = dir.filePath(QStringLiteral("z.wav"));
+    const QString huge(100000, QLatin1Char('q'));
+    const QStringList cases[] = {
+        // Renders without end or beyond their bounds.
+        {"play", "--wav", wav, "--duration", "0", "--loops", "4294967295", "C4"},
+        {"play", "--wav", wav, "--loops", "4294967295", "C4;1"},
+        {"play", "--wav", wav, "--loops", "19", "C4;5000"},
+        // Frets past the end of the chosen board (the nylon board has 19).
+        {"render", "--fretboard", "4", "--voicing", "20 20 20 20 20 20", "-o", out},
+        {"render", "--voicing", "23 x x x x x", "-o", out},
+        // Formulas without a degree.
+        {"spell", "zz", "C"},
+        {"spell", "", "C"},
+        {"spell", "99", "C"},
+        {"spell", "1,3,zz", "C"},
+        // Empty note lists and empty entries.
+        {"key", "", "C"},
+        {"steps", ",,,", "C"},
+        {"key", "C,,E", "C"},
+        {"render", "--notes", "C,", "-o", out},
+        // Numbers are plain decimal digits.
+        {"render", "--voicing", "1.5", "-o", out},
+        {"render", "--voicing", "-1", "-o", out},
+        {"render", "--fretboard", " 1", "-o", out},
+        {"render", "--fretboard", "+1", "-o", out},
+        {"render", "--fretboard", "1 ", "-o", out},
+        {"play", "--events", "--volume", "5 0", "C4"},
+        // A note string that yields no event.
+        {"play", "--events", ""},
+        {"play", "--events", "H9"},
+        {"play", "--wav", wav, "Bb4"},
+        // Arguments that would break the line: a newline, and 100 KB.
+        {"key", "C\nD", "C"},
+        {"spell", "1,3,5", huge},
+        {"render", "--style", huge, "-o", out},
+    };
+    for (const QStringList& args : cases) {
+        const ProcessRun r = runFretlore(args);
+        const std::string what = args.join(' ').left(120).toStdString();
+        EXPECT_EQ(r.status, 2) << what << ": " << r.err.left(200).toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << what;
+        EXPECT_TRUE(r.err.startsWith("fretlore: ")) << what;
+        EXPECT_EQ(r.err.count('\n'), 1) << what << ": " << r.err.left(200).toStdString();
+        EXPECT_LT(r.err.size(), 400) << what;
+        EXPECT_TRUE(QDir(dir.path()).isEmpty()) << what;
+    }
+}
+
+// An output that cannot be created is refused before any sound is rendered: 18 passes of 50 s
+// would otherwise render for minutes, past the time the runner waits.
+TEST(CliProcess, AnUnwritableWavIsRefusedBeforeRendering)
+{
+    const ProcessRun r = runFretlore({"play", "--wav", "/proc/x.wav", "--loops", "18", "C4;5000"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith("fretlore: cannot write \"/proc/x.wav\": ")) << r.err.toStdString();
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+}
+
+// A write that fails part-way says what the system refused; nothing is left at the path.
+TEST(CliProcess, AFailedWriteSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("long.wav"));
+    // A file size limit of 64 KB; the signal it raises is ignored so that write() reports EFBIG.
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\""),
+                   QStringLiteral(FRETLORE_BINARY_DIR "/fretlore"), QStringLiteral("play"), QStringLiteral("--wav"),
+                   wav, QStringLiteral("C4;300")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.startsWith("fretlore: cannot write ")) << err.toStdString();
+    EXPECT_TRUE(err.contains("File too large")) << err.toStdString();
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 } // namespace

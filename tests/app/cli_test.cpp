@@ -1,4 +1,7 @@
 #include "app/cli.h"
+#include "music/chords.h"
+#include "music/scales.h"
+#include "support/qt_text.h"
 
 #include "command_run.h"
 
@@ -33,6 +36,27 @@ TEST(Cli, PitchCommands)
         const CliRun r = runCli(c.args);
         EXPECT_EQ(r.status, 0) << c.args.join(' ').toStdString() << r.err.toStdString();
         EXPECT_EQ(r.out, c.out) << c.args.join(' ').toStdString();
+    }
+}
+
+TEST(Cli, SpellTakesEveryFormulaOfTheCataloguesAndRefusesWhatIsNoDegree)
+{
+    QStringList formulas;
+    for (const ChordType& type : chordTypes())
+        formulas << toQString(type.formula);
+    for (const ScaleEntry& scale : scaleFormulaTable())
+        formulas << toQString(scale.formula);
+    for (const QString& formula : formulas) {
+        const CliRun r = runCli({"spell", formula, "E"});
+        EXPECT_EQ(r.status, 0) << formula.toStdString() << ": " << r.err.toStdString();
+        EXPECT_FALSE(r.out.trimmed().isEmpty()) << formula.toStdString();
+    }
+    // A degree the spelling table lacks is skipped; a token that is no degree is a bad command line.
+    EXPECT_EQ(runCli({"spell", "1,b1,3", "C"}).out, "C,E\n");
+    for (const char* formula : {"zz", "", "99", "1,3,x", "0", "b", "1,,3;5"}) {
+        const CliRun r = runCli({"spell", formula, "C"});
+        EXPECT_EQ(r.status, 2) << formula;
+        EXPECT_TRUE(r.out.isEmpty()) << formula;
     }
 }
 

@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace fretlore::sound {
 namespace {
 
-StreamBuffer streamOf(const std::string& text, const MidiGenSettings& s = {})
+StreamBuffer streamOf(const std::string& text, const PlayerSettings& s = {})
 {
     return buildStream(parseNoteString(text, s), s);
 }
@@ -49,7 +50,7 @@ TEST(StreamBuilder, C4WithTheDefaults)
 
 TEST(StreamBuilder, OpeningControllersFollowTheProperties)
 {
-    MidiGenSettings s;
+    PlayerSettings s;
     s.volume = 50;
     s.pan = -100;
     s.reverb = 100;
@@ -84,14 +85,14 @@ TEST(StreamBuilder, ProgramChangeIsInsertedOnlyWhenTheListDoesNotStartWithOne)
 {
     EXPECT_EQ(body(streamOf("I24,C4")), (StreamBuffer{{0, 0, 0x000018c0}, {0, 0, 0x007f3090}, {50, 0, 0x00003090}}));
 
-    MidiGenSettings s;
+    PlayerSettings s;
     s.instrument = 24;
     EXPECT_EQ(body(streamOf("C4", s)).front(), (StreamEvent{0, 0, 0x000018c0}));
 }
 
 TEST(StreamBuilder, DrumSoundsPlayOnTheDrumChannelAsTheirKeys)
 {
-    MidiGenSettings s;
+    PlayerSettings s;
     s.instrument = 131; // percussion key 38
     EXPECT_EQ(body(streamOf("C4", s)), (StreamBuffer{{0, 0, 0x00007fc0}, {0, 0, 0x007f2699}, {50, 0, 0x00002699}}));
 
@@ -110,7 +111,7 @@ TEST(StreamBuilder, DrumSoundsPlayOnTheDrumChannelAsTheirKeys)
 
 TEST(StreamBuilder, PitchGlideBeforeTheFirstNoteOff)
 {
-    MidiGenSettings s;
+    PlayerSettings s;
     s.pitchBend = 120;
     s.duration = 4;
     // g = 4, start 0, 4 steps of 8191 / 4 = 2047.
@@ -127,8 +128,8 @@ TEST(StreamBuilder, PitchGlideBeforeTheFirstNoteOff)
 
     // Delay half the gap, glide over 40 % of the rest, downwards.
     s.duration = 20;
-    s.pbDelay = 50;
-    s.pbDuration = 40;
+    s.pitchBendDelay = 50;
+    s.pitchBendDuration = 40;
     s.pitchBend = -60;
     const StreamBuffer d = body(streamOf("C4", s));
     // g = 20: start 10, steps 4, step = (-60 * 8191 / 120) / 4 = -4095 / 4 = -1023.
@@ -146,7 +147,7 @@ TEST(StreamBuilder, NoGlideWhenItsConditionsFail)
 {
     struct Case {
         const char* text;
-        int pitchBend, pbDelay, pbDuration;
+        int pitchBend, pitchBendDelay, pitchBendDuration;
         std::uint32_t duration;
     };
     for (const Case& c : std::vector<Case>{
@@ -158,32 +159,58 @@ TEST(StreamBuilder, NoGlideWhenItsConditionsFail)
              {"C4", 120, 0, 1, 50},         // 50 * 1 / 100 = 0 steps
              {"C4", 120, 0, 100, 8192},     // more steps than the bend has values
          }) {
-        MidiGenSettings s;
+        PlayerSettings s;
         s.pitchBend = c.pitchBend;
-        s.pbDelay = c.pbDelay;
-        s.pbDuration = c.pbDuration;
+        s.pitchBendDelay = c.pitchBendDelay;
+        s.pitchBendDuration = c.pitchBendDuration;
         s.duration = c.duration;
         for (const StreamEvent& e : streamOf(c.text, s))
             EXPECT_NE(statusOf(e.word) & 0xF0, 0xE0) << c.text;
     }
 }
 
-TEST(StreamBuilder, TheBufferHoldsAtMost65535Bytes)
+TEST(StreamBuilder, ALongStringIsCutWhereEveryKeptNoteStillEnds)
 {
+    // Too many notes for one 65,535-byte block: notes at tick 0 on several keys, their offs at 50
+    // and a second run of notes after them.
     std::string text;
     for (int i = 0; i < 3000; ++i)
-        text += "C4,";
-    const StreamBuffer b = streamOf(text);
-    EXPECT_EQ(b.size(), kMaxStreamEvents);
+        text += i % 3 == 0 ? "C4," : i % 3 == 1 ? "E4," : "G4,";
+    text += "100;D4;20";
+    for (int i = 0; i < 10; ++i)
+        text += ",A4";
+    bool cut = false;
+    const PlayerSettings s;
+    const StreamBuffer b = buildStream(parseNoteString(text, s), s, &cut);
+    EXPECT_TRUE(cut);
     EXPECT_EQ(kMaxStreamEvents, 5461u);
+    EXPECT_LE(b.size(), kMaxStreamEvents);
     EXPECT_LE(streamBytes(b).size(), kMaxStreamBytes);
-    // What fits is the beginning: the 3000 note ons at tick 0, then as many offs as there is room for.
+    // The beginning is kept: as many notes at tick 0 as fit with their offs, each off at tick 50.
+    std::map<int, int> held;
     int ons = 0;
-    int offs = 0;
-    for (const StreamEvent& e : body(b))
-        (data2Of(e.word) == 127 ? ons : offs) += statusOf(e.word) == 0x90 ? 1 : 0;
-    EXPECT_EQ(ons, 3000);
-    EXPECT_EQ(offs, 5461 - 16 - 3000);
+    std::uint64_t time = 0;
+    for (const StreamEvent& e : body(b)) {
+        time += e.delta;
+        if (statusOf(e.word) != 0x90)
+            continue;
+        if (data2Of(e.word) == 127) {
+            EXPECT_EQ(time, 0u);
+            ++held[data1Of(e.word)];
+            ++ons;
+        } else {
+            EXPECT_EQ(time, 50u);
+            EXPECT_GT(held[data1Of(e.word)]--, 0) << "an off without its note";
+        }
+    }
+    EXPECT_EQ(ons, (5461 - 16) / 2);
+    for (const auto& [key, count] : held)
+        EXPECT_EQ(count, 0) << "key " << key << " left down";
+
+    // A string that fits is not cut.
+    cut = true;
+    EXPECT_EQ(buildStream(parseNoteString("C4,E4", s), s, &cut).size(), 16u + 4u);
+    EXPECT_FALSE(cut);
 }
 
 TEST(StreamBuilder, BytesAreLittleEndianTwelveAnEvent)
@@ -197,7 +224,7 @@ TEST(StreamBuilder, BytesAreLittleEndianTwelveAnEvent)
 TEST(StreamBuilder, DeltasAddUpToTheEventTimes)
 {
     const StreamBuffer b = streamOf("E3,7,B3,E4", [] {
-        MidiGenSettings s;
+        PlayerSettings s;
         s.duration = 100;
         return s;
     }());

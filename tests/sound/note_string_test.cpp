@@ -29,25 +29,25 @@ std::string describe(const std::vector<ListEvent>& events)
 struct ParseCase {
     const char* name;
     std::string text;
-    MidiGenSettings settings;
+    PlayerSettings settings;
     std::vector<ListEvent> expected;
 };
 
-MidiGenSettings withDuration(std::uint32_t d)
+PlayerSettings withDuration(std::uint32_t d)
 {
-    MidiGenSettings s;
+    PlayerSettings s;
     s.duration = d;
     return s;
 }
-MidiGenSettings withInstrument(int i)
+PlayerSettings withInstrument(int i)
 {
-    MidiGenSettings s;
+    PlayerSettings s;
     s.instrument = i;
     return s;
 }
-MidiGenSettings withChannel(int c)
+PlayerSettings withChannel(int c)
 {
-    MidiGenSettings s;
+    PlayerSettings s;
     s.channel = c;
     return s;
 }
@@ -146,7 +146,7 @@ TEST(NoteStringChordFlag, ClearedByADelayOrADifferentLength)
 
 TEST(SingleNote, UsesTheInstrumentAndTheChannelRules)
 {
-    MidiGenSettings s;
+    PlayerSettings s;
     s.duration = 80;
     s.instrument = 24;
     EXPECT_EQ(singleNoteEvents(60, s).events, (std::vector<ListEvent>{pc(0, 24), on(0, 60), off(80, 60)}));

@@ -1,6 +1,6 @@
 #include "sound/midi_stream.h"
 #include "sound/qt/alsa_sequencer_service.h"
-#include "sound/qt/midi_gen.h"
+#include "sound/qt/note_player.h"
 #include "sound/qt/offline_render_service.h"
 #include "sound/qt/synth_engine.h"
 #include "sound/qt/system_midi_service.h"
@@ -30,16 +30,16 @@ void settle()
 }
 
 // Plays the string on a fresh offline renderer and returns what it recorded.
-std::vector<std::int16_t> render(const QString& text, void (*configure)(TMidiGen&) = nullptr)
+std::vector<std::int16_t> render(const QString& text, void (*configure)(NotePlayer&) = nullptr)
 {
     OfflineRenderService service;
-    TMidiGen player(&service);
+    NotePlayer player(&service);
     if (configure)
         configure(player);
-    EXPECT_TRUE(player.PlayString(text)) << text.toStdString() << ": " << service.errorString().toStdString();
-    for (int i = 0; i < 1000 && player.IsPlaying(); ++i)
+    EXPECT_TRUE(player.playString(text)) << text.toStdString() << ": " << service.errorString().toStdString();
+    for (int i = 0; i < 1000 && player.isPlaying(); ++i)
         settle();
-    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_FALSE(player.isPlaying());
     return service.recording();
 }
 
@@ -90,10 +90,10 @@ TEST(OfflineRenderer, SameStreamSameSamples)
 
     // The same service again: a new stream starts from the same state.
     OfflineRenderService service;
-    TMidiGen player(&service);
+    NotePlayer player(&service);
     for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(player.PlayString(text));
-        for (int i = 0; i < 1000 && player.IsPlaying(); ++i)
+        ASSERT_TRUE(player.playString(text));
+        for (int i = 0; i < 1000 && player.isPlaying(); ++i)
             settle();
         EXPECT_EQ(service.recording(), first) << "round " << round;
     }
@@ -103,7 +103,7 @@ TEST(OfflineRenderer, EveryLoopReplaysTheBufferRightAfterTheLast)
 {
     const QString text = QStringLiteral("C4;30");
     const auto once = render(text);
-    const auto twice = render(text, [](TMidiGen& p) { p.setLoops(2); });
+    const auto twice = render(text, [](NotePlayer& p) { p.setLoops(2); });
     const std::size_t repeat = firstDifference(once, twice);
     EXPECT_GE(repeat, 30 * kFramesPerTick);
     EXPECT_LT(repeat, 30 * kFramesPerTick + kTwoMs);
@@ -112,7 +112,7 @@ TEST(OfflineRenderer, EveryLoopReplaysTheBufferRightAfterTheLast)
 
 TEST(OfflineRenderer, VolumeReachesTheSynthesizer)
 {
-    const auto silent = render(QStringLiteral("C4,E4"), [](TMidiGen& p) { p.setVolume(0); });
+    const auto silent = render(QStringLiteral("C4,E4"), [](NotePlayer& p) { p.setVolume(0); });
     EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](std::int16_t v) { return v == 0; }));
     const auto loud = render(QStringLiteral("C4,E4"));
     EXPECT_GT(*std::max_element(loud.begin(), loud.end()), 1000);
@@ -121,11 +121,11 @@ TEST(OfflineRenderer, VolumeReachesTheSynthesizer)
 TEST(OfflineRenderer, WithoutSoundFontNothingPlays)
 {
     OfflineRenderService service(QStringLiteral("/nonexistent/none.sf2"));
-    TMidiGen player(&service);
-    EXPECT_FALSE(player.MidiAvailable());
-    EXPECT_FALSE(player.PlayString("C4"));
-    EXPECT_TRUE(player.IsReady());
-    EXPECT_FALSE(player.IsPlaying());
+    NotePlayer player(&service);
+    EXPECT_FALSE(player.outputAvailable());
+    EXPECT_FALSE(player.playString("C4"));
+    EXPECT_TRUE(player.isReady());
+    EXPECT_FALSE(player.isPlaying());
     EXPECT_FALSE(service.errorString().isEmpty());
 }
 
@@ -143,9 +143,9 @@ TEST(SystemOutput, ListsTheBuiltInSynthesizerFirstAndFailsCleanlyWithoutSoundFon
     EXPECT_FALSE(service.open(-2));
     EXPECT_FALSE(service.builtin().driverName().size() > 0);
 
-    TMidiGen player(&service);
-    EXPECT_FALSE(player.PlayString("C4"));
-    EXPECT_TRUE(player.IsReady());
+    NotePlayer player(&service);
+    EXPECT_FALSE(player.playString("C4"));
+    EXPECT_TRUE(player.isReady());
 }
 
 TEST(AlsaSequencer, EventWordsBecomeSequencerEvents)

@@ -1,11 +1,15 @@
 #include "command_run.h"
 #include "wav_reader.h"
 
+#include "app/commands/sound_commands.h"
 #include "sound/midi_stream.h"
 #include "sound/note_string.h"
-#include "app/commands/sound_commands.h"
+#include "sound/qt/note_player.h"
+#include "sound/qt/offline_render_service.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -20,9 +24,12 @@ namespace {
 
 using fretlore::test_support::CommandRun;
 
-CommandRun play(const QStringList& args) { return fretlore::test_support::runCommand(fretlore::test_support::named("play"), args); }
+CommandRun play(const QStringList& args)
+{
+    return fretlore::test_support::runCommand(fretlore::test_support::named("play"), args);
+}
 
-QString expectedLines(const std::string& text, const sound::MidiGenSettings& s = {})
+QString expectedLines(const std::string& text, const sound::PlayerSettings& s = {})
 {
     QString lines;
     for (const sound::StreamEvent& e : sound::buildStream(sound::parseNoteString(text, s), s))
@@ -43,12 +50,12 @@ TEST(PlayCommand, EventsOfC4)
 
 TEST(PlayCommand, EventsOfTheEdgeCases)
 {
-    sound::MidiGenSettings hundred;
+    sound::PlayerSettings hundred;
     hundred.duration = 100;
     struct Case {
         QStringList args;
         std::string text;
-        sound::MidiGenSettings settings;
+        sound::PlayerSettings settings;
     };
     for (const Case& c : std::vector<Case>{
              {{"c # 5 ; 1 0 0"}, "C#5;100", {}},
@@ -95,7 +102,7 @@ TEST(PlayCommand, StringWithoutEventsPrintsNothingAndFails)
 {
     for (const char* text : {"Bb4", "G#10", "C11", "N128", "", "   ", "H4,30"}) {
         const CommandRun r = play({"--events", text});
-        EXPECT_EQ(r.status, 1) << text;
+        EXPECT_EQ(r.status, 2) << text;
         EXPECT_TRUE(r.out.isEmpty()) << text;
         EXPECT_TRUE(r.err.startsWith("fretlore: ")) << text;
     }
@@ -198,7 +205,7 @@ TEST(PlayCommand, SilentStringWritesNoFile)
     QTemporaryDir dir;
     const QString path = dir.filePath("silent.wav");
     const CommandRun r = play({"--wav", path, "Bb4,H4"});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.startsWith("fretlore: "));
     EXPECT_TRUE(r.err.contains("no event"));
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -208,8 +215,49 @@ TEST(PlayCommand, UnwritableWavFails)
 {
     const CommandRun r = play({"--wav", "/nonexistent-dir/out.wav", "C4"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.startsWith("fretlore: cannot write /nonexistent-dir/out.wav"));
+    EXPECT_TRUE(r.err.startsWith("fretlore: cannot write \"/nonexistent-dir/out.wav\": No such file or directory"))
+        << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists("/nonexistent-dir/out.wav"));
+}
+
+TEST(PlayCommand, TheWavFileHoldsWhatTheRendererRecords)
+{
+    // The file is written as the sound is rendered; it must hold the same samples as a recording
+    // kept in memory, release tail included.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("loops.wav");
+    const QString text = QStringLiteral("C4,E4;30,20,I24,G3;40");
+    const CommandRun r = play({"--wav", path, "--loops", "2", text});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << "no progress line when standard error is no terminal";
+    const auto wav = sound::testing::readWav(path);
+    ASSERT_TRUE(wav.has_value());
+
+    sound::OfflineRenderService service;
+    NotePlayer player(&service);
+    player.setLoops(2);
+    ASSERT_TRUE(player.playString(text));
+    for (int i = 0; i < 1000 && player.isPlaying(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(player.isPlaying());
+    EXPECT_EQ(wav->sampleRate, service.sampleRate());
+    EXPECT_EQ(wav->samples, service.recording());
+}
+
+TEST(PlayCommand, ALongStringIsCutAndSaysSo)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("C4,E4,");
+    const CommandRun r = play({"--events", text});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("was cut")) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_LE(lines.size(), static_cast<qsizetype>(sound::kMaxStreamEvents));
+    // The last events are note offs: nothing is left sounding.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\t0x0000(30|34)90$")).match(lines.last()).hasMatch())
+        << lines.last().toStdString();
 }
 
 TEST(DevicesCommand, ListsTheBuiltInSynthesizerFirst)

@@ -6,12 +6,15 @@
 //   geometry --preview <file.png>         write the preview picture
 //   geometry --preview-hits <file.png>    the same with the hit rectangles outlined
 
-#include "fretboard/qt/board_preview.h"
 #include "fretboard/board_layout.h"
+#include "fretboard/qt/board_preview.h"
 #include "fretboard/types.h"
 
-#include <QFile>
+#include "support/atomic_file.h"
+
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QString>
 
 #include <cstdio>
@@ -24,13 +27,28 @@ int writeFiles(const QString& dir)
     for (int i = 0; i < static_cast<int>(fretlore::kGeometryFileNames.size()); ++i) {
         const auto bytes = fretlore::board::buildGeometry(i).toBytes();
         const auto name = fretlore::kGeometryFileNames[static_cast<std::size_t>(i)];
-        QFile file(dir + QLatin1Char('/') + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-                static_cast<qint64>(bytes.size())) {
-            std::fprintf(stderr, "geometry: cannot write %s\n", qPrintable(file.fileName()));
+        const QString path =
+            dir + QLatin1Char('/') + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        QString why;
+        if (!fretlore::writeFileAtomically(
+                path, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+                &why)) {
+            std::fprintf(stderr, "geometry: cannot write %s: %s\n", qPrintable(path), qPrintable(why));
             return 1;
         }
+    }
+    return 0;
+}
+
+int writePreview(const QString& path, bool hits)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QString why = QStringLiteral("the picture could not be encoded");
+    if (!fretlore::boardPreview(hits).save(&buffer, "PNG") || !fretlore::writeFileAtomically(path, png, &why)) {
+        std::fprintf(stderr, "geometry: cannot write %s: %s\n", qPrintable(path), qPrintable(why));
+        return 1;
     }
     return 0;
 }
@@ -44,13 +62,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     try {
-        if (args.size() == 3 && (args[1] == QLatin1String("--preview") || args[1] == QLatin1String("--preview-hits"))) {
-            if (!fretlore::boardPreview(args[1].endsWith(QLatin1String("hits"))).save(args[2])) {
-                std::fprintf(stderr, "geometry: cannot write %s\n", qPrintable(args[2]));
-                return 1;
-            }
-            return 0;
-        }
+        if (args.size() == 3 && (args[1] == QLatin1String("--preview") || args[1] == QLatin1String("--preview-hits")))
+            return writePreview(args[2], args[1].endsWith(QLatin1String("hits")));
         if (args.size() == 2 && !args[1].startsWith(QLatin1String("--")))
             return writeFiles(args[1]);
     } catch (const std::exception& e) {

@@ -5,14 +5,46 @@
 #include "music/note_input.h"
 #include "music/pitch.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace fretlore::cli {
 
 namespace {
 
+// A degree as formulas write it: accidentals, then a number 1 to 14 ("b3", "#11", "13").
+bool looksLikeDegree(const QString& token)
+{
+    qsizetype digits = 0;
+    while (digits < token.size() && (token[digits] == u'b' || token[digits] == u'#'))
+        ++digits;
+    const QString number = token.mid(digits);
+    bool ok = false;
+    const int value = number.toInt(&ok);
+    return ok && !number.isEmpty() && number[0] != u'0' &&
+           std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) && value >= 1 &&
+           value <= 14;
+}
+
 int runSpell(const Arguments& args, QTextStream& out, QTextStream&)
 {
+    const QString formula = *args.positional("FORMULA");
+    // Degrees that the spelling table lacks (b1, ##5) are skipped; a token that is no degree at all
+    // is a slip, and so is a formula with nothing to spell.
+    const QStringList tokens = formula.split(QRegularExpression(QStringLiteral("[ (),]")), Qt::SkipEmptyParts);
+    for (const QString& token : tokens)
+        if (!looksLikeDegree(token))
+            throw UsageError(QStringLiteral("bad formula %1: %2 is no degree (degrees such as 1, b3, #4, 5, b7, 9, "
+                                            "#11, 13, comma-separated, optional ones in parentheses)")
+                                 .arg(quoted(formula), quoted(token)));
     const std::string root = readRootArgument(*args.positional("ROOT"));
-    out << toQString(join(spellFormula(toStdString(*args.positional("FORMULA")), root))) << "\n";
+    const TextList notes = spellFormula(toStdString(formula), root);
+    if (notes.empty())
+        throw UsageError(QStringLiteral("bad formula %1: no degree to spell (degrees such as 1, b3, #4, 5, b7, 9, "
+                                        "#11, 13, comma-separated)")
+                             .arg(quoted(formula)));
+    out << toQString(join(notes)) << "\n";
     return kSuccess;
 }
 

@@ -5,6 +5,8 @@
 #include "music/note_input.h"
 #include "music/tunings.h"
 
+#include <algorithm>
+
 namespace fretlore::cli {
 
 std::string readRootArgument(const QString& text)
@@ -19,8 +21,12 @@ std::string readRootArgument(const QString& text)
 
 std::string readNoteListArgument(const QString& text)
 {
-    const auto notes = readNoteList(text.toStdString());
-    if (!notes)
+    // An empty list, or an empty entry between commas, is a slip rather than a list.
+    const QStringList entries = text.split(QLatin1Char(','));
+    const bool hasEmpty =
+        std::any_of(entries.begin(), entries.end(), [](const QString& entry) { return entry.trimmed().isEmpty(); });
+    const auto notes = hasEmpty ? std::nullopt : readNoteList(text.toStdString());
+    if (!notes || notes->empty())
         throw UsageError(
             QStringLiteral("bad note list %1 (comma-separated note names such as bB,D,F or Bb,D,F)").arg(quoted(text)));
     return *notes;

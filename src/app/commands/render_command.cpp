@@ -9,6 +9,7 @@
 #include "music/note_input.h"
 #include "music/scales.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -30,8 +31,8 @@ struct Request {
     QString output;
 };
 
-// A voicing line as the window takes it: "x" or a fret 0..24 per string, lowest string first.
-bool validVoicing(const std::string& line)
+// A voicing line as the window takes it: "x" or a fret of the board per string, lowest string first.
+bool validVoicing(const std::string& line, int fretCount)
 {
     // Frets are plain decimal numbers between blanks or commas: "1.5" or "-1" is no voicing.
     if (line.find_first_not_of("0123456789x ,") != std::string::npos)
@@ -44,7 +45,7 @@ bool validVoicing(const std::string& line)
             continue;
         if (piece.size() > 2 || piece.find_first_not_of("0123456789") != std::string::npos)
             return false;
-        if (std::stoi(piece) > kMaxDrawnFret)
+        if (std::stoi(piece) > fretCount)
             return false;
     }
     return true;
@@ -75,10 +76,13 @@ Request readRequest(const Arguments& args)
         r.root = readRootArgument(rootOption ? *rootOption : *rootWord);
 
     if (const auto voicing = args.value("--voicing")) {
-        if (!validVoicing(voicing->toStdString()))
+        const int fretCount = std::min(fretboardType(r.fretboard).fretCount, kMaxDrawnFret);
+        if (!validVoicing(voicing->toStdString(), fretCount))
             throw UsageError(QStringLiteral("bad voicing %1 (up to seven entries, lowest string first, each x or a "
-                                            "fret 0 to 24, e.g. \"x 3 2 0 1 0\")")
-                                 .arg(quoted(*voicing)));
+                                            "fret 0 to %2 of fretboard %3, e.g. \"x 3 2 0 1 0\")")
+                                 .arg(quoted(*voicing))
+                                 .arg(fretCount)
+                                 .arg(r.fretboard));
         r.content = Content::Voicing;
         r.value = voicing->toStdString();
     } else if (const auto scale = args.value("--scale")) {
@@ -89,12 +93,8 @@ Request readRequest(const Arguments& args)
         r.content = Content::Scale;
         r.value = scale->toStdString();
     } else if (const auto list = args.value("--notes")) {
-        const auto notes = readNoteList(list->toStdString());
-        if (!notes || notes->empty())
-            throw UsageError(QStringLiteral("bad note list %1 (comma-separated note names such as bB,D,F or Bb,D,F)")
-                                 .arg(quoted(*list)));
         r.content = Content::Notes;
-        r.value = *notes;
+        r.value = readNoteListArgument(*list);
     }
 
     r.output = *args.value("-o");

@@ -2,27 +2,39 @@
 
 #include "sound/midi_stream.h"
 #include "sound/note_string.h"
-#include "sound/qt/midi_gen.h"
+#include "sound/qt/note_player.h"
 #include "sound/qt/offline_render_service.h"
 #include "sound/qt/system_midi_service.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <limits>
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 namespace fretlore::cli {
 
 namespace {
 
-// The stream of a WAV file is limited to this many seconds (the release tail comes on top).
+// A WAV render is bounded: at most this many seconds of stream (the release tail comes on top), and
+// at most this much work, counted in stream events: every loop replays the whole buffer, and starting
+// a pass costs about as much as 100 events. The second bound refuses a string of no length repeated
+// without end; at the bound a render takes a few seconds.
 constexpr std::uint64_t kMaxWavSeconds = 900;
+constexpr std::uint64_t kMaxRenderedEvents = 2'000'000;
+constexpr std::uint64_t kPassCostInEvents = 100;
+
+// A render that takes longer than this shows its progress on a terminal.
+constexpr qint64 kProgressAfterMs = 2000;
 
 // Longest wait for the release tails after a live play on the built-in synthesizer.
 constexpr qint64 kMaxReleaseMs = 3000;
@@ -67,18 +79,67 @@ std::unique_ptr<QCoreApplication> ensureApplication()
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+// True when the stream writes to a terminal (not a pipe, a file or a string).
+bool isTerminal(const QTextStream& stream)
+{
+    const auto* file = qobject_cast<const QFile*>(stream.device());
+    return file != nullptr && file->handle() >= 0 && ::isatty(file->handle()) == 1;
+}
+
+// "rendering out.wav: 42%" on one line of a terminal, rewritten in place and removed at the end.
+class RenderProgress {
+public:
+    RenderProgress(QTextStream& err, QString file, std::uint64_t expectedFrames)
+        : err_(err), file_(std::move(file)), expected_(std::max<std::uint64_t>(expectedFrames, 1)),
+          terminal_(isTerminal(err))
+    {
+        clock_.start();
+    }
+    ~RenderProgress() { clear(); }
+    RenderProgress(const RenderProgress&) = delete;
+    RenderProgress& operator=(const RenderProgress&) = delete;
+
+    void update(std::uint64_t frames)
+    {
+        if (!terminal_ || clock_.elapsed() < kProgressAfterMs)
+            return;
+        const int percent = static_cast<int>(std::min<std::uint64_t>(frames * 100 / expected_, 99));
+        if (percent == shown_)
+            return;
+        shown_ = percent;
+        err_ << "\rfretlore: rendering " << file_ << ": " << percent << "%";
+        err_.flush();
+    }
+    void clear()
+    {
+        if (shown_ < 0)
+            return;
+        shown_ = -1;
+        err_ << "\r\033[K";
+        err_.flush();
+    }
+
+private:
+    QTextStream& err_;
+    QString file_;
+    std::uint64_t expected_;
+    bool terminal_;
+    QElapsedTimer clock_;
+    int shown_ = -1;
+};
+
 struct PlayOptions {
     QString text;
     int item = 0;
     bool events = false;
     QString wav;
-    sound::MidiGenSettings settings;
+    sound::PlayerSettings settings;
     quint64 loops = 1;
 };
 
-void configure(TMidiGen& player, const PlayOptions& o)
+void configure(NotePlayer& player, const PlayOptions& o)
 {
-    player.setInstrument(static_cast<TMidiGen::TMGInstrument>(o.settings.instrument));
+    player.setInstrument(static_cast<NotePlayer::Instrument>(o.settings.instrument));
     player.setDuration(o.settings.duration);
     player.setVolume(o.settings.volume);
     player.setSustain(o.settings.sustain);
@@ -86,38 +147,52 @@ void configure(TMidiGen& player, const PlayOptions& o)
 }
 
 // Runs the event loop until the player's stream has closed.
-void waitUntilClosed(TMidiGen& player, bool stopOnInterrupt)
+void waitUntilClosed(NotePlayer& player, bool stopOnInterrupt)
 {
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (stopOnInterrupt && interrupted.exchange(false))
-            player.Stop();
-        if (!player.IsPlaying())
+            player.stop();
+        if (!player.isPlaying())
             loop.quit();
     });
     poll.start(20);
-    if (player.IsPlaying())
+    if (player.isPlaying())
         loop.exec();
 }
 
-int renderWav(const PlayOptions& o, QTextStream& err)
+// Renders straight into the file, which is created before the first sample and put in place only
+// when complete.
+int renderWav(const PlayOptions& o, std::uint64_t streamTicks, QTextStream& err)
 {
     sound::OfflineRenderService service;
-    TMidiGen player(&service);
+    sound::WavFileWriter writer(o.wav, service.sampleRate());
+    if (!writer.open())
+        return fail(err, QStringLiteral("cannot write %1: %2").arg(quoted(o.wav), writer.errorString()), kRunFailure);
+    service.setSink(
+        [&writer](const std::int16_t* samples, std::size_t count) { return writer.append(samples, count); });
+    RenderProgress progress(err, o.wav,
+                            streamTicks * static_cast<std::uint64_t>(service.sampleRate()) / sound::kTicksPerSecond);
+    service.setProgress([&progress](std::uint64_t frames) { progress.update(frames); });
+
+    NotePlayer player(&service);
     configure(player, o);
-    if (!player.PlayString(o.text)) {
+    const bool started = player.playString(o.text);
+    if (started)
+        waitUntilClosed(player, false);
+    progress.clear();
+    if (service.sinkFailed())
+        return fail(err, QStringLiteral("cannot write %1: %2").arg(quoted(o.wav), writer.errorString()), kRunFailure);
+    if (!started) {
         const QString why = service.errorString().isEmpty()
                                 ? QStringLiteral("the built-in synthesizer could not render it")
                                 : service.errorString();
         return fail(err, QStringLiteral("cannot render the note string: %1").arg(why), kRunFailure);
     }
-    waitUntilClosed(player, false);
-    QString why;
-    if (!sound::writeWavFile(o.wav, service.recording(), service.sampleRate(), &why)) {
-        return fail(err, QStringLiteral("cannot write %1: %2").arg(o.wav, why), kRunFailure);
-    }
-    return 0;
+    if (!writer.finish())
+        return fail(err, QStringLiteral("cannot write %1: %2").arg(quoted(o.wav), writer.errorString()), kRunFailure);
+    return kSuccess;
 }
 
 int playLive(const PlayOptions& o, QTextStream& err)
@@ -131,15 +206,15 @@ int playLive(const PlayOptions& o, QTextStream& err)
                 : QStringLiteral("the outputs are 0 to %1 (see `fretlore devices`)").arg(outputs.size() - 1);
         return fail(err, QStringLiteral("there is no MIDI output %1; %2").arg(o.item).arg(which));
     }
-    TMidiGen player(service);
+    NotePlayer player(service);
     configure(player, o);
-    player.SetDevice(o.item - 1);
-    if (!player.MidiAvailable()) {
+    player.setDevice(o.item - 1);
+    if (!player.outputAvailable()) {
         return fail(err, QStringLiteral("the MIDI output %1 (%2) cannot be opened").arg(o.item).arg(outputs.at(o.item)),
                     kRunFailure);
     }
     InterruptGuard guard;
-    if (!player.PlayString(o.text)) {
+    if (!player.playString(o.text)) {
         return fail(
             err, QStringLiteral("the MIDI output %1 (%2) did not play the string").arg(o.item).arg(outputs.at(o.item)),
             kRunFailure);
@@ -196,9 +271,29 @@ int runPlay(const Arguments& args, QTextStream& out, QTextStream& err)
 
     const sound::ParsedNotes notes = sound::parseNoteString(o.text.toStdString(), o.settings);
     if (notes.events.empty())
-        return fail(err, QStringLiteral("the note string %1 yields no event; nothing to play").arg(quoted(o.text)),
-                    kRunFailure);
-    const sound::StreamBuffer buffer = sound::buildStream(notes, o.settings);
+        return fail(err, QStringLiteral("the note string %1 yields no event; nothing to play").arg(quoted(o.text)));
+    bool cut = false;
+    const sound::StreamBuffer buffer = sound::buildStream(notes, o.settings, &cut);
+
+    // Every bound is checked before anything is printed or rendered.
+    const std::uint64_t once = sound::streamLength(buffer);
+    if (!o.wav.isEmpty()) {
+        const std::uint64_t limit = kMaxWavSeconds * sound::kTicksPerSecond;
+        if (once > limit / o.loops)
+            return fail(err, QStringLiteral("the string played %1 times lasts longer than %2 s, the most that --wav "
+                                            "writes")
+                                 .arg(o.loops)
+                                 .arg(kMaxWavSeconds));
+        if (buffer.size() + kPassCostInEvents > kMaxRenderedEvents / o.loops)
+            return fail(err, QStringLiteral("the string played %1 times is more work than --wav takes on (at most %2 "
+                                            "events in all, counting %3 for each pass)")
+                                 .arg(o.loops)
+                                 .arg(kMaxRenderedEvents)
+                                 .arg(kPassCostInEvents));
+    }
+    if (cut)
+        err << "fretlore: the note string needs more than the " << sound::kMaxStreamEvents
+            << " events of one stream; it was cut to " << buffer.size() << " events, every kept note with its end\n";
 
     if (o.events) {
         for (const sound::StreamEvent& e : buffer)
@@ -206,16 +301,8 @@ int runPlay(const Arguments& args, QTextStream& out, QTextStream& err)
         out.flush();
     }
     auto app = ensureApplication();
-    if (!o.wav.isEmpty()) {
-        const std::uint64_t limit = kMaxWavSeconds * sound::kTicksPerSecond;
-        const std::uint64_t once = sound::streamLength(buffer);
-        if (once > limit / o.loops)
-            return fail(
-                err,
-                QStringLiteral("the string lasts longer than %1 s, the most that --wav writes").arg(kMaxWavSeconds),
-                kRunFailure);
-        return renderWav(o, err);
-    }
+    if (!o.wav.isEmpty())
+        return renderWav(o, once * o.loops, err);
     if (o.events)
         return kSuccess;
     return playLive(o, err);

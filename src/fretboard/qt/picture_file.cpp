@@ -3,10 +3,10 @@
 #include "fretboard/display_state.h"
 #include "fretboard/qt/jpeg_writer.h"
 #include "fretboard/qt/renderer.h"
+#include "support/atomic_file.h"
 
 #include <QBuffer>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <exception>
 
@@ -61,9 +61,9 @@ QString writePictureFile(const QImage& picture, const QString& path)
             return QString::fromUtf8(e.what());
         }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
+    QString why;
+    if (!writeFileAtomically(path, bytes, &why))
+        return why;
     return {};
 }
 

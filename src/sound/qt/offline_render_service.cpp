@@ -1,10 +1,12 @@
 #include "sound/qt/offline_render_service.h"
 
+#include "support/atomic_file.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace fretlore::sound {
 
@@ -62,6 +64,8 @@ bool OfflineRenderService::open(int device)
         return false;
     engineUsed_ = true;
     recording_.clear();
+    frames_ = 0;
+    sinkFailed_ = false;
     streamOpen_ = true;
     queued_ = false;
     ticksPerQuarter_ = kTicksPerQuarter;
@@ -94,21 +98,38 @@ bool OfflineRenderService::queue(const StreamBuffer& buffer)
     return true;
 }
 
-bool OfflineRenderService::renderFrames(std::uint64_t frames)
+bool OfflineRenderService::renderInto(std::vector<std::int16_t>& out, std::uint64_t frames)
 {
-    std::vector<float> left(static_cast<std::size_t>(frames));
-    std::vector<float> right(static_cast<std::size_t>(frames));
-    engine_->render(left.data(), right.data(), static_cast<int>(frames));
-    recording_.reserve(recording_.size() + 2 * frames);
+    const auto n = static_cast<std::size_t>(frames);
+    left_.resize(n);
+    right_.resize(n);
+    engine_->render(left_.data(), right_.data(), static_cast<int>(n));
     bool silent = true;
-    for (std::size_t i = 0; i < frames; ++i) {
-        const std::int16_t l = toPcm16(left[i]);
-        const std::int16_t r = toPcm16(right[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int16_t l = toPcm16(left_[i]);
+        const std::int16_t r = toPcm16(right_[i]);
         silent = silent && l == 0 && r == 0;
-        recording_.push_back(l);
-        recording_.push_back(r);
+        out.push_back(l);
+        out.push_back(r);
     }
     return silent;
+}
+
+void OfflineRenderService::deliver(const std::vector<std::int16_t>& samples)
+{
+    if (sinkFailed_)
+        return;
+    if (sink_) {
+        if (!sink_(samples.data(), samples.size())) {
+            sinkFailed_ = true;
+            return;
+        }
+    } else {
+        recording_.insert(recording_.end(), samples.begin(), samples.end());
+    }
+    frames_ += samples.size() / 2;
+    if (progress_)
+        progress_(frames_);
 }
 
 bool OfflineRenderService::restart()
@@ -120,10 +141,18 @@ bool OfflineRenderService::restart()
     queued_ = false;
     engine_->start(pending_, ticksPerQuarter_);
     // Up to the last event's frame, and that event sent: the buffer is then played to its end.
-    while (engine_->playing()) {
+    std::vector<std::int16_t> chunk;
+    chunk.reserve(2 * kChunkFrames);
+    while (engine_->playing() && !sinkFailed_) {
         const std::uint64_t now = engine_->renderedFrames();
         const std::uint64_t end = engine_->endFrame();
-        renderFrames(std::min(end > now ? end - now : 0, kChunkFrames));
+        chunk.clear();
+        renderInto(chunk, std::min(end > now ? end - now : 0, kChunkFrames));
+        deliver(chunk);
+    }
+    if (sinkFailed_) {
+        engine_->cancel();
+        return false;
     }
     return true;
 }
@@ -142,21 +171,24 @@ bool OfflineRenderService::stop()
 
 void OfflineRenderService::renderTail()
 {
-    const std::size_t streamEnd = recordedFrames();
+    if (sinkFailed_)
+        return;
     const std::uint64_t window = static_cast<std::uint64_t>(sampleRate_) / 20; // 50 ms
     const std::uint64_t limit = static_cast<std::uint64_t>(sampleRate_) * kMaxTailMs / 1000;
+    std::vector<std::int16_t> tail;
     std::uint64_t rendered = 0;
     while (rendered < limit) {
-        const bool quiet = renderFrames(window);
+        const bool quiet = renderInto(tail, window);
         rendered += window;
         if (quiet)
             break;
     }
-    // Drop the silent end, but never cut into the stream itself.
-    std::size_t keep = recording_.size();
-    while (keep > 2 * streamEnd && recording_[keep - 1] == 0 && recording_[keep - 2] == 0)
+    // Drop the silent end of the tail; the stream before it is never cut.
+    std::size_t keep = tail.size();
+    while (keep >= 2 && tail[keep - 1] == 0 && tail[keep - 2] == 0)
         keep -= 2;
-    recording_.resize(keep);
+    tail.resize(keep);
+    deliver(tail);
 }
 
 bool OfflineRenderService::close()
@@ -172,11 +204,16 @@ bool OfflineRenderService::close()
     return true;
 }
 
-bool writeWavFile(const QString& path, const std::vector<std::int16_t>& interleaved, int sampleRate, QString* error)
+namespace {
+
+constexpr int kWavHeaderBytes = 44;
+constexpr quint16 kWavChannels = 2;
+constexpr quint16 kWavBits = 16;
+
+QByteArray wavHeader(int sampleRate, quint32 dataBytes)
 {
-    const quint32 dataBytes = static_cast<quint32>(interleaved.size() * sizeof(std::int16_t));
     QByteArray bytes;
-    bytes.reserve(44 + static_cast<int>(dataBytes));
+    bytes.reserve(kWavHeaderBytes);
     auto u32 = [&bytes](quint32 v) {
         for (int i = 0; i < 4; ++i)
             bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -185,31 +222,82 @@ bool writeWavFile(const QString& path, const std::vector<std::int16_t>& interlea
         bytes.append(static_cast<char>(v & 0xFF));
         bytes.append(static_cast<char>((v >> 8) & 0xFF));
     };
-    const quint16 channels = 2;
-    const quint16 bits = 16;
     bytes.append("RIFF", 4);
     u32(36 + dataBytes);
     bytes.append("WAVE", 4);
     bytes.append("fmt ", 4);
     u32(16);
     u16(1); // PCM
-    u16(channels);
+    u16(kWavChannels);
     u32(static_cast<quint32>(sampleRate));
-    u32(static_cast<quint32>(sampleRate) * channels * bits / 8);
-    u16(channels * bits / 8);
-    u16(bits);
+    u32(static_cast<quint32>(sampleRate) * kWavChannels * kWavBits / 8);
+    u16(kWavChannels * kWavBits / 8);
+    u16(kWavBits);
     bytes.append("data", 4);
     u32(dataBytes);
-    for (std::int16_t s : interleaved)
-        u16(static_cast<quint16>(s));
+    return bytes;
+}
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
+} // namespace
+
+struct WavFileWriter::Private {
+    Private(const QString& path, int rate) : file(path), sampleRate(rate) {}
+    AtomicFile file;
+    int sampleRate;
+    std::uint64_t dataBytes = 0;
+    QByteArray block;
+    QString error;
+};
+
+WavFileWriter::WavFileWriter(const QString& path, int sampleRate) : d_(std::make_unique<Private>(path, sampleRate)) {}
+
+WavFileWriter::~WavFileWriter() = default;
+
+bool WavFileWriter::open()
+{
+    // The sizes are written when the file is complete.
+    return d_->file.open() && d_->file.write(wavHeader(d_->sampleRate, 0));
+}
+
+bool WavFileWriter::append(const std::int16_t* samples, std::size_t count)
+{
+    // RIFF sizes are 32-bit.
+    constexpr std::uint64_t kMaxDataBytes = std::numeric_limits<quint32>::max() - kWavHeaderBytes;
+    if (d_->dataBytes + 2 * count > kMaxDataBytes) {
+        d_->error = QStringLiteral("the sound is too long for a WAV file");
         return false;
     }
+    d_->block.resize(static_cast<qsizetype>(2 * count));
+    char* out = d_->block.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto v = static_cast<quint16>(samples[i]);
+        out[2 * i] = static_cast<char>(v & 0xFF);
+        out[2 * i + 1] = static_cast<char>((v >> 8) & 0xFF);
+    }
+    if (!d_->file.write(d_->block))
+        return false;
+    d_->dataBytes += 2 * count;
     return true;
+}
+
+bool WavFileWriter::finish()
+{
+    if (!d_->error.isEmpty())
+        return false;
+    return d_->file.seek(0) && d_->file.write(wavHeader(d_->sampleRate, static_cast<quint32>(d_->dataBytes))) &&
+           d_->file.commit();
+}
+
+QString WavFileWriter::errorString() const { return d_->error.isEmpty() ? d_->file.errorString() : d_->error; }
+
+bool writeWavFile(const QString& path, const std::vector<std::int16_t>& interleaved, int sampleRate, QString* error)
+{
+    WavFileWriter writer(path, sampleRate);
+    if (writer.open() && writer.append(interleaved.data(), interleaved.size()) && writer.finish())
+        return true;
+    if (error)
+        *error = writer.errorString();
+    return false;
 }
 
 } // namespace fretlore::sound

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,18 +40,29 @@ public:
     bool stop() override;
     bool close() override;
 
+    // Takes the samples of a stream as they are rendered (16-bit, interleaved stereo); false stops
+    // the render. Without a sink they are kept in recording().
+    using SampleSink = std::function<bool(const std::int16_t* samples, std::size_t count)>;
+    void setSink(SampleSink sink) { sink_ = std::move(sink); }
+    // Told the frames of the current stream rendered so far, after every chunk.
+    void setProgress(std::function<void(std::uint64_t frames)> progress) { progress_ = std::move(progress); }
+    // The sink refused samples during the current stream; the rest of it was not rendered.
+    bool sinkFailed() const { return sinkFailed_; }
+
     int sampleRate() const { return sampleRate_; }
     // Why the last open failed.
     QString errorString() const { return error_; }
-    // The last stream as 16-bit samples, interleaved stereo, from its first event on.
+    // The last stream as 16-bit samples, interleaved stereo, from its first event on (empty with a
+    // sink).
     const std::vector<std::int16_t>& recording() const { return recording_; }
-    std::size_t recordedFrames() const { return recording_.size() / 2; }
+    std::uint64_t recordedFrames() const { return frames_; }
     bool streamOpen() const { return streamOpen_; }
 
 private:
     bool ensureEngine();
-    // Renders and records; true when every sample of it was silent.
-    bool renderFrames(std::uint64_t frames);
+    // Renders and appends to out; true when every sample of it was silent.
+    bool renderInto(std::vector<std::int16_t>& out, std::uint64_t frames);
+    void deliver(const std::vector<std::int16_t>& samples);
     void renderTail();
 
     QString soundFont_;
@@ -63,6 +75,35 @@ private:
     StreamBuffer pending_;
     int ticksPerQuarter_ = kTicksPerQuarter;
     std::vector<std::int16_t> recording_;
+    std::uint64_t frames_ = 0;
+    SampleSink sink_;
+    std::function<void(std::uint64_t)> progress_;
+    bool sinkFailed_ = false;
+    std::vector<float> left_;
+    std::vector<float> right_;
+};
+
+// Writes 16-bit stereo PCM into a RIFF/WAVE file as it comes. The file appears under its name only
+// when finish() succeeds: a failed or abandoned render leaves nothing behind.
+class WavFileWriter {
+public:
+    WavFileWriter(const QString& path, int sampleRate);
+    ~WavFileWriter();
+    WavFileWriter(const WavFileWriter&) = delete;
+    WavFileWriter& operator=(const WavFileWriter&) = delete;
+
+    // Creates the file beside the target; a path that cannot be written fails here, before any
+    // sample is rendered.
+    bool open();
+    bool append(const std::int16_t* samples, std::size_t count);
+    // Writes the sizes into the header and puts the file in place.
+    bool finish();
+    // Why the last step failed.
+    QString errorString() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d_;
 };
 
 // Writes 16-bit stereo PCM as a RIFF/WAVE file; the file appears only when it is complete.

@@ -1,4 +1,4 @@
-#include "sound/qt/midi_gen.h"
+#include "sound/qt/note_player.h"
 
 #include "sound/midi_stream.h"
 #include "sound/qt/system_midi_service.h"
@@ -23,24 +23,24 @@ quint64 nextPlayerId()
 
 } // namespace
 
-TMidiGen::TMidiGen(QObject* parent) : TMidiGen(sound::systemMidiService(), parent) {}
+NotePlayer::NotePlayer(QObject* parent) : NotePlayer(sound::systemMidiService(), parent) {}
 
-TMidiGen::TMidiGen(sound::MidiStreamService* service, QObject* parent)
+NotePlayer::NotePlayer(sound::MidiStreamService* service, QObject* parent)
     : QObject(parent), service_(service), id_(nextPlayerId())
 {
     if (service_) {
-        connect(service_, &sound::MidiStreamService::opened, this, &TMidiGen::onOpened);
-        connect(service_, &sound::MidiStreamService::position, this, &TMidiGen::onPosition);
-        connect(service_, &sound::MidiStreamService::done, this, &TMidiGen::onDone);
-        connect(service_, &sound::MidiStreamService::closed, this, &TMidiGen::onClosed);
+        connect(service_, &sound::MidiStreamService::opened, this, &NotePlayer::onOpened);
+        connect(service_, &sound::MidiStreamService::position, this, &NotePlayer::onPosition);
+        connect(service_, &sound::MidiStreamService::done, this, &NotePlayer::onDone);
+        connect(service_, &sound::MidiStreamService::closed, this, &NotePlayer::onClosed);
     }
 }
 
-TMidiGen::~TMidiGen()
+NotePlayer::~NotePlayer()
 {
     if (!service_ || !active_)
         return;
-    Stop();
+    stop();
     // A stream that has not reached its first event yet plays on; give it a moment, then end it
     // here rather than keep the caller waiting for a long note.
     waitUntil([this] { return !active_; }, 1000);
@@ -52,45 +52,45 @@ TMidiGen::~TMidiGen()
     }
 }
 
-void TMidiGen::setVolume(int v) { settings_.volume = std::clamp(v, 0, 100); }
-void TMidiGen::setPan(int v) { settings_.pan = std::clamp(v, -100, 100); }
-void TMidiGen::setReverb(int v) { settings_.reverb = std::clamp(v, 0, 100); }
-void TMidiGen::setChorus(int v) { settings_.chorus = std::clamp(v, 0, 100); }
-void TMidiGen::setSustain(bool on) { settings_.sustain = on; }
-void TMidiGen::setModulation(int v) { settings_.modulation = std::clamp(v, 0, 100); }
-void TMidiGen::setPitchBend(int v) { settings_.pitchBend = std::clamp(v, -120, 120); }
-void TMidiGen::setPBDelay(int v) { settings_.pbDelay = std::clamp(v, 0, 100); }
-void TMidiGen::setPBDuration(int v) { settings_.pbDuration = std::clamp(v, 0, 100); }
-void TMidiGen::setDuration(uint ticks) { settings_.duration = ticks; }
-void TMidiGen::setNote(TMGNote n) { note_ = static_cast<TMGNote>(std::clamp(static_cast<int>(n), 0, 11)); }
-void TMidiGen::setOctave(int v) { settings_.octave = std::clamp(v, 0, 10); }
-void TMidiGen::setInstrument(TMGInstrument i)
+void NotePlayer::setVolume(int v) { settings_.volume = std::clamp(v, 0, 100); }
+void NotePlayer::setPan(int v) { settings_.pan = std::clamp(v, -100, 100); }
+void NotePlayer::setReverb(int v) { settings_.reverb = std::clamp(v, 0, 100); }
+void NotePlayer::setChorus(int v) { settings_.chorus = std::clamp(v, 0, 100); }
+void NotePlayer::setSustain(bool on) { settings_.sustain = on; }
+void NotePlayer::setModulation(int v) { settings_.modulation = std::clamp(v, 0, 100); }
+void NotePlayer::setPitchBend(int v) { settings_.pitchBend = std::clamp(v, -120, 120); }
+void NotePlayer::setPitchBendDelay(int v) { settings_.pitchBendDelay = std::clamp(v, 0, 100); }
+void NotePlayer::setPitchBendDuration(int v) { settings_.pitchBendDuration = std::clamp(v, 0, 100); }
+void NotePlayer::setDuration(uint ticks) { settings_.duration = ticks; }
+void NotePlayer::setNote(Note n) { note_ = static_cast<Note>(std::clamp(static_cast<int>(n), 0, 11)); }
+void NotePlayer::setOctave(int v) { settings_.octave = std::clamp(v, 0, 10); }
+void NotePlayer::setInstrument(Instrument i)
 {
     settings_.instrument = std::clamp(static_cast<int>(i), 0, sound::kLastInstrument);
 }
-void TMidiGen::setChannel(TMGChannel c) { settings_.channel = std::clamp(static_cast<int>(c), 0, 15); }
+void NotePlayer::setChannel(Channel c) { settings_.channel = std::clamp(static_cast<int>(c), 0, 15); }
 
-bool TMidiGen::PlayString(const QString& text)
+bool NotePlayer::playString(const QString& text)
 {
     const std::string utf8 = text.toStdString();
     return request([this, &utf8] { return sound::parseNoteString(utf8, settings_); });
 }
 
-bool TMidiGen::PlayNote(int n)
+bool NotePlayer::playNote(int n)
 {
     return request([this, n] { return sound::singleNoteEvents(n, settings_); });
 }
 
-bool TMidiGen::Play() { return PlayNote(static_cast<int>(note_) + settings_.octave * 12); }
+bool NotePlayer::play() { return playNote(static_cast<int>(note_) + settings_.octave * 12); }
 
-void TMidiGen::Stop()
+void NotePlayer::stop()
 {
     loop_ = false;
     if (open_ && ready_ && active_ && service_)
         service_->stop();
 }
 
-bool TMidiGen::SetDevice(int id)
+bool NotePlayer::setDevice(int id)
 {
     device_ = id;
     if (!service_)
@@ -99,20 +99,20 @@ bool TMidiGen::SetDevice(int id)
     return id >= -1 && id < service_->deviceCount();
 }
 
-bool TMidiGen::MidiAvailable()
+bool NotePlayer::outputAvailable()
 {
     if (open_)
         return true;
     return service_ && service_->probe(device_);
 }
 
-bool TMidiGen::request(const std::function<sound::ParsedNotes()>& makeList)
+bool NotePlayer::request(const std::function<sound::ParsedNotes()>& makeList)
 {
     if (!ready_ || !service_)
         return false;
     if (service_->owner() != 0 && service_->owner() != id_)
         return false;
-    if (!MidiAvailable())
+    if (!outputAvailable())
         return false;
 
     ready_ = false;
@@ -140,7 +140,7 @@ bool TMidiGen::request(const std::function<sound::ParsedNotes()>& makeList)
     return true;
 }
 
-bool TMidiGen::submit()
+bool NotePlayer::submit()
 {
     if (!waitUntil([this] { return !active_; }))
         return false;
@@ -161,7 +161,7 @@ bool TMidiGen::submit()
     return true;
 }
 
-void TMidiGen::closeStream()
+void NotePlayer::closeStream()
 {
     if (!service_)
         return;
@@ -171,7 +171,7 @@ void TMidiGen::closeStream()
     service_->close();
 }
 
-bool TMidiGen::waitUntil(const std::function<bool()>& condition, int timeoutMs)
+bool NotePlayer::waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     if (condition())
         return true;
@@ -199,7 +199,7 @@ bool TMidiGen::waitUntil(const std::function<bool()>& condition, int timeoutMs)
     return condition();
 }
 
-void TMidiGen::onOpened()
+void NotePlayer::onOpened()
 {
     if (!active_)
         return;
@@ -208,7 +208,7 @@ void TMidiGen::onOpened()
     loopsLeft_ = loops_;
 }
 
-void TMidiGen::onPosition()
+void NotePlayer::onPosition()
 {
     if (!active_)
         return;
@@ -216,7 +216,7 @@ void TMidiGen::onPosition()
     awaitingPosition_ = false;
 }
 
-void TMidiGen::onDone()
+void NotePlayer::onDone()
 {
     if (!active_ || !open_)
         return;
@@ -234,7 +234,7 @@ void TMidiGen::onDone()
     closeStream();
 }
 
-void TMidiGen::onClosed()
+void NotePlayer::onClosed()
 {
     if (!active_)
         return;

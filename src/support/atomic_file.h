@@ -1,0 +1,112 @@
+#pragma once
+// Files that appear whole or not at all: written beside the target and renamed over it, so that a
+// failure (a full disk, a size limit, a path that cannot be created) leaves no partial file. Every
+// writer of the program goes through here, and says in its error what the system refused.
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+#include <cerrno>
+#include <cstring>
+
+namespace fretlore {
+
+// The reason for a failed file operation: the system's own words for errnoValue when it is set
+// ("No space left on device", "File too large"), otherwise Qt's.
+inline QString fileErrorReason(int errnoValue, const QFileDevice& file)
+{
+    if (errnoValue != 0)
+        return QString::fromLocal8Bit(std::strerror(errnoValue));
+    const QString qt = file.errorString();
+    return qt.isEmpty() ? QStringLiteral("the file could not be written") : qt;
+}
+
+// A QSaveFile that keeps the errno of its first failure.
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& path) : file_(path) {}
+
+    // Creates the temporary file beside the target: this is where an unwritable path shows.
+    bool open()
+    {
+        errno = 0;
+        if (file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return true;
+        remember();
+        return false;
+    }
+
+    bool write(const char* data, qint64 size)
+    {
+        if (failed_)
+            return false;
+        errno = 0;
+        while (size > 0) {
+            const qint64 written = file_.write(data, size);
+            if (written <= 0) {
+                remember();
+                file_.cancelWriting();
+                return false;
+            }
+            data += written;
+            size -= written;
+        }
+        return true;
+    }
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+
+    // For a header that is known only at the end.
+    bool seek(qint64 position)
+    {
+        if (failed_)
+            return false;
+        errno = 0;
+        if (file_.seek(position))
+            return true;
+        remember();
+        file_.cancelWriting();
+        return false;
+    }
+
+    // Renames the file into place; false (and nothing at the path) after any failure.
+    bool commit()
+    {
+        // After a failure the temporary file is discarded when this object goes.
+        if (failed_)
+            return false;
+        errno = 0;
+        if (file_.commit())
+            return true;
+        remember();
+        return false;
+    }
+
+    // Why it failed: "No space left on device", "Permission denied", ...
+    QString errorString() const { return reason_; }
+
+private:
+    void remember()
+    {
+        if (!failed_)
+            reason_ = fileErrorReason(errno, file_);
+        failed_ = true;
+    }
+
+    QSaveFile file_;
+    bool failed_ = false;
+    QString reason_;
+};
+
+// Writes the whole file atomically; on failure error says why.
+inline bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr)
+{
+    AtomicFile file(path);
+    if (file.open() && file.write(bytes) && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+} // namespace fretlore
