@@ -7,10 +7,14 @@ namespace fretlore {
 class MainWindow;
 class FretboardController;
 class SettingsKeeper;
+class Playback;
+class SoundSettingsGroup;
 
 struct Parts {
     FretboardController* fretboard = nullptr;
     SettingsKeeper* settings = nullptr;
+    Playback* playback = nullptr;
+    SoundSettingsGroup* soundSettings = nullptr;
 };
 
 // Builds every part on the window, in start-up order, and applies the settings file last. The
