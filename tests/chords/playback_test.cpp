@@ -72,7 +72,7 @@ TEST(PlaybackStrings, SequencesInEachPattern)
         {"C,D,E,F,G,A,B", 1, PlayPattern::Down, "C5,B4,A4,G4,F4,E4,D4,C4"},
         {"C,D,E,F,G,A,B", 1, PlayPattern::DownUp, "C5,B4,A4,G4,F4,E4,D4,C4,D4,E4,F4,G4,A4,B4,C5"},
         // Starts at E3, reaches C#4 at its sixth note; any spelling in, sharp letter-first out.
-        {"E,#F,#G,A,B,bD,D#", 1, PlayPattern::Up, "E3,F#3,G#3,A3,B3,C#4,D#4"},
+        {"E,#F,#G,A,B,bD,#D", 1, PlayPattern::Up, "E3,F#3,G#3,A3,B3,C#4,D#4"},
         {"C,E,G", 2, PlayPattern::Up, "C4,E4,G4,C5,E5,G5"},
         // A repeated pitch class always rises an octave.
         {"A,A", 1, PlayPattern::Up, "A3,A4"},
@@ -111,17 +111,17 @@ TEST(PlaybackStrings, PickedPositionsLowerStringFirst)
     PickFlags picks{};
     EXPECT_EQ(pickedPositionsString(model, picks, board, 20), "");
 
-    picks[1][5] = true; // slot 2 (B string), fret 5: E4
-    picks[1][0] = true; // B3
+    picks[1][5] = true; // slot 2 (B string), fret 5: E5
+    picks[1][0] = true; // B4
     picks[4][3] = true; // slot 5 (A string), fret 3: C4
     picks[4][7] = true; // E4
     picks[6][2] = true; // slot 7 is not shown on a six-string board
-    EXPECT_EQ(pickedPositionsString(model, picks, board, 20), "C4,20,E4,B3,E4;50");
-    EXPECT_EQ(pickedPositionsString(model, picks, board, 40), "C4,40,E4,B3,E4;40");
+    EXPECT_EQ(pickedPositionsString(model, picks, board, 20), "C4,20,E4,B4,E5;50");
+    EXPECT_EQ(pickedPositionsString(model, picks, board, 40), "C4,40,E4,B4,E5;40");
 
     PickFlags one{};
     one[0][22] = true; // the highest fret counts
-    EXPECT_EQ(pickedPositionsString(model, one, board, 30), "D6,30;30");
+    EXPECT_EQ(pickedPositionsString(model, one, board, 30), "D7,30;30");
 }
 
 TEST(PlaybackStrings, RotationAndPickedNoteOrder)
