@@ -49,8 +49,8 @@ public:
 
     // Where the tuning list and the sound settings go.
     static constexpr int kTuningListLeft = 186;
-    static constexpr int kSoundTop = 246;
-    static constexpr int kSoundHeight = 116;
+    static constexpr int kSoundTop = 242;
+    static constexpr int kSoundHeight = 74;
     static constexpr int kPageWidth = 790;
     static constexpr int kPageHeight = kSoundTop + kSoundHeight;
 

@@ -21,11 +21,9 @@ namespace fretlore {
 
 namespace {
 
-constexpr int kColumnWidth = 250;
-
 const char* const kListStyle =
     "QComboBox { color: #e2e2e2; background: #16161a; border: 1px solid #3a3834; border-radius: 3px;"
-    "  padding: 1px 6px; }"
+    "  padding: 0px 4px; }"
     "QComboBox:hover { border-color: #d99a3e; }"
     "QComboBox QAbstractItemView { color: #e2e2e2; background: #16161a; selection-background-color: #5a3c10; }";
 
@@ -55,38 +53,52 @@ SoundSettingsGroup::SoundSettingsGroup(const DrawingState& state, SoundSettings&
 {
     setObjectName(QStringLiteral("soundSettingsGroup"));
 
-    // First row: where the sound goes and what it sounds like.
-    addLabel(QStringLiteral("Midi out:"), "outputCaption", 10, 22, 70);
-    outputs_ = addList("outputList", 80, 20, 170);
+    setFont(style::uiFont(10));
+    // Four columns in the strip below the tuning list: the lists on top, each slider's caption
+    // above it; the fourth column holds the pattern and the number of octaves.
+    constexpr int kRowTop = 16;
+    constexpr int kCaptionTop = 40;
+    constexpr int kSliderTop = 54;
+    struct Column {
+        int x;
+        int caption; // width of the caption beside a list
+        int width;
+    };
+    constexpr Column kOutput{8, 56, 170};
+    constexpr Column kInstrument{182, 70, 174};
+    constexpr Column kPad{360, 76, 234};
+    constexpr Column kRun{598, 98, 170};
+
+    addLabel(QStringLiteral("Midi out:"), "outputCaption", kOutput.x, kRowTop + 2, kOutput.caption);
+    outputs_ = addList("outputList", kOutput.x + kOutput.caption, kRowTop, kOutput.width - kOutput.caption);
     outputs_->addItems(outputs);
-    addLabel(QStringLiteral("Instrument:"), "instrumentCaption", 10 + kColumnWidth + 10, 22, 80);
-    instruments_ = addList("instrumentList", 10 + kColumnWidth + 90, 20, 170);
+    addLabel(QStringLiteral("Instrument:"), "instrumentCaption", kInstrument.x, kRowTop + 2, kInstrument.caption);
+    instruments_ = addList("instrumentList", kInstrument.x + kInstrument.caption, kRowTop,
+                           kInstrument.width - kInstrument.caption);
     const QMetaEnum names = QMetaEnum::fromType<NotePlayer::Instrument>();
     for (int i = 0; i < kInstrumentCount; ++i)
         instruments_->addItem(QString::fromLatin1(names.valueToKey(i)));
-    addLabel(QStringLiteral("Synth sound"), "synthSoundCaption", 10 + 2 * (kColumnWidth + 10), 22, 80);
-    pads_ = addList("synthSoundList", 10 + 2 * (kColumnWidth + 10) + 80, 20, 170);
+    addLabel(QStringLiteral("Synth sound"), "synthSoundCaption", kPad.x, kRowTop + 2, kPad.caption);
+    pads_ = addList("synthSoundList", kPad.x + kPad.caption, kRowTop, kPad.width - kPad.caption);
     for (const PadSound& pad : kPadSounds)
         pads_->addItem(toQString(pad.name));
-
-    // Second row: the three sliders under their captions.
-    volumeCaption_ = addLabel(QString(), "volumeCaption", 10, 48, kColumnWidth);
-    chordIntervalCaption_ = addLabel(QString(), "chordIntervalCaption", 10 + kColumnWidth + 10, 48, kColumnWidth);
-    noteIntervalCaption_ = addLabel(QString(), "noteIntervalCaption", 10 + 2 * (kColumnWidth + 10), 48, kColumnWidth);
-    volume_ = addSlider("volumeSlider", 0, 127, 10, 66);
-    chordInterval_ = addSlider("chordIntervalSlider", 0, 150, 10 + kColumnWidth + 10, 66);
-    noteInterval_ = addSlider("noteIntervalSlider", 10, 150, 10 + 2 * (kColumnWidth + 10), 66);
-
-    // Third row: how a scale or an arpeggio runs.
-    addLabel(QStringLiteral("Playing pattern:"), "patternCaption", 10, 90, 110);
-    patterns_ = addList("patternList", 120, 88, 130);
+    addLabel(QStringLiteral("Playing pattern:"), "patternCaption", kRun.x, kRowTop + 2, kRun.caption);
+    patterns_ = addList("patternList", kRun.x + kRun.caption, kRowTop, kRun.width - kRun.caption);
     for (std::string_view name : kPlayPatternNames)
         patterns_->addItem(toQString(name));
-    addLabel(QStringLiteral("Number of octaves:"), "octaveCaption", 10 + kColumnWidth + 10, 90, 130);
-    octaves_ = addList("octaveList", 10 + kColumnWidth + 140, 88, 110);
+    addLabel(QStringLiteral("Number of octaves:"), "octaveCaption", kRun.x, kCaptionTop + 6, kRun.caption + 16);
+    octaves_ = addList("octaveList", kRun.x + kRun.caption + 16, kCaptionTop + 4, kRun.width - kRun.caption - 14);
     octaves_->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    status_ = addLabel(QString(), "soundStatus", 10 + 2 * (kColumnWidth + 10), 84, kColumnWidth);
-    status_->setWordWrap(true);
+
+    volumeCaption_ = addLabel(QString(), "volumeCaption", kOutput.x, kCaptionTop, kOutput.width);
+    chordIntervalCaption_ = addLabel(QString(), "chordIntervalCaption", kInstrument.x, kCaptionTop, kInstrument.width);
+    noteIntervalCaption_ = addLabel(QString(), "noteIntervalCaption", kPad.x, kCaptionTop, kPad.width);
+    volume_ = addSlider("volumeSlider", 0, 127, kOutput.x, kSliderTop, kOutput.width - 8);
+    chordInterval_ = addSlider("chordIntervalSlider", 0, 150, kInstrument.x, kSliderTop, kInstrument.width - 8);
+    noteInterval_ = addSlider("noteIntervalSlider", 10, 150, kPad.x, kSliderTop, kPad.width - 8);
+
+    // Beside the group's title: why nothing sounds, when an output cannot be opened.
+    status_ = addLabel(QString(), "soundStatus", 120, 0, 650);
     status_->setFont(style::uiFont(10));
     style::setTextColour(status_, QColor(0xff, 0x8a, 0x6a));
 
@@ -110,7 +122,8 @@ QLabel* SoundSettingsGroup::addLabel(const QString& text, const char* name, int 
 {
     auto* label = new QLabel(text, this);
     label->setObjectName(QLatin1String(name));
-    label->setGeometry(x, y, width, 18);
+    label->setGeometry(x, y, width, 16);
+    label->setFont(font());
     style::setTextColour(label, QColor(0xe2, 0xe2, 0xe2));
     return label;
 }
@@ -119,18 +132,19 @@ QComboBox* SoundSettingsGroup::addList(const char* name, int x, int y, int width
 {
     auto* list = new QComboBox(this);
     list->setObjectName(QLatin1String(name));
-    list->setGeometry(x, y, width, 22);
+    list->setGeometry(x, y, width, 20);
+    list->setFont(font());
     list->setStyleSheet(QLatin1String(kListStyle));
     list->setMaxVisibleItems(16);
     return list;
 }
 
-QSlider* SoundSettingsGroup::addSlider(const char* name, int minimum, int maximum, int x, int y)
+QSlider* SoundSettingsGroup::addSlider(const char* name, int minimum, int maximum, int x, int y, int width)
 {
     auto* slider = new QSlider(Qt::Horizontal, this);
     slider->setObjectName(QLatin1String(name));
     slider->setRange(minimum, maximum);
-    slider->setGeometry(x, y, kColumnWidth - 10, 18);
+    slider->setGeometry(x, y, width, 16);
     slider->setStyleSheet(QLatin1String(kSliderStyle));
     slider->installEventFilter(this);
     return slider;

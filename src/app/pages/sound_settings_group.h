@@ -50,7 +50,7 @@ protected:
 private:
     QLabel* addLabel(const QString& text, const char* name, int x, int y, int width);
     QComboBox* addList(const char* name, int x, int y, int width);
-    QSlider* addSlider(const char* name, int minimum, int maximum, int x, int y);
+    QSlider* addSlider(const char* name, int minimum, int maximum, int x, int y, int width);
     void connectHandlers();
     bool onOptionsPage() const;
     bool showsNoteRun() const;
