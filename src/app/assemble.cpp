@@ -9,11 +9,13 @@
 #include "app/settings_keeper.h"
 #include "chords/qt/built_in_charts.h"
 #include "chords/qt/chord_page.h"
+#include "finders/qt/finder_page.h"
 #include "finders/qt/scale_chords_panel.h"
 #include "finders/qt/scales_page.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/qt/fretboard_view.h"
 #include "fretboard/qt/keyboard_strip.h"
+#include "music/chord_names.h"
 #include "sound/qt/system_midi_service.h"
 
 #include <QCheckBox>
@@ -66,6 +68,7 @@ Parts assemble(MainWindow& window)
     QObject::connect(&window, &MainWindow::chordTypeReselectRequested, chordPage, &ChordPage::reselectChordType);
     QObject::connect(&window, &MainWindow::missingTonesShown, chordPage, &ChordPage::setVoicingDetailsVisible);
     QObject::connect(&window, &MainWindow::rootChanged, chordPage, &ChordPage::reselectChordType);
+    QObject::connect(&window, &MainWindow::arpeggioEditorShown, chordPage, &ChordPage::setArpeggioEditorVisible);
 
     // --- Scales and Scale to Chords ---
     QWidget* scalesSheet = window.sheet(Sheet::Scales);
@@ -81,6 +84,25 @@ Parts assemble(MainWindow& window)
     QObject::connect(&window, &MainWindow::scaleReselectRequested, scalesPage, &ScalesPage::reselectScale);
     QObject::connect(&window, &MainWindow::scaleToChordsShown, scalesPage, &ScalesPage::setScaleToChordsVisible);
     QObject::connect(&window, &MainWindow::rootChanged, scalesPage, &ScalesPage::reselectScale);
+
+    // Built now, so that the first click on a finder or a chord type on "Arpeggios" does not pay for it.
+    chordNameTable();
+
+    // --- Find Chord and Find Scale (after the chord and scale pages: a new root relabels last) ---
+    QWidget* findersSheet = window.sheet(Sheet::Finders);
+    auto* finderPage = new FinderPage(fretboard, findersSheet);
+    {
+        auto* fill = new QVBoxLayout(findersSheet);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(finderPage);
+    }
+    QObject::connect(&window, &MainWindow::findChordEntered, finderPage, &FinderPage::enterFindChord);
+    QObject::connect(&window, &MainWindow::findScaleEntered, finderPage, &FinderPage::enterFindScale);
+    QObject::connect(&window, &MainWindow::rootChanged, finderPage, &FinderPage::rootChanged);
+    QObject::connect(&window, &MainWindow::copyVoicingToFinderRequested, finderPage, [&window, &state, finderPage] {
+        finderPage->copyVoicing(state.display.item);
+        window.selectPage(Page::FindChord);
+    });
 
     // --- settings file: applied once every option exists, written when the window closes ---
     QString settingsFile;

@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include "app/commands/chord_commands.h"
+#include "app/commands/finder_commands.h"
 #include "app/commands/pitch_commands.h"
 #include "app/commands/render_command.h"
 #include "app/commands/scale_commands.h"
@@ -16,27 +17,14 @@ namespace fretlore::cli {
 
 namespace {
 
-// Commands whose part of the program is not built yet: they are listed and describe themselves,
-// and say so when run.
+// Commands listed after the named one: the finders' commands, and those whose part of the program is
+// not built yet (they are listed and describe themselves, and say so when run).
 std::vector<Command> plannedCommands(std::string_view after)
 {
-    const Option fretboard{"--fretboard", "N", "fretboard type 0 to 8 (default 0)"};
-    const Option tuning{"--tuning", "T", kTuningHelp};
     if (after == "voicings")
-        return {
-            {.name = "chord-name",
-             .summary = "The chord name of a note list on a root.",
-             .positionals = {{"NOTES"}, {"ROOT"}},
-             .options = {{"--all", "", "every name with the root written in"}}},
-            {.name = "find-chord",
-             .summary = "The chord names of a fingering for every played string.",
-             .positionals = {{"FRETS"}},
-             .options = {fretboard, tuning}},
-        };
+        return chordFinderCommands();
     if (after == "scale-chords")
-        return {{.name = "find-scale",
-                 .summary = "The scales that consist of exactly these notes, for every root.",
-                 .positionals = {{"NOTES"}}}};
+        return {findScaleCommand()};
     return {};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the chord pages show beside the position grid: the rows of the chord formula panel and the
-// caption that names the chord tones a shown voicing leaves out.
+// The rows of the chord formula panel, for a chord type of the catalogue and for a chord edited on
+// the Arpeggios page.
 
 #include "music/formula_rows.h"
 #include "music/text.h"
@@ -19,15 +19,13 @@ namespace fretlore {
 // root is one of the twelve sharp spellings.
 FormulaPanelRows chordFormulaPanel(std::string_view key, std::string_view sharpRoot);
 
-// The chord tones of the formula panel missing from the notes a voicing sounds (sharp-spelled, as
-// FretboardModel::voicingNotes gives them), sorted ignoring case, each once, joined with commas. In
-// the "degrees" dot style the panel's degree row is read and the result names degrees ("5th",
-// "b3rd", "11th"); in the other styles the note row is read and the result names notes ("G").
-// Optional degrees count as chord tones. Empty when nothing is missing.
-std::string missingChordTones(const TextList& voicingNotes, std::string_view sharpRoot, const FormulaPanelRows& panel,
-                              bool degreesStyle);
+// The formula panel of an edited chord: its formula from the degree flags ("1,b3,5,"), the interval
+// key, half-steps and notes of that formula spelled on the root, each with its commas trimmed.
+FormulaPanelRows editedChordFormulaPanel(std::string_view formula, std::string_view sharpRoot);
 
-// "(without 5th)", or empty text when nothing is missing.
-std::string missingTonesCaption(std::string_view missing);
+// The panel for the name an edited chord was given: a chord type of the catalogue shows its own
+// formula; "no chord" and the names without a 3rd, 5th or 9th show the edited formula.
+FormulaPanelRows namedChordFormulaPanel(std::string_view name, std::string_view sharpRoot,
+                                        std::string_view editedFormula);
 
 } // namespace fretlore

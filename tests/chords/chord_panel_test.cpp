@@ -1,4 +1,5 @@
 #include "chords/chord_panel.h"
+#include "music/chord_names.h"
 
 #include "fretboard/model.h"
 

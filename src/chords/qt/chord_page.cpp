@@ -1,18 +1,21 @@
 #include "chords/qt/chord_page.h"
 #include "support/qt_text.h"
 
+#include "art/frame_art.h"
+#include "chords/chart_store.h"
+#include "chords/edited_chord.h"
+#include "chords/qt/arpeggio_editor.h"
+#include "chords/qt/chord_shape_view.h"
 #include "fretboard/drawing_state.h"
+#include "fretboard/qt/fretboard_controller.h"
+#include "music/chord_names.h"
+#include "music/chords.h"
+#include "music/pitch.h"
 #include "widgets/family_accordion.h"
 #include "widgets/formula_panel.h"
 #include "widgets/gauge_bar.h"
 #include "widgets/page_style.h"
 #include "widgets/string_grid.h"
-#include "art/frame_art.h"
-#include "chords/chart_store.h"
-#include "chords/qt/chord_shape_view.h"
-#include "fretboard/qt/fretboard_controller.h"
-#include "music/chords.h"
-#include "music/pitch.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -136,6 +139,9 @@ ChordPage::ChordPage(DrawingState& state, FretboardController* fretboard, std::s
     accordion_->setCurrentLabel(startLabel_);
 
     connect(accordion_, &FamilyAccordion::memberClicked, this, &ChordPage::selectChordType);
+    connect(accordion_, &FamilyAccordion::memberDoubleClicked, this, &ChordPage::discardEdits);
+    connect(editor_, &ArpeggioEditor::edited, this, &ChordPage::evaluateEditor);
+    connect(editor_, &ArpeggioEditor::resetClicked, this, [this] { discardEdits(accordion_->currentLabel()); });
     connect(grid_, &StringGrid::doubleClicked, this, [this] {
         if (synthPad_)
             synthPad_();
@@ -156,7 +162,8 @@ void ChordPage::buildLayout()
     header_->setGeometry(kMargin, kHeaderTop, 798 - 2 * kMargin, kHeaderHeight);
 
     accordion_ = new FamilyAccordion(
-        chordAccordionFamilies(), {QStringLiteral("chordFamilies"), QStringLiteral("chordFamilyList"), QStringLiteral("chordFamilyScrollBar")},
+        chordAccordionFamilies(),
+        {QStringLiteral("chordFamilies"), QStringLiteral("chordFamilyList"), QStringLiteral("chordFamilyScrollBar")},
         this);
     accordion_->setObjectName(QStringLiteral("chordFamilies"));
     accordion_->move(kMargin, kContentTop);
@@ -210,6 +217,21 @@ void ChordPage::buildLayout()
     shape_ = new ChordShapeView(this);
     shape_->setObjectName(QStringLiteral("chordShape"));
     shape_->setGeometry(kShapeLeft, kContentTop, kShapeWidth, 290);
+
+    // "Arpeggios": the note editor lies over the position grid, the hint under the formula panel.
+    editor_ = new ArpeggioEditor(this);
+    editor_->move(kGridLeft - 6, kContentTop);
+    editor_->hide();
+
+    arpeggioHint_ = new QLabel(this);
+    arpeggioHint_->setObjectName(QStringLiteral("arpeggioHint"));
+    style::makeHint(arpeggioHint_);
+    arpeggioHint_->setText(QStringLiteral("Click a string on the fretboard to skip it.\n"
+                                          "Drag from fret to fret to show that range only.\n"
+                                          "Press r to restore."));
+    arpeggioHint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    arpeggioHint_->setGeometry(kMiddleLeft, kContentTop + 56 + FormulaPanel::kHeight + 10, FormulaPanel::kWidth, 48);
+    arpeggioHint_->hide();
 }
 
 QLabel* ChordPage::selectedLabel() const { return accordion_->currentLabel(); }
@@ -255,6 +277,12 @@ void ChordPage::selectChordType(QLabel* label)
         if (!plus && newChord && positions_.hasLabel(kOpenColumn, 0))
             remembered_[0] = QPoint(kOpenColumn, 0);
         reselectCell();
+    } else if (state_.page == Page::Arpeggios) {
+        if (editorNeedsReload_) {
+            editor_->load(chordFormula(key));
+            editorNeedsReload_ = false;
+        }
+        evaluateEditor();
     }
 
     lastChordId_ = id;
@@ -328,6 +356,34 @@ void ChordPage::voicingShown(const QString& item)
     const std::string missing =
         missingChordTones(notes, state_.currentRoot, panelRows_, state_.display.dotStyle == DotStyle::Degrees);
     missingTones_->setText(QString::fromStdString(missingTonesCaption(missing)));
+}
+
+void ChordPage::evaluateEditor()
+{
+    const std::string& root = state_.currentRoot;
+    const EditedChordNaming naming = nameEditedChord(editor_->chord(), root, lastChordType_);
+    state_.display.degreeLabels = makeDegreeLabelSet(naming.formula, root);
+    if (fretboard_)
+        fretboard_->drawNotes(join(naming.notes));
+    panelRows_ = naming.panel;
+    formula_->setRows(panelRows_);
+    chordName_->setText(toQString(naming.caption));
+    editor_->showResetLink(naming.resetShown, toQString(naming.resetCaption));
+}
+
+void ChordPage::discardEdits(QLabel* label)
+{
+    if (state_.page != Page::Arpeggios || label == nullptr)
+        return;
+    editorNeedsReload_ = true;
+    selectChordType(label);
+}
+
+void ChordPage::setArpeggioEditorVisible(bool visible)
+{
+    editor_->setVisible(visible);
+    editor_->raise();
+    arpeggioHint_->setVisible(visible);
 }
 
 void ChordPage::setVoicingDetailsVisible(bool visible)

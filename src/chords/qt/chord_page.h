@@ -25,6 +25,7 @@ class QLabel;
 namespace fretlore {
 
 struct DrawingState;
+class ArpeggioEditor;
 class ChartStore;
 class ChordShapeView;
 class FamilyAccordion;
@@ -58,6 +59,11 @@ public:
     // The missing-tones caption and the chord box of the shown voicing: on "Chords" and "Chords +"
     // only, where the fretboard shows a voicing of the grid.
     void setVoicingDetailsVisible(bool visible);
+    // The note editor and the hint over the position grid: on "Arpeggios" only.
+    void setArpeggioEditorVisible(bool visible);
+    // Names the edited tones on the current root and draws them: after every press in the editor
+    // and whenever a chord type is chosen on "Arpeggios".
+    void evaluateEditor();
     // What a double-click on the position grid does: the synth pad button's action.
     void setSynthPadAction(std::function<void()> action) { synthPad_ = std::move(action); }
 
@@ -69,6 +75,8 @@ public:
     QLabel* missingTonesLabel() const { return missingTones_; }
     QLabel* gridCaption() const { return gridCaption_; }
     ChordShapeView* shapeView() const { return shape_; }
+    ArpeggioEditor* arpeggioEditor() const { return editor_; }
+    QLabel* arpeggioHint() const { return arpeggioHint_; }
     // The hidden label that stands for "maj" until the user picks a chord type.
     QLabel* startLabel() const { return startLabel_; }
     QLabel* selectedLabel() const;
@@ -94,6 +102,8 @@ private:
     // The fretboard drew a voicing on a chord page: the caption and the chord box follow it.
     void voicingShown(const QString& item);
     int chordPageIndex() const;
+    // The reset link and a double-click on a chord label on "Arpeggios": the chord type's own tones.
+    void discardEdits(QLabel* label);
 
     DrawingState& state_;
     FretboardController* fretboard_;
@@ -110,6 +120,8 @@ private:
     StringGrid* grid_ = nullptr;
     GaugeBar* gridBar_ = nullptr;
     ChordShapeView* shape_ = nullptr;
+    ArpeggioEditor* editor_ = nullptr;
+    QLabel* arpeggioHint_ = nullptr;
 
     PositionGrid positions_;
     FormulaPanelRows panelRows_{};

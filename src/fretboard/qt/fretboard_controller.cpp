@@ -250,6 +250,8 @@ void FretboardController::setFretboardType(int type)
     clearPicks(display);
     if (display.mode == DisplayMode::FinderChord)
         display.item = "x,x,x,x,x,x,x";
+    else if (display.mode == DisplayMode::SelectedNotes)
+        display.item.clear(); // nothing is picked any more, also for the auto-filled notes
     emit rootListsCleared();
 
     // The keys of what was shown go with it; the redraw that follows presses those of what stays.
