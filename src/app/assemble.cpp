@@ -5,8 +5,10 @@
 #include "app/main_window.h"
 #include "app/pages/options_page.h"
 #include "app/pages/snapshot_page.h"
+#include "app/pages/sound_settings_group.h"
 #include "app/picture_button.h"
 #include "app/picture_export.h"
+#include "app/playback.h"
 #include "app/settings_keeper.h"
 #include "chords/qt/built_in_charts.h"
 #include "chords/qt/chord_page.h"
@@ -147,6 +149,19 @@ Parts assemble(MainWindow& window)
     parts.settings = new SettingsKeeper(window, *options, *fretboard, settingsFile,
                                         [] { return sound::systemMidiService()->outputNames(); });
     parts.settings->apply();
+
+    // --- sound: the window's player behind the root bar's buttons, and the Options page's group ---
+    auto* playback = new Playback(
+        state, parts.settings->sound(), [] { return sound::systemMidiService(); }, &window);
+    parts.playback = playback;
+    playback->setScaleChords(scalesPage->scaleChords(), [scalesPage] { return scalesPage->scaleToChordsVisible(); });
+    QObject::connect(window.playButton(), &QAbstractButton::clicked, playback, &Playback::play);
+    QObject::connect(window.synthPadButton(), &QAbstractButton::clicked, playback, &Playback::synthPad);
+    QObject::connect(&window, &MainWindow::stopRequested, playback, &Playback::stop);
+    auto* soundGroup = new SoundSettingsGroup(state, parts.settings->sound(), *playback,
+                                              sound::systemMidiService()->outputNames(), options);
+    soundGroup->setGeometry(8, OptionsPage::kSoundTop, OptionsPage::kPageWidth - 16, OptionsPage::kSoundHeight);
+    parts.soundSettings = soundGroup;
 
     return parts;
 }

@@ -10,6 +10,8 @@ class HelpWindow;
 class LargerViewWindow;
 class SettingsKeeper;
 class SnapshotPage;
+class Playback;
+class SoundSettingsGroup;
 
 struct Parts {
     FretboardController* fretboard = nullptr;
@@ -17,6 +19,8 @@ struct Parts {
     SnapshotPage* snapshots = nullptr;
     LargerViewWindow* largerView = nullptr;
     HelpWindow* help = nullptr;
+    Playback* playback = nullptr;
+    SoundSettingsGroup* soundSettings = nullptr;
 };
 
 // Builds every part on the window, in start-up order, and applies the settings file last. The

@@ -35,7 +35,7 @@ public:
     // all the same.
     void save();
 
-    // Until the Options page has its sound group, the player's settings are kept here as read.
+    // The sound settings as read; the Options page's sound group and the player keep them current.
     SoundSettings& sound() { return sound_; }
     const QString& path() const { return path_; }
 

@@ -260,6 +260,84 @@ TEST(PlayCommand, ALongStringIsCutAndSaysSo)
         << lines.last().toStdString();
 }
 
+CommandRun sound(const QStringList& args)
+{
+    return fretlore::test_support::runCommand(fretlore::test_support::named("sound"), args);
+}
+
+TEST(SoundCommand, PrintsTheStringTheWindowPlays)
+{
+    struct Case {
+        QStringList args;
+        QString out;
+    };
+    const Case cases[] = {
+        {{"chord", "0 2 2 1 0 0"}, "E3,7,B3,E4,G#4,B4,E5,\n"},
+        {{"chord", "x x x x x 0"}, "E5,7,\n"},
+        {{"chord", "--interval", "0", "x", "3", "2", "0", "1", "0"}, "C4,0,E4,G4,C5,E5,\n"},
+        {{"chord", "--tuning", "row:16", "0 x x x x x"}, "D3,7,\n"},
+        {{"sequence", "C,D,E,F,G,A,B", "--octaves", "1"}, "C4,20,D4,E4,F4,G4,A4,B4,C5,B4,A4,G4,F4,E4,D4,C4;150\n"},
+        {{"sequence", "C,D,E,F,G,A,B", "--octaves=1", "--pattern", "up"}, "C4,20,D4,E4,F4,G4,A4,B4;150\n"},
+        {{"sequence", "G", "--octaves", "1", "--pattern", "up", "--interval", "30"}, "30,G3;150\n"},
+        {{"sequence", "#F,Bb", "--octaves", "1", "--pattern", "down"}, "F#4,20,A#3,F#3;150\n"},
+        {{"pad", "0 2 2 1 0 0"}, "i89,E3,B3,E4,G#4,B4,E5;20000\n"},
+        {{"pad", "--pad", "13", "x x x x x 0"}, "i99,E5;20000\n"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun r = sound(c.args);
+        EXPECT_EQ(r.status, 0) << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(r.out, c.out) << c.args.join(' ').toStdString();
+    }
+    // Seven notes over three octaves: 22 up and 21 down, or 21 upwards only.
+    EXPECT_EQ(sound({"sequence", "C,D,E,F,G,A,B"}).out.count(','), 43);
+    EXPECT_EQ(sound({"sequence", "C,D,E,F,G,A,B", "--pattern", "up"}).out.count(','), 21);
+}
+
+TEST(SoundCommand, EventsWithThePlayersPropertiesForThatSound)
+{
+    sound::PlayerSettings strum;
+    strum.instrument = 24;
+    strum.duration = 100;
+    strum.sustain = true;
+    EXPECT_EQ(sound({"chord", "0 2 2 1 0 0", "--events"}).out, expectedLines("E3,7,B3,E4,G#4,B4,E5,", strum));
+
+    sound::PlayerSettings run;
+    run.instrument = 24;
+    run.duration = 20;
+    EXPECT_EQ(sound({"sequence", "G", "--octaves", "1", "--pattern", "up", "--events"}).out,
+              expectedLines("20,G3;150", run));
+
+    sound::PlayerSettings pad;
+    pad.instrument = 24;
+    pad.sustain = true;
+    EXPECT_EQ(sound({"pad", "x x x x x 0", "--events"}).out, expectedLines("i89,E5;20000", pad));
+}
+
+TEST(SoundCommand, BadCommandLines)
+{
+    const QStringList cases[] = {
+        {"chord", "x x x x x x"},
+        {"chord", "0 2 a"},
+        {"chord", "0 0 0 0 0 0 0 0"},
+        {"chord", "25"},
+        {"sequence", "C,H"},
+        {"sequence", "C", "--interval", "5"},
+        {"sequence", "C", "--octaves", "4"},
+        {"sequence", "C", "--pattern", "sideways"},
+        {"sequence", "C", "--pad", "1"},
+        {"pad", "0", "--pad", "14"},
+        {"strum", "0 2 2 1 0 0"},
+        {"chord"},
+    };
+    for (const QStringList& args : cases) {
+        const CommandRun r = sound(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("fretlore: ")) << args.join(' ').toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    }
+}
+
 TEST(DevicesCommand, ListsTheBuiltInSynthesizerFirst)
 {
     QString outText, errText;

@@ -1,5 +1,9 @@
 #include "app/commands/sound_commands.h"
 
+#include "app/commands/readers.h"
+#include "chords/playback.h"
+#include "fretboard/model.h"
+#include "fretboard/types.h"
 #include "sound/midi_stream.h"
 #include "sound/note_string.h"
 #include "sound/qt/note_player.h"
@@ -10,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -38,6 +43,9 @@ constexpr qint64 kProgressAfterMs = 2000;
 
 // Longest wait for the release tails after a live play on the built-in synthesizer.
 constexpr qint64 kMaxReleaseMs = 3000;
+
+// The instrument the window starts with, "AcousticNylonGuitar".
+constexpr long long kWindowInstrument = 24;
 
 std::atomic<bool> interrupted{false};
 
@@ -245,6 +253,8 @@ int runDevices(const Arguments&, QTextStream& out, QTextStream&)
     return kSuccess;
 }
 
+int runString(const PlayOptions& o, QTextStream& out, QTextStream& err);
+
 int runPlay(const Arguments& args, QTextStream& out, QTextStream& err)
 {
     PlayOptions o;
@@ -268,7 +278,98 @@ int runPlay(const Arguments& args, QTextStream& out, QTextStream& err)
     }
     if (!o.wav.isEmpty() && o.loops == 0)
         return fail(err, QStringLiteral("--loops 0 repeats without end and cannot be written to a WAV file"));
+    return runString(o, out, err);
+}
 
+// What the window hands the player for one kind of sound, with the player properties it sets.
+int runSound(const Arguments& args, QTextStream& out, QTextStream& err)
+{
+    const QString kind = *args.positional("KIND");
+    const QString argument = *args.positional("ARGUMENT");
+    PlayOptions o;
+    o.events = args.flag("--events");
+    if (const auto wav = args.value("--wav")) {
+        if (wav->isEmpty())
+            return fail(err, QStringLiteral("--wav needs a file name"));
+        o.wav = *wav;
+    }
+    o.settings.instrument = static_cast<int>(args.number("--instrument").value_or(kWindowInstrument));
+    if (const auto volume = args.number("--volume"))
+        o.settings.volume = static_cast<int>(*volume);
+
+    auto model = [&args] {
+        const int fretboard = args.value("--fretboard") ? readFretboardArgument(*args.value("--fretboard")) : 0;
+        FretboardModel m;
+        m.setTuning(args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(fretboard));
+        return m;
+    };
+    auto checkLine = [&argument] {
+        const QStringList tokens = argument.split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts);
+        if (tokens.size() > kSlotCount)
+            throw UsageError(QStringLiteral("%1 names more than seven strings").arg(quoted(argument)));
+        for (const QString& token : tokens) {
+            bool number = false;
+            const int fret = token.toInt(&number);
+            if (token != QLatin1String("x") && (!number || fret < 0 || fret >= kOctaveFrets || token.startsWith('+')))
+                throw UsageError(QStringLiteral("%1 is not a voicing line: give \"x\" or a fret 0 to %2 for each "
+                                                "string, lowest string first")
+                                     .arg(quoted(argument))
+                                     .arg(kOctaveFrets - 1));
+        }
+    };
+
+    std::string text;
+    if (kind == QLatin1String("chord")) {
+        if (args.value("--pad") || args.value("--octaves") || args.value("--pattern"))
+            return fail(err, QStringLiteral("sound chord takes --tuning, --fretboard and --interval"));
+        checkLine();
+        const int interval = static_cast<int>(args.number("--interval").value_or(chordIntervalTicks(143)));
+        text = strumString(chordString(model(), toStdString(argument)), interval);
+        o.settings.duration = 100;
+        o.settings.sustain = true;
+    } else if (kind == QLatin1String("sequence")) {
+        if (args.value("--pad") || args.value("--tuning") || args.value("--fretboard"))
+            return fail(err, QStringLiteral("sound sequence takes --octaves, --pattern and --interval"));
+        const std::string notes = readNoteListArgument(argument);
+        const int interval = static_cast<int>(args.number("--interval").value_or(noteIntervalTicks(140)));
+        if (interval < 10)
+            return fail(err, QStringLiteral("--interval of a sequence must lie between 10 and 150"));
+        PlayPattern pattern = PlayPattern::UpDown;
+        if (const auto name = args.value("--pattern")) {
+            const QStringList names{"up", "down", "up-down", "down-up"};
+            const int index = static_cast<int>(names.indexOf(name->toLower()));
+            if (index < 0)
+                return fail(err, QStringLiteral("unknown pattern %1; the patterns are up, down, up-down and down-up")
+                                     .arg(quoted(*name)));
+            pattern = static_cast<PlayPattern>(index);
+        }
+        const int octaves = static_cast<int>(args.number("--octaves").value_or(3));
+        text = sequenceString(sequenceNotes(notes, octaves, pattern), interval);
+        o.settings.duration = static_cast<std::uint32_t>(interval);
+    } else if (kind == QLatin1String("pad")) {
+        if (args.value("--interval") || args.value("--octaves") || args.value("--pattern"))
+            return fail(err, QStringLiteral("sound pad takes --pad, --tuning and --fretboard"));
+        checkLine();
+        text = padString(model(), toStdString(argument), static_cast<int>(args.number("--pad").value_or(0)));
+        o.settings.sustain = true;
+        // The window repeats the pad until it is stopped; a print or a render shows one pass.
+        o.loops = 1;
+    } else {
+        return fail(err, QStringLiteral("unknown sound %1; the sounds are chord, sequence and pad").arg(quoted(kind)));
+    }
+    if (text.empty())
+        return fail(err, QStringLiteral("%1 sounds no note; nothing to play").arg(quoted(argument)));
+    o.text = toQString(text);
+    if (!o.events && o.wav.isEmpty()) {
+        out << o.text << '\n';
+        out.flush();
+        return kSuccess;
+    }
+    return runString(o, out, err);
+}
+
+int runString(const PlayOptions& o, QTextStream& out, QTextStream& err)
+{
     const sound::ParsedNotes notes = sound::parseNoteString(o.text.toStdString(), o.settings);
     if (notes.events.empty())
         return fail(err, QStringLiteral("the note string %1 yields no event; nothing to play").arg(quoted(o.text)));
@@ -339,6 +440,27 @@ std::vector<Command> soundCommands()
              "(I24), each optionally with a delay in front (30;E4) and a length after it (E4;100); a bare\n"
              "number sets the delay between the following notes. Example: \"E3,7,B3,E4,G#4,B4,E5;150\".",
          .run = runPlay},
+        {.name = "sound",
+         .summary = "The note string the window plays for a strummed chord, a scale or arpeggio run, or the synth pad.",
+         .positionals = {{"KIND", false, false}, {"ARGUMENT", false, true}},
+         .options = {{"--tuning", "T", kTuningHelp},
+                     {"--fretboard", "N", "fretboard type 0 to 8 (default 0), for the default tuning", 0, 8},
+                     {"--interval", "N",
+                      "ticks of 10 ms between notes: a chord 0..150 (default 7), a sequence 10..150 (default 20)", 0,
+                      150},
+                     {"--octaves", "N", "octaves of a sequence, 1 to 3 (default 3)", 1, 3},
+                     {"--pattern", "P", "up, down, up-down or down-up (default up-down)"},
+                     {"--pad", "I", "item of the synth sound list, 0 (WarmPad, default) to 13", 0, 13},
+                     {"--instrument", "N", "General MIDI program for --events and --wav (default 24, nylon guitar)", 0,
+                      sound::kLastInstrument},
+                     {"--volume", "N", "channel volume 0..100 for --events and --wav (default 100)", 0, 100},
+                     {"--events", "", "print the stream as `fretlore play --events` does"},
+                     {"--wav", "FILE", "render it as `fretlore play --wav` does"}},
+         .description = "sound chord LINE: LINE is a voicing line, lowest string first (\"x 3 2 0 1 0\"); strummed.\n"
+                        "sound sequence NOTES: a comma-separated note list played over 1 to 3 octaves in a pattern.\n"
+                        "sound pad LINE: the synth pad holding the voicing (one pass; the window repeats it).\n"
+                        "Prints the note string; --events and --wav use the player properties the window sets for it.",
+         .run = runSound},
     };
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The Options page: fretboard type, the tuning list, left-handed view, the display check boxes, the
 // dot style and the splash screen. Its controls run the controller's option handlers, and follow the
-// options when they change elsewhere (Space, the title bar, the settings file). The lower part
-// leaves room for the sound settings.
+// options when they change elsewhere (Space, the title bar, the settings file). The sound
+// settings group sits in the lower part.
 
 #include "music/tunings.h"
 
@@ -49,9 +49,10 @@ public:
 
     // Where the tuning list and the sound settings go.
     static constexpr int kTuningListLeft = 186;
-    static constexpr int kSoundTop = 250;
+    static constexpr int kSoundTop = 242;
+    static constexpr int kSoundHeight = 74;
     static constexpr int kPageWidth = 790;
-    static constexpr int kPageHeight = 330;
+    static constexpr int kPageHeight = kSoundTop + kSoundHeight;
 
 private:
     void buildTuningList();

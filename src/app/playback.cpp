@@ -1,0 +1,206 @@
+#include "app/playback.h"
+
+#include "chords/playback.h"
+#include "chords/voicings.h"
+#include "finders/qt/scale_chords_grid.h"
+#include "finders/qt/scale_chords_panel.h"
+#include "sound/qt/midi_stream_service.h"
+#include "sound/qt/note_player.h"
+#include "support/qt_text.h"
+
+#include <algorithm>
+
+namespace fretlore {
+
+namespace {
+
+// A strummed note lasts one second, whatever the note interval.
+constexpr uint kStrumNoteTicks = 100;
+
+bool isChordMode(DisplayMode mode) { return mode == DisplayMode::Chord || mode == DisplayMode::FinderChord; }
+
+bool isEmptyItem(const std::string& item) { return item.empty() || item == kEmptyDisplayItem; }
+
+PlayPattern patternOf(const SoundSettings& sound) { return static_cast<PlayPattern>(std::clamp(sound.pattern, 0, 3)); }
+
+int octavesOf(const SoundSettings& sound) { return std::clamp(sound.octaves, 0, 2) + 1; }
+
+} // namespace
+
+Playback::Playback(DrawingState& state, SoundSettings& sound, ServiceSource service, QObject* parent)
+    : QObject(parent), state_(state), sound_(sound), service_(std::move(service))
+{}
+
+Playback::~Playback() = default;
+
+void Playback::setScaleChords(ScaleChordsPanel* panel, std::function<bool()> shown)
+{
+    scaleChords_ = panel;
+    scaleChordsShown_ = std::move(shown);
+}
+
+NotePlayer& Playback::player()
+{
+    if (!player_) {
+        player_ = std::make_unique<NotePlayer>(service_ ? service_() : nullptr);
+        player_->setDevice(sound_.deviceItem - 1);
+        player_->setInstrument(static_cast<NotePlayer::Instrument>(sound_.instrument));
+        player_->setVolume(sound_.volume);
+    }
+    return *player_;
+}
+
+bool Playback::scaleChordsActive() const
+{
+    return isScalePage(state_.page) && scaleChords_ && scaleChordsShown_ && scaleChordsShown_() &&
+           scaleChords_->clickMark();
+}
+
+bool Playback::playText(const std::string& text)
+{
+    lastString_ = toQString(text);
+    return player().playString(lastString_);
+}
+
+void Playback::strum(const std::string& chord)
+{
+    if (chord.empty())
+        return;
+    NotePlayer& p = player();
+    p.setDuration(kStrumNoteTicks);
+    p.setSustain(true);
+    playText(strumString(chord, chordIntervalTicks(sound_.chordInterval)));
+    p.setSustain(false);
+}
+
+void Playback::playSequence(const std::string& notes)
+{
+    const int interval = noteIntervalTicks(sound_.noteInterval);
+    const std::string text = sequenceString(sequenceNotes(notes, octavesOf(sound_), patternOf(sound_)), interval);
+    if (text.empty())
+        return;
+    player().setDuration(static_cast<uint>(interval));
+    playText(text);
+}
+
+void Playback::playPad(const std::string& pad)
+{
+    if (pad.empty())
+        return;
+    NotePlayer& p = player();
+    p.setSustain(true);
+    p.setLoops(0);
+    playText(pad);
+    p.setLoops(1);
+    p.setSustain(false);
+}
+
+void Playback::play()
+{
+    DisplayState& display = state_.display;
+    if (isEmptyItem(display.item))
+        return;
+    if (isChordMode(display.mode))
+        strum(chordString(state_.model, display.item));
+
+    if (scaleChordsActive()) {
+        const QPoint cell = scaleChords_->grid()->currentCell();
+        const ScaleChordsTable& table = scaleChords_->table();
+        if (cell.x() < 0 || cell.y() < 1 || cell.x() >= table.columnCount() || cell.y() >= table.rowCount())
+            return;
+        ScalePreview preview;
+        preview.padIndex = sound_.pad;
+        preview.instrument = sound_.instrument;
+        preview.octaves = octavesOf(sound_);
+        preview.pattern = patternOf(sound_);
+        preview.noteIntervalTicks = noteIntervalTicks(sound_.noteInterval);
+        const std::string text = scaleToChordsString(state_.model, table.text(cell.x(), cell.y()),
+                                                     table.text(cell.x(), 0), display.item, preview);
+        NotePlayer& p = player();
+        p.setDuration(static_cast<uint>(preview.noteIntervalTicks));
+        p.setSustain(true);
+        playText(text);
+        p.setSustain(false);
+        return;
+    }
+
+    switch (display.mode) {
+    case DisplayMode::SelectedNotes: {
+        display.item = normalisePickedNotes(display.pickedNotes, state_.currentRoot);
+        if (display.autoFillNotes) {
+            playSequence(display.item);
+        } else {
+            const int interval = noteIntervalTicks(sound_.noteInterval);
+            const std::string text = pickedPositionsString(state_.model, display.pickFlags, state_.fretboard, interval);
+            if (text.empty())
+                return;
+            player().setDuration(static_cast<uint>(interval));
+            playText(text);
+        }
+        break;
+    }
+    case DisplayMode::Scales:
+    case DisplayMode::Arpeggios:
+        playSequence(display.item);
+        break;
+    case DisplayMode::Chord:
+    case DisplayMode::FinderChord:
+        break;
+    }
+}
+
+void Playback::stop()
+{
+    if (player_)
+        player_->stop();
+}
+
+void Playback::synthPad()
+{
+    const DisplayState& display = state_.display;
+    if (isChordMode(display.mode)) {
+        if (isEmptyItem(display.item))
+            return;
+        playPad(padString(state_.model, display.item, sound_.pad));
+    }
+    if (scaleChordsActive()) {
+        const QPoint cell = scaleChords_->grid()->currentCell();
+        const ScaleChordsTable& table = scaleChords_->table();
+        if (cell.x() < 0 || cell.y() < 1 || cell.x() >= table.columnCount() || cell.y() >= table.rowCount())
+            return;
+        const CellChord chord = cellChord(table.text(cell.x(), cell.y()), table.text(cell.x(), 0));
+        playPad(padString(state_.model, firstVoicing(chord.key, chord.root), sound_.pad, TuningTable::Reference));
+    }
+}
+
+bool Playback::setDeviceItem(int item)
+{
+    sound_.deviceItem = item;
+    NotePlayer& p = player();
+    const bool listed = p.setDevice(item - 1);
+    if (!listed || !p.outputAvailable()) {
+        const QStringList names = p.service() ? p.service()->outputNames() : QStringList();
+        const QString name = item >= 0 && item < names.size() ? names.at(item) : QString::number(item);
+        emit deviceProblem(QStringLiteral("The MIDI output \"%1\" cannot be opened; nothing will sound until another "
+                                          "output is chosen or this one becomes available.")
+                               .arg(name));
+        return false;
+    }
+    return true;
+}
+
+void Playback::setInstrument(int instrument)
+{
+    sound_.instrument = instrument;
+    if (player_)
+        player_->setInstrument(static_cast<NotePlayer::Instrument>(instrument));
+}
+
+void Playback::setVolume(int sliderPosition)
+{
+    sound_.volume = sliderPosition;
+    if (player_)
+        player_->setVolume(sliderPosition);
+}
+
+} // namespace fretlore

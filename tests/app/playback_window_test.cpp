@@ -1,0 +1,262 @@
+// The window's sound: the root bar's buttons and keys, the double clicks that press the synth pad,
+// and the Options page's sound settings, played through a stream service that records its streams.
+
+#include "sound/fake_stream_service.h"
+
+#include "app/assemble.h"
+#include "app/main_window.h"
+#include "app/pages/sound_settings_group.h"
+#include "app/picture_button.h"
+#include "app/playback.h"
+#include "app/settings_keeper.h"
+#include "fretboard/qt/fretboard_controller.h"
+#include "sound/midi_stream.h"
+#include "sound/note_string.h"
+#include "sound/qt/note_player.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace fretlore {
+namespace {
+
+class PlaybackWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        saved = qgetenv("FRETLORE_CONFIG_DIR");
+        qputenv("FRETLORE_CONFIG_DIR", dir.path().toUtf8());
+        window = std::make_unique<MainWindow>();
+        parts = assemble(*window);
+        fretboard.reset(parts.fretboard);
+        parts.playback->setServiceSource([this] { return &service; });
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override
+    {
+        fretboard.reset();
+        window.reset();
+        qputenv("FRETLORE_CONFIG_DIR", saved);
+    }
+
+    void showChord(std::string_view voicing)
+    {
+        window->state().display.mode = DisplayMode::Chord;
+        window->state().display.item = std::string(voicing);
+    }
+    void showScale(std::string_view notes)
+    {
+        window->state().display.mode = DisplayMode::Scales;
+        window->state().display.item = std::string(notes);
+    }
+    // Lets the queued notifications arrive and the stream play its first event.
+    void settle()
+    {
+        QTest::qWait(20);
+        service.playFirstEvent();
+        QTest::qWait(20);
+    }
+    // Ends the current stream, so that the next request is taken.
+    void finish()
+    {
+        settle();
+        parts.playback->stop();
+        QTest::qWait(20);
+        service.finishBuffer();
+        QTest::qWait(20);
+    }
+    SoundSettingsGroup& group() { return *parts.soundSettings; }
+
+    QTemporaryDir dir;
+    QByteArray saved;
+    sound::testing::FakeStreamService service;
+    std::unique_ptr<MainWindow> window;
+    Parts parts;
+    // The controller goes before the widgets it draws on.
+    std::unique_ptr<FretboardController> fretboard;
+};
+
+TEST_F(PlaybackWindow, NoPlayerIsMadeUntilTheFirstPress)
+{
+    EXPECT_FALSE(parts.playback->hasPlayer());
+    EXPECT_TRUE(service.calls.isEmpty());
+}
+
+TEST_F(PlaybackWindow, ButtonsAndKeysReachThePlayer)
+{
+    showChord("0 2 2 1 0 0");
+    QTest::mouseClick(window->playButton(), Qt::LeftButton);
+    EXPECT_EQ(parts.playback->lastString(), QStringLiteral("E3,7,B3,E4,G#4,B4,E5,"));
+    ASSERT_EQ(service.queueCount, 1);
+    // The strum: 100 ticks a note, the pedal held, and the player left without it.
+    sound::PlayerSettings strum;
+    strum.duration = 100;
+    strum.sustain = true;
+    strum.instrument = 24;
+    EXPECT_EQ(service.lastQueued, sound::buildStream(sound::parseNoteString("E3,7,B3,E4,G#4,B4,E5,", strum), strum));
+    EXPECT_FALSE(parts.playback->player().sustain());
+
+    settle();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(service.calls.count(QStringLiteral("stop")), 1);
+    finish();
+
+    QTest::keyClick(window.get(), Qt::Key_L);
+    EXPECT_EQ(parts.playback->lastString(), QStringLiteral("i89,E3,B3,E4,G#4,B4,E5;20000"));
+    EXPECT_EQ(parts.playback->player().loops(), 1u);
+    finish();
+
+    showScale("C,D,E,F,G,A,B");
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    const QString run = parts.playback->lastString();
+    EXPECT_TRUE(run.startsWith(QStringLiteral("C4,20,D4,"))) << run.toStdString();
+    EXPECT_TRUE(run.endsWith(QStringLiteral(",C4;150"))) << run.toStdString();
+    EXPECT_EQ(run.count(QLatin1Char(',')) + 1, 44); // 43 notes and the interval
+    EXPECT_EQ(parts.playback->player().duration(), 20u);
+}
+
+TEST_F(PlaybackWindow, NothingPlaysForAnEmptyItemOrAMutedChord)
+{
+    showChord("x x x x x x");
+    QTest::mouseClick(window->playButton(), Qt::LeftButton);
+    QTest::mouseClick(window->synthPadButton(), Qt::LeftButton);
+    showScale("");
+    QTest::mouseClick(window->playButton(), Qt::LeftButton);
+    EXPECT_EQ(service.queueCount, 0);
+}
+
+TEST_F(PlaybackWindow, PicksPlayLowerStringFirstAndSetTheItem)
+{
+    DisplayState& display = window->state().display;
+    display.mode = DisplayMode::SelectedNotes;
+    display.item = "C,E";
+    display.pickFlags[1][1] = true; // C on the B string
+    display.pickFlags[4][7] = true; // E on the A string
+    display.pickedNotes = {"C", "E"};
+    window->state().currentRoot = "E";
+    QTest::mouseClick(window->playButton(), Qt::LeftButton);
+    EXPECT_EQ(parts.playback->lastString(), QStringLiteral("E4,20,C5;50"));
+    EXPECT_EQ(display.item, "E,C,");
+    finish();
+
+    display.autoFillNotes = true;
+    group().octaveList()->setCurrentIndex(0);
+    group().patternList()->setCurrentIndex(0);
+    QTest::mouseClick(window->playButton(), Qt::LeftButton);
+    EXPECT_EQ(parts.playback->lastString(), QStringLiteral("E3,20,C4;150"));
+}
+
+TEST_F(PlaybackWindow, SliderCaptionsFollowTheSliders)
+{
+    EXPECT_EQ(group().volumeCaption()->text(), QStringLiteral("Volume  100"));
+    EXPECT_EQ(group().chordIntervalCaption()->text(), QStringLiteral("Chord notes interval   70ms"));
+    EXPECT_EQ(group().noteIntervalCaption()->text(), QStringLiteral("Scale & arpeggio notes interval  200ms"));
+    group().volumeSlider()->setValue(127);
+    group().chordIntervalSlider()->setValue(150);
+    group().noteIntervalSlider()->setValue(10);
+    EXPECT_EQ(group().volumeCaption()->text(), QStringLiteral("Volume  127"));
+    EXPECT_EQ(group().chordIntervalCaption()->text(), QStringLiteral("Chord notes interval   0ms"));
+    EXPECT_EQ(group().noteIntervalCaption()->text(), QStringLiteral("Scale & arpeggio notes interval  1500ms"));
+    EXPECT_EQ(parts.settings->sound().volume, 127);
+    EXPECT_EQ(parts.playback->player().volume(), 100); // the full channel volume, as at 100
+
+    // Interval 0: every string of the chord starts together.
+    showChord("x x x x 1 0");
+    QTest::mouseClick(window->playButton(), Qt::LeftButton);
+    EXPECT_EQ(parts.playback->lastString(), QStringLiteral("C5,0,E5,"));
+}
+
+TEST_F(PlaybackWindow, InstrumentChangeReplaysOnlyOnTheOptionsPage)
+{
+    showChord("0 2 2 1 0 0");
+    group().instrumentList()->setCurrentIndex(0);
+    EXPECT_EQ(service.queueCount, 0) << "on the chord page a change is only stored";
+    EXPECT_EQ(parts.settings->sound().instrument, 0);
+
+    window->selectPage(Page::Options);
+    group().instrumentList()->setCurrentIndex(25);
+    ASSERT_EQ(service.queueCount, 1);
+    EXPECT_EQ(parts.playback->player().instrument(), NotePlayer::Instrument::AcousticSteelGuitar);
+    finish();
+
+    // The pattern replays a scale, not a chord; the synth sound presses the pad.
+    group().patternList()->setCurrentIndex(0);
+    EXPECT_EQ(service.queueCount, 1);
+    group().synthSoundList()->setCurrentIndex(13);
+    EXPECT_EQ(parts.playback->lastString(), QStringLiteral("i99,E3,B3,E4,G#4,B4,E5;20000"));
+    EXPECT_EQ(parts.settings->sound().pad, 13);
+}
+
+TEST_F(PlaybackWindow, ASlidersPressStopsAndItsReleaseReplays)
+{
+    showChord("0 2 2 1 0 0");
+    window->selectPage(Page::Options);
+    QSlider* slider = group().chordIntervalSlider();
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(5, slider->height() / 2));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(5, slider->height() / 2));
+    QTest::qWait(20);
+    EXPECT_EQ(service.queueCount, 1);
+    // The note interval slider does not replay a chord.
+    finish();
+    slider = group().noteIntervalSlider();
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(5, slider->height() / 2));
+    QTest::qWait(20);
+    EXPECT_EQ(service.queueCount, 1);
+}
+
+TEST_F(PlaybackWindow, AnOutputThatCannotBeOpenedSaysSoOnce)
+{
+    service.devices = 1;
+    service.probeOk = false;
+    group().outputList()->addItem(QStringLiteral("Port 0"));
+    group().outputList()->setCurrentIndex(1);
+    EXPECT_TRUE(group().statusLine()->text().contains(QStringLiteral("\"Port 0\" cannot be opened")))
+        << group().statusLine()->text().toStdString();
+    // Nothing sounds, no error window, and the next press tries again.
+    showChord("0 2 2 1 0 0");
+    QTest::mouseClick(window->playButton(), Qt::LeftButton);
+    EXPECT_EQ(service.queueCount, 0);
+    service.probeOk = true;
+    QTest::mouseClick(window->playButton(), Qt::LeftButton);
+    EXPECT_EQ(service.queueCount, 1);
+    EXPECT_EQ(service.calls.filter(QStringLiteral("open")).value(0), QStringLiteral("open 0"));
+}
+
+TEST_F(PlaybackWindow, TheSoundChoicesSurviveARestart)
+{
+    group().instrumentList()->setCurrentIndex(40);
+    group().synthSoundList()->setCurrentIndex(3);
+    group().volumeSlider()->setValue(90);
+    group().chordIntervalSlider()->setValue(120);
+    group().noteIntervalSlider()->setValue(100);
+    group().patternList()->setCurrentIndex(3);
+    group().octaveList()->setCurrentIndex(0);
+    const SoundSettings chosen = parts.settings->sound();
+    window->close();
+    fretboard.reset();
+    window = std::make_unique<MainWindow>();
+    parts = assemble(*window);
+    fretboard.reset(parts.fretboard);
+    SoundSettings expected = chosen;
+    expected.device = QStringLiteral("Built-in synthesizer"); // the first output, named when saved
+    EXPECT_EQ(parts.settings->sound(), expected);
+    EXPECT_EQ(group().instrumentList()->currentIndex(), 40);
+    EXPECT_EQ(group().synthSoundList()->currentIndex(), 3);
+    EXPECT_EQ(group().volumeSlider()->value(), 90);
+    EXPECT_EQ(group().chordIntervalCaption()->text(), QStringLiteral("Chord notes interval   300ms"));
+    EXPECT_EQ(group().noteIntervalSlider()->value(), 100);
+    EXPECT_EQ(group().patternList()->currentIndex(), 3);
+    EXPECT_EQ(group().octaveList()->currentIndex(), 0);
+}
+
+} // namespace
+} // namespace fretlore
