@@ -1,4 +1,5 @@
 #include "app/help.h"
+#include "support/atomic_file.h"
 
 #include "art/title_art.h"
 
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QUrl>
@@ -70,9 +70,9 @@ void ensureHelpFile(const QString& path)
     const QByteArray bytes = source.readAll();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw std::runtime_error("cannot make the folder of " + path.toStdString());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    QString reason;
+    if (!writeFileAtomically(path, bytes, &reason))
+        throw std::runtime_error("cannot write " + path.toStdString() + ": " + reason.toStdString());
 }
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this))

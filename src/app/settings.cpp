@@ -1,9 +1,9 @@
 #include "app/settings.h"
+#include "support/atomic_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -169,19 +169,9 @@ void writeSettings(const QString& path, const Settings& settings)
     const QString directory = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(directory))
         throw failure(QStringLiteral("cannot create %1").arg(directory));
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (a full disk, a file size limit) shows in write()'s count:
-    // a buffered flush may take a partial write for success and commit a cut file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw failure(file.errorString());
-    const QByteArray bytes = formatSettings(settings);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!writeFileAtomically(path, formatSettings(settings), &reason))
         throw failure(reason);
-    }
-    if (!file.commit())
-        throw failure(file.errorString());
 }
 
 int outputItemOf(const QStringList& outputs, const QString& name)
