@@ -34,6 +34,8 @@ AboutWindow::AboutWindow(QWidget* parent)
 
     timer_->setObjectName(QStringLiteral("aboutTimer"));
     timer_->setSingleShot(true);
+    // A coarse timer may fire up to 5% early; the About window stays its full three seconds.
+    timer_->setTimerType(Qt::PreciseTimer);
     timer_->setInterval(kTimerMs);
     connect(timer_, &QTimer::timeout, this, &QDialog::close);
     timer_->start();
