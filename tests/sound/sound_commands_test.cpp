@@ -1,4 +1,5 @@
 #include "command_run.h"
+#include "onsets.h"
 #include "wav_reader.h"
 
 #include "app/commands/sound_commands.h"
@@ -311,6 +312,39 @@ TEST(SoundCommand, EventsWithThePlayersPropertiesForThatSound)
     pad.instrument = 24;
     pad.sustain = true;
     EXPECT_EQ(sound({"pad", "x x x x x 0", "--events"}).out, expectedLines("i89,E5;20000", pad));
+}
+
+TEST(SoundCommand, WavRenderingsStartTheirNotesAtTheIntervals)
+{
+    QTemporaryDir dir;
+    struct Case {
+        QStringList args;
+        std::size_t notes;
+        int intervalMs;
+    };
+    // The default strum of the open C major shape, and the C major scale up and down over three
+    // octaves at the default note interval.
+    const Case cases[] = {
+        {{"chord", "x 3 2 0 1 0"}, 5, 70},
+        {{"sequence", "C,D,E,F,G,A,B"}, 43, 200},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("%1.wav").arg(c.notes));
+        const CommandRun r = sound(c.args + QStringList{"--wav", path});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const auto wav = sound::testing::readWav(path);
+        ASSERT_TRUE(wav.has_value());
+        const std::vector<int> onsets = sound::testing::noteOnsetsMs(*wav);
+        ASSERT_EQ(onsets.size(), c.notes) << c.args.join(' ').toStdString();
+        // The first note is heard from the file's start, when the analysis window only half covers
+        // it; from the second note on, each lies a whole number of intervals after the second, so
+        // that no interval can be off without the rest drifting with it.
+        EXPECT_LE(onsets[0], 15);
+        EXPECT_NEAR(onsets[1] - onsets[0], c.intervalMs, 15);
+        for (std::size_t i = 2; i < onsets.size(); ++i)
+            EXPECT_NEAR(onsets[i] - onsets[1], static_cast<int>(i - 1) * c.intervalMs, 5)
+                << c.args.join(' ').toStdString() << ", note " << i;
+    }
 }
 
 TEST(SoundCommand, BadCommandLines)
