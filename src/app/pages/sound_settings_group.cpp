@@ -7,11 +7,15 @@
 #include "support/qt_text.h"
 #include "widgets/page_style.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMetaEnum>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPolygonF>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -23,8 +27,9 @@ namespace {
 
 const char* const kListStyle =
     "QComboBox { color: #e2e2e2; background: #16161a; border: 1px solid #3a3834; border-radius: 3px;"
-    "  padding: 0px 4px; }"
+    "  padding: 0px 2px 0px 4px; }"
     "QComboBox:hover { border-color: #d99a3e; }"
+    "QComboBox::drop-down { width: 14px; border: none; }"
     "QComboBox QAbstractItemView { color: #e2e2e2; background: #16161a; selection-background-color: #5a3c10; }";
 
 const char* const kSliderStyle =
@@ -32,6 +37,25 @@ const char* const kSliderStyle =
     "QSlider::sub-page:horizontal { background: #c87416; border-radius: 2px; }"
     "QSlider::handle:horizontal { width: 12px; margin: -5px 0; border-radius: 6px; border: 1px solid #ffdfa0;"
     "  background: qradialgradient(cx:0.5, cy:0.5, radius:0.6, fx:0.4, fy:0.35, stop:0 #ffe2a0, stop:1 #c87416); }";
+
+// A drop-down list in the page's dark style, with a narrow arrow of its own so that long names keep
+// their room.
+class DarkList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QComboBox::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isEnabled() ? QColor(0xff, 0xc2, 0x5a) : QColor(0x6a, 0x66, 0x60));
+        const QPointF centre(width() - 8.5, height() / 2.0 + 0.5);
+        painter.drawPolygon(QPolygonF{centre + QPointF(-3.5, -2), centre + QPointF(3.5, -2), centre + QPointF(0, 2.5)});
+    }
+};
 
 } // namespace
 
@@ -54,51 +78,36 @@ SoundSettingsGroup::SoundSettingsGroup(const DrawingState& state, SoundSettings&
     setObjectName(QStringLiteral("soundSettingsGroup"));
 
     setFont(style::uiFont(10));
-    // Four columns in the strip below the tuning list: the lists on top, each slider's caption
-    // above it; the fourth column holds the pattern and the number of octaves.
-    constexpr int kRowTop = 16;
-    constexpr int kCaptionTop = 40;
-    constexpr int kSliderTop = 54;
-    struct Column {
-        int x;
-        int caption; // width of the caption beside a list
-        int width;
-    };
-    constexpr Column kOutput{8, 56, 170};
-    constexpr Column kInstrument{182, 70, 174};
-    constexpr Column kPad{360, 76, 234};
-    constexpr Column kRun{598, 98, 170};
-
-    addLabel(QStringLiteral("Midi out:"), "outputCaption", kOutput.x, kRowTop + 2, kOutput.caption);
-    outputs_ = addList("outputList", kOutput.x + kOutput.caption, kRowTop, kOutput.width - kOutput.caption);
+    // Captions and lists are made here and placed by placeControls() once the group has its width.
+    outputCaption_ = addLabel(QStringLiteral("Midi out:"), "outputCaption");
+    outputs_ = addList("outputList");
     outputs_->addItems(outputs);
-    addLabel(QStringLiteral("Instrument:"), "instrumentCaption", kInstrument.x, kRowTop + 2, kInstrument.caption);
-    instruments_ = addList("instrumentList", kInstrument.x + kInstrument.caption, kRowTop,
-                           kInstrument.width - kInstrument.caption);
+    instrumentCaption_ = addLabel(QStringLiteral("Instrument:"), "instrumentCaption");
+    instruments_ = addList("instrumentList");
     const QMetaEnum names = QMetaEnum::fromType<NotePlayer::Instrument>();
     for (int i = 0; i < kInstrumentCount; ++i)
         instruments_->addItem(QString::fromLatin1(names.valueToKey(i)));
-    addLabel(QStringLiteral("Synth sound"), "synthSoundCaption", kPad.x, kRowTop + 2, kPad.caption);
-    pads_ = addList("synthSoundList", kPad.x + kPad.caption, kRowTop, kPad.width - kPad.caption);
+    padCaption_ = addLabel(QStringLiteral("Synth sound"), "synthSoundCaption");
+    pads_ = addList("synthSoundList");
     for (const PadSound& pad : kPadSounds)
         pads_->addItem(toQString(pad.name));
-    addLabel(QStringLiteral("Playing pattern:"), "patternCaption", kRun.x, kRowTop + 2, kRun.caption);
-    patterns_ = addList("patternList", kRun.x + kRun.caption, kRowTop, kRun.width - kRun.caption);
+    patternCaption_ = addLabel(QStringLiteral("Playing pattern:"), "patternCaption");
+    patterns_ = addList("patternList");
     for (std::string_view name : kPlayPatternNames)
         patterns_->addItem(toQString(name));
-    addLabel(QStringLiteral("Number of octaves:"), "octaveCaption", kRun.x, kCaptionTop + 6, kRun.caption + 16);
-    octaves_ = addList("octaveList", kRun.x + kRun.caption + 16, kCaptionTop + 4, kRun.width - kRun.caption - 14);
+    octaveCaption_ = addLabel(QStringLiteral("Number of octaves:"), "octaveCaption");
+    octaves_ = addList("octaveList");
     octaves_->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
 
-    volumeCaption_ = addLabel(QString(), "volumeCaption", kOutput.x, kCaptionTop, kOutput.width);
-    chordIntervalCaption_ = addLabel(QString(), "chordIntervalCaption", kInstrument.x, kCaptionTop, kInstrument.width);
-    noteIntervalCaption_ = addLabel(QString(), "noteIntervalCaption", kPad.x, kCaptionTop, kPad.width);
-    volume_ = addSlider("volumeSlider", 0, 127, kOutput.x, kSliderTop, kOutput.width - 8);
-    chordInterval_ = addSlider("chordIntervalSlider", 0, 150, kInstrument.x, kSliderTop, kInstrument.width - 8);
-    noteInterval_ = addSlider("noteIntervalSlider", 10, 150, kPad.x, kSliderTop, kPad.width - 8);
+    volumeCaption_ = addLabel(QString(), "volumeCaption");
+    chordIntervalCaption_ = addLabel(QString(), "chordIntervalCaption");
+    noteIntervalCaption_ = addLabel(QString(), "noteIntervalCaption");
+    volume_ = addSlider("volumeSlider", 0, 127);
+    chordInterval_ = addSlider("chordIntervalSlider", 0, 150);
+    noteInterval_ = addSlider("noteIntervalSlider", 10, 150);
 
     // Beside the group's title: why nothing sounds, when an output cannot be opened.
-    status_ = addLabel(QString(), "soundStatus", 120, 0, 650);
+    status_ = addLabel(QString(), "soundStatus");
     status_->setFont(style::uiFont(10));
     style::setTextColour(status_, QColor(0xff, 0x8a, 0x6a));
 
@@ -118,36 +127,139 @@ SoundSettingsGroup::SoundSettingsGroup(const DrawingState& state, SoundSettings&
     connectHandlers();
 }
 
-QLabel* SoundSettingsGroup::addLabel(const QString& text, const char* name, int x, int y, int width)
+QLabel* SoundSettingsGroup::addLabel(const QString& text, const char* name)
 {
     auto* label = new QLabel(text, this);
     label->setObjectName(QLatin1String(name));
-    label->setGeometry(x, y, width, 16);
     label->setFont(font());
     style::setTextColour(label, QColor(0xe2, 0xe2, 0xe2));
     return label;
 }
 
-QComboBox* SoundSettingsGroup::addList(const char* name, int x, int y, int width)
+QComboBox* SoundSettingsGroup::addList(const char* name)
 {
-    auto* list = new QComboBox(this);
+    auto* list = new DarkList(this);
     list->setObjectName(QLatin1String(name));
-    list->setGeometry(x, y, width, 20);
     list->setFont(font());
     list->setStyleSheet(QLatin1String(kListStyle));
     list->setMaxVisibleItems(16);
     return list;
 }
 
-QSlider* SoundSettingsGroup::addSlider(const char* name, int minimum, int maximum, int x, int y, int width)
+QSlider* SoundSettingsGroup::addSlider(const char* name, int minimum, int maximum)
 {
     auto* slider = new QSlider(Qt::Horizontal, this);
     slider->setObjectName(QLatin1String(name));
     slider->setRange(minimum, maximum);
-    slider->setGeometry(x, y, width, 16);
     slider->setStyleSheet(QLatin1String(kSliderStyle));
     slider->installEventFilter(this);
     return slider;
+}
+
+void SoundSettingsGroup::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    placeControls();
+}
+
+void SoundSettingsGroup::placeControls()
+{
+    // Two rows: the lists with their captions beside them, then each slider under its caption. The
+    // pattern and the number of octaves stand on their own at the right end of both rows.
+    constexpr int kMargin = 8;
+    constexpr int kGap = 10;
+    constexpr int kListRow = 16;
+    constexpr int kCaptionRow = 40;
+    constexpr int kSliderRow = 54;
+    constexpr int kListHeight = 20;
+    constexpr int kLineHeight = 16;
+    constexpr int kListFrame = 26; // the padding, the frame and the arrow around a list's text
+    // Measured in the fonts the captions and lists are drawn in.
+    const auto textWidth = [](QLabel* label) {
+        label->ensurePolished();
+        return label->fontMetrics().horizontalAdvance(label->text()) + 6;
+    };
+    // Room for the longest item, the padding and the arrow.
+    const auto contentWidth = [](QComboBox* list) {
+        list->ensurePolished();
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+        return widest + kListFrame;
+    };
+    const int right = width() - kMargin;
+
+    // Both lists end at the right margin, each caption just before its list.
+    const int patternWidth = contentWidth(patterns_);
+    const int octaveWidth = contentWidth(octaves_);
+    const int runLeft = std::min(right - patternWidth - textWidth(patternCaption_),
+                                 right - octaveWidth - textWidth(octaveCaption_));
+    patterns_->setGeometry(right - patternWidth, kListRow, patternWidth, kListHeight);
+    patternCaption_->setGeometry(right - patternWidth - textWidth(patternCaption_), kListRow + 2,
+                                 textWidth(patternCaption_), kLineHeight);
+    octaves_->setGeometry(right - octaveWidth, kCaptionRow + 4, octaveWidth, kListHeight);
+    octaveCaption_->setGeometry(right - octaveWidth - textWidth(octaveCaption_), kCaptionRow + 6,
+                                textWidth(octaveCaption_), kLineHeight);
+
+    // The three lists share what is left: each gets at least the room of its usual item (the first
+    // output, the nylon guitar, the warm pad), and what remains goes to those with longer names, in
+    // proportion to what they lack. The drop-down shows every name whole.
+    const auto itemWidth = [](QComboBox* list, int item) {
+        return list->fontMetrics().horizontalAdvance(list->itemText(item)) + kListFrame;
+    };
+    struct Pair {
+        QLabel* caption;
+        QComboBox* list;
+        int least;
+        int most;
+    };
+    Pair pairs[] = {
+        {outputCaption_, outputs_, itemWidth(outputs_, 0), std::min(contentWidth(outputs_), 260)},
+        {instrumentCaption_, instruments_, itemWidth(instruments_, SoundSettings{}.instrument), contentWidth(instruments_)},
+        {padCaption_, pads_, itemWidth(pads_, 0), contentWidth(pads_)},
+    };
+    int room = runLeft - kGap - kMargin - 2 * kGap;
+    int least = 0;
+    int lacking = 0;
+    for (Pair& pair : pairs) {
+        pair.most = std::max(pair.most, pair.least);
+        room -= textWidth(pair.caption);
+        least += pair.least;
+        lacking += pair.most - pair.least;
+    }
+    int x = kMargin;
+    for (const Pair& pair : pairs) {
+        int listWidth = pair.least;
+        if (room < least)
+            listWidth = pair.least * std::max(room, 0) / std::max(least, 1);
+        else if (room < least + lacking)
+            listWidth += (pair.most - pair.least) * (room - least) / std::max(lacking, 1);
+        else
+            listWidth = pair.most;
+        const int caption = textWidth(pair.caption);
+        pair.caption->setGeometry(x, kListRow + 2, caption, kLineHeight);
+        pair.list->setGeometry(x + caption, kListRow, listWidth, kListHeight);
+        pair.list->view()->setMinimumWidth(std::min(contentWidth(pair.list), 400));
+        x += caption + listWidth + kGap;
+    }
+
+    // The sliders: each as wide as its longest caption needs, the note interval takes the rest.
+    volumeCaption_->ensurePolished();
+    const QFontMetrics captions = volumeCaption_->fontMetrics();
+    const int volumeWidth = captions.horizontalAdvance(volumeText(127)) + 40;
+    const int chordWidth = captions.horizontalAdvance(chordIntervalText(0)) + 16;
+    const int noteLeft = kMargin + volumeWidth + kGap + chordWidth + kGap;
+    const int noteWidth = runLeft - kGap - noteLeft;
+    volumeCaption_->setGeometry(kMargin, kCaptionRow, volumeWidth, kLineHeight);
+    volume_->setGeometry(kMargin, kSliderRow, volumeWidth - 8, kLineHeight);
+    chordIntervalCaption_->setGeometry(kMargin + volumeWidth + kGap, kCaptionRow, chordWidth, kLineHeight);
+    chordInterval_->setGeometry(kMargin + volumeWidth + kGap, kSliderRow, chordWidth - 8, kLineHeight);
+    noteIntervalCaption_->setGeometry(noteLeft, kCaptionRow, noteWidth, kLineHeight);
+    noteInterval_->setGeometry(noteLeft, kSliderRow, noteWidth - 8, kLineHeight);
+
+    // Beside the group's title.
+    const int titleEnd = fontMetrics().horizontalAdvance(title()) + 24;
+    status_->setGeometry(titleEnd, 0, right - titleEnd, kLineHeight);
 }
 
 bool SoundSettingsGroup::onOptionsPage() const { return state_.page == Page::Options; }

@@ -46,11 +46,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QLabel* addLabel(const QString& text, const char* name, int x, int y, int width);
-    QComboBox* addList(const char* name, int x, int y, int width);
-    QSlider* addSlider(const char* name, int minimum, int maximum, int x, int y, int width);
+    QLabel* addLabel(const QString& text, const char* name);
+    QComboBox* addList(const char* name);
+    QSlider* addSlider(const char* name, int minimum, int maximum);
+    void placeControls();
     void connectHandlers();
     bool onOptionsPage() const;
     bool showsNoteRun() const;
@@ -69,6 +71,11 @@ private:
     QLabel* noteIntervalCaption_;
     QComboBox* patterns_;
     QComboBox* octaves_;
+    QLabel* outputCaption_;
+    QLabel* instrumentCaption_;
+    QLabel* padCaption_;
+    QLabel* patternCaption_;
+    QLabel* octaveCaption_;
     QLabel* status_;
 };
 
