@@ -60,6 +60,7 @@ Parts assemble(MainWindow& window)
     QWidget* optionsSheet = window.sheet(Sheet::Options);
     auto* options = new OptionsPage(fretboard, optionsSheet);
     options->setGeometry(optionsSheet->rect());
+    QObject::connect(options, &OptionsPage::aboutRequested, &window, &MainWindow::aboutRequested);
 
     // --- Chord browser ---
     // The chart store reads and indexes its files on the first "Chords +" selection, not at start-up.

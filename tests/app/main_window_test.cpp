@@ -5,6 +5,7 @@
 #include "fretboard/qt/fretboard_controller.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -220,6 +221,25 @@ TEST(AssembledWindow, SpaceOnAFocusedRadioButtonChoosesIt)
     EXPECT_TRUE(gibson->isChecked());
     EXPECT_EQ(window.state().fretboard.type, 2);
     EXPECT_EQ(window.state().display.dotStyle, style) << "Space went to the radio button, not to the dot style";
+}
+
+TEST(AssembledWindow, TheAboutLabelOnTheOptionsPageAsksForTheAboutWindow)
+{
+    MainWindow window;
+    const std::unique_ptr<FretboardController> fretboard(assemble(window).fretboard);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.pageButton(Page::Options), Qt::LeftButton);
+    auto* about = window.findChild<QLabel*>(QStringLiteral("aboutLabel"));
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(about->isVisible());
+    int requests = 0;
+    QObject::connect(&window, &MainWindow::aboutRequested, [&requests] { ++requests; });
+    // On the word itself: the label answers to its link only.
+    const QPoint word(about->width() - about->fontMetrics().horizontalAdvance(QStringLiteral("About")) / 2 - 1,
+                      about->height() / 2);
+    QTest::mouseClick(about, Qt::LeftButton, {}, word);
+    EXPECT_EQ(requests, 1);
 }
 
 TEST_F(MainWindowTest, ErrorsFromHandlersAreShownOnlyWithTheSwitchFile)

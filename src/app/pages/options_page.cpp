@@ -116,6 +116,17 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
 
     splash_ = makeCheckBox(this, "splashBox", QStringLiteral("Show splash screen"), true, x + 10, 230);
 
+    // Top right: who made this and which version.
+    aboutLabel_ = new QLabel(QStringLiteral("<a href=\"about\" style=\"color:#ffc86a; text-decoration:none\">About</a>"),
+                             this);
+    aboutLabel_->setObjectName(QStringLiteral("aboutLabel"));
+    aboutLabel_->setFont(style::uiFont(12, QFont::DemiBold));
+    aboutLabel_->setGeometry(kPageWidth - 70, 8, 54, 20);
+    aboutLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    aboutLabel_->setCursor(Qt::PointingHandCursor);
+    aboutLabel_->setToolTip(QStringLiteral("About Fretlore"));
+    connect(aboutLabel_, &QLabel::linkActivated, this, &OptionsPage::aboutRequested);
+
     // The controls run their handlers on every change of state, whoever changes them.
     connect(typeButtons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)

@@ -41,6 +41,8 @@ public:
     GaugeBar* tuningScrollBar() const { return tuningBar_; }
     // "Tuning:   NAME    NOTES" of the current tuning.
     QLabel* tuningCaption() const { return tuningCaption_; }
+    // "About": shows the About window.
+    QLabel* aboutLabel() const { return aboutLabel_; }
 
     // The caption text of a catalogue row.
     static QString tuningCaptionText(int row);
@@ -53,6 +55,9 @@ public:
     static constexpr int kSoundHeight = 74;
     static constexpr int kPageWidth = 790;
     static constexpr int kPageHeight = kSoundTop + kSoundHeight;
+
+signals:
+    void aboutRequested();
 
 private:
     void buildTuningList();
@@ -71,6 +76,7 @@ private:
     QButtonGroup* dotButtons_;
     QCheckBox* splash_ = nullptr;
     QLabel* tuningCaption_ = nullptr;
+    QLabel* aboutLabel_ = nullptr;
     StringGrid* tuningList_ = nullptr;
     GaugeBar* tuningBar_ = nullptr;
     TuningRun listedRun_{-1, -1};
