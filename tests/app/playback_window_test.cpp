@@ -124,6 +124,29 @@ TEST_F(PlaybackWindow, ButtonsAndKeysReachThePlayer)
     EXPECT_EQ(parts.playback->player().duration(), 20u);
 }
 
+TEST_F(PlaybackWindow, ClosingTheWindowEndsALongRunAtOnce)
+{
+    // Three octaves up and down: almost nine seconds of notes, of which only the first has played.
+    showScale("C,D,E,F,G,A,B");
+    QTest::mouseClick(window->playButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(service.bufferPending);
+    const qsizetype before = service.calls.size();
+    window->close();
+    fretboard.reset();
+    window.reset();
+    // The run was stopped, every key let go and the stream closed; it was not left to play out
+    // (how long the closing takes is measured by the window benchmark).
+    const QStringList after = service.calls.mid(before);
+    EXPECT_EQ(after.value(0), QStringLiteral("stop")) << after.join(' ').toStdString();
+    EXPECT_EQ(after.count(QStringLiteral("close")), 1) << after.join(' ').toStdString();
+    EXPECT_LT(after.indexOf(QStringLiteral("reset")), after.indexOf(QStringLiteral("close")))
+        << after.join(' ').toStdString();
+    EXPECT_GE(after.indexOf(QStringLiteral("reset")), 0) << after.join(' ').toStdString();
+    EXPECT_FALSE(service.streamOpen);
+    EXPECT_FALSE(service.bufferPending);
+}
+
 TEST_F(PlaybackWindow, NothingPlaysForAnEmptyItemOrAMutedChord)
 {
     showChord("x x x x x x");
