@@ -4,9 +4,10 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= 2
 # `make sanitize` builds with AddressSanitizer and UndefinedBehaviorSanitizer into a folder of its own
-# and runs the whole suite there; the first error ends the run.
+# and runs the whole suite there; the first error ends the run. Line tables (-g1) are all the reports
+# need, and they halve the time to compile the tests.
 SANITIZE_DIR ?= build-sanitize
-SANITIZE_FLAGS = -O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+SANITIZE_FLAGS = -O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0

@@ -140,7 +140,9 @@ TEST(StoredCharts, EveryLineKeepsTheChartRules)
 TEST(StoredCharts, AreWhatTheGeneratorWrites)
 {
     for (const std::string_view key : charts::recordKeys()) {
-        const std::string path = std::string(FRETLORE_SOURCE_DIR) + "/data/charts/" + charts::chartFileName(key);
+        // Appended piece by piece: GCC 12 warns falsely about the chained temporaries.
+        std::string path = FRETLORE_SOURCE_DIR "/data/charts/";
+        path += charts::chartFileName(key);
         std::ifstream in(path, std::ios::binary);
         ASSERT_TRUE(in.is_open()) << path;
         const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
