@@ -125,15 +125,19 @@ void windowStartUp(benchmark::State& bench)
 // Arg 0: the program's own output; arg 1: an output that opens at once.
 void firstPlayPress(benchmark::State& bench)
 {
-    InstantOutput instant;
     for (auto _ : bench) {
         bench.PauseTiming();
+        // A fresh output for each window: an output belongs to the first player that opens it.
+        InstantOutput instant;
         auto shown = std::make_unique<ShownWindow>(bench.range(0) ? &instant : nullptr);
         shown->showScaleRun();
         bench.ResumeTiming();
         shown->window->playButton()->click();
-        QCoreApplication::processEvents();
         bench.PauseTiming();
+        if (bench.range(0) && !shown->parts.playback->player().isPlaying()) {
+            bench.SkipWithError("the run did not start");
+            break;
+        }
         shown.reset();
         bench.ResumeTiming();
     }
@@ -141,24 +145,30 @@ void firstPlayPress(benchmark::State& bench)
 
 void closeWhilePlaying(benchmark::State& bench)
 {
-    InstantOutput instant;
     for (auto _ : bench) {
         bench.PauseTiming();
+        InstantOutput instant;
         auto shown = std::make_unique<ShownWindow>(&instant);
         shown->showScaleRun();
         shown->window->playButton()->click();
-        QCoreApplication::processEvents();
-        if (!shown->parts.playback->player().isPlaying())
+        // The output reports through the event loop: let the run start.
+        QTest::qWait(20);
+        if (!shown->parts.playback->player().isPlaying()) {
             bench.SkipWithError("the run did not start");
+            break;
+        }
         bench.ResumeTiming();
         shown->window->close();
         shown.reset();
     }
 }
 
-BENCHMARK(windowStartUp)->Unit(benchmark::kMillisecond);
-BENCHMARK(firstPlayPress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(closeWhilePlaying)->Unit(benchmark::kMillisecond);
+// A fixed count: each iteration builds a whole window outside the timed part, which the library would
+// otherwise repeat until the short timed part adds up to its minimum time.
+constexpr int kWindows = 10;
+BENCHMARK(windowStartUp)->Iterations(kWindows)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstPlayPress)->Arg(0)->Arg(1)->Iterations(kWindows)->Unit(benchmark::kMillisecond);
+BENCHMARK(closeWhilePlaying)->Iterations(kWindows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
