@@ -9,15 +9,11 @@
 #include "support/qt_text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace fretlore {
 
 namespace {
-
-// A strummed note lasts one second, whatever the note interval.
-constexpr uint kStrumNoteTicks = 100;
-
-bool isChordMode(DisplayMode mode) { return mode == DisplayMode::Chord || mode == DisplayMode::FinderChord; }
 
 bool isEmptyItem(const std::string& item) { return item.empty() || item == kEmptyDisplayItem; }
 
@@ -56,6 +52,16 @@ bool Playback::scaleChordsActive() const
            scaleChords_->clickMark();
 }
 
+std::optional<QPoint> Playback::selectedScaleChord() const
+{
+    const QPoint cell = scaleChords_->grid()->currentCell();
+    const ScaleChordsTable& table = scaleChords_->table();
+    // Row 0 holds the scale's degrees, not chords.
+    if (cell.x() < 0 || cell.y() < 1 || cell.x() >= table.columnCount() || cell.y() >= table.rowCount())
+        return std::nullopt;
+    return cell;
+}
+
 bool Playback::playText(const std::string& text)
 {
     lastString_ = toQString(text);
@@ -67,7 +73,7 @@ void Playback::strum(const std::string& chord)
     if (chord.empty())
         return;
     NotePlayer& p = player();
-    p.setDuration(kStrumNoteTicks);
+    p.setDuration(static_cast<uint>(kStrumNoteTicks));
     p.setSustain(true);
     playText(strumString(chord, chordIntervalTicks(sound_.chordInterval)));
     p.setSustain(false);
@@ -100,22 +106,22 @@ void Playback::play()
     DisplayState& display = state_.display;
     if (isEmptyItem(display.item))
         return;
-    if (isChordMode(display.mode))
+    if (showsVoicing(display.mode))
         strum(chordString(state_.model, display.item));
 
     if (scaleChordsActive()) {
-        const QPoint cell = scaleChords_->grid()->currentCell();
-        const ScaleChordsTable& table = scaleChords_->table();
-        if (cell.x() < 0 || cell.y() < 1 || cell.x() >= table.columnCount() || cell.y() >= table.rowCount())
+        const std::optional<QPoint> cell = selectedScaleChord();
+        if (!cell)
             return;
+        const ScaleChordsTable& table = scaleChords_->table();
         ScalePreview preview;
         preview.padIndex = sound_.pad;
         preview.instrument = sound_.instrument;
         preview.octaves = octavesOf(sound_);
         preview.pattern = patternOf(sound_);
         preview.noteIntervalTicks = noteIntervalTicks(sound_.noteInterval);
-        const std::string text = scaleToChordsString(state_.model, table.text(cell.x(), cell.y()),
-                                                     table.text(cell.x(), 0), display.item, preview);
+        const std::string text = scaleToChordsString(state_.model, table.text(cell->x(), cell->y()),
+                                                     table.text(cell->x(), 0), display.item, preview);
         NotePlayer& p = player();
         p.setDuration(static_cast<uint>(preview.noteIntervalTicks));
         p.setSustain(true);
@@ -158,17 +164,17 @@ void Playback::stop()
 void Playback::synthPad()
 {
     const DisplayState& display = state_.display;
-    if (isChordMode(display.mode)) {
+    if (showsVoicing(display.mode)) {
         if (isEmptyItem(display.item))
             return;
         playPad(padString(state_.model, display.item, sound_.pad));
     }
     if (scaleChordsActive()) {
-        const QPoint cell = scaleChords_->grid()->currentCell();
-        const ScaleChordsTable& table = scaleChords_->table();
-        if (cell.x() < 0 || cell.y() < 1 || cell.x() >= table.columnCount() || cell.y() >= table.rowCount())
+        const std::optional<QPoint> cell = selectedScaleChord();
+        if (!cell)
             return;
-        const CellChord chord = cellChord(table.text(cell.x(), cell.y()), table.text(cell.x(), 0));
+        const ScaleChordsTable& table = scaleChords_->table();
+        const CellChord chord = cellChord(table.text(cell->x(), cell->y()), table.text(cell->x(), 0));
         playPad(padString(state_.model, firstVoicing(chord.key, chord.root), sound_.pad, TuningTable::Reference));
     }
 }

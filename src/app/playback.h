@@ -8,10 +8,12 @@
 #include "fretboard/drawing_state.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace fretlore {
 
@@ -62,6 +64,8 @@ signals:
 
 private:
     bool scaleChordsActive() const;
+    // The chord cell selected in the Scale to Chords table; none when the selection is not on a chord.
+    std::optional<QPoint> selectedScaleChord() const;
     bool playText(const std::string& text);
     void strum(const std::string& chord);
     void playSequence(const std::string& notes);

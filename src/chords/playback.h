@@ -52,6 +52,8 @@ std::string padItem(int padIndex);
 constexpr int chordIntervalTicks(int sliderPosition) { return 150 - sliderPosition; }
 constexpr int noteIntervalTicks(int sliderPosition) { return 160 - sliderPosition; }
 
+// A strummed note lasts one second, whatever the chord interval.
+inline constexpr int kStrumNoteTicks = 100;
 // Note length of the last note of a sequence, in ticks.
 inline constexpr int kSequenceClosingTicks = 150;
 // How long the pad holds its chord, in ticks (200 s).

@@ -39,6 +39,11 @@ enum class DisplayMode {
     SelectedNotes, // the positions picked on Find Scale
 };
 
+// A voicing line (a chord page or Find Chord) rather than a list of notes.
+constexpr bool showsVoicing(DisplayMode mode) { return mode == DisplayMode::Chord || mode == DisplayMode::FinderChord; }
+// A scale's or an arpeggio's notes, drawn all over the board.
+constexpr bool showsNoteRun(DisplayMode mode) { return mode == DisplayMode::Scales || mode == DisplayMode::Arpeggios; }
+
 // "dots", "notes", "degrees".
 std::string_view dotStyleName(DotStyle style);
 std::optional<DotStyle> dotStyleFromName(std::string_view name);

@@ -1,8 +1,10 @@
 #include "app/commands/readers.h"
 
 #include "app/commands/command.h"
+#include "fretboard/model.h"
 #include "fretboard/types.h"
 #include "music/note_input.h"
+#include "music/text.h"
 #include "music/tunings.h"
 
 #include <algorithm>
@@ -30,6 +32,30 @@ std::string readNoteListArgument(const QString& text)
         throw UsageError(
             QStringLiteral("bad note list %1 (comma-separated note names such as bB,D,F or Bb,D,F)").arg(quoted(text)));
     return *notes;
+}
+
+std::string readVoicingArgument(const QString& text, int lastFret, const QString& board)
+{
+    const std::string line = text.toStdString();
+    const auto valid = [&line, lastFret] {
+        // Frets are plain decimal numbers between blanks or commas: "1.5" or "-1" is no voicing.
+        if (line.find_first_not_of("0123456789x ,") != std::string::npos)
+            return false;
+        const TextList pieces = splitNonAlnum(line);
+        if (pieces.empty() || pieces.size() > kSlotCount)
+            return false;
+        return std::all_of(pieces.begin(), pieces.end(), [lastFret](const std::string& piece) {
+            return piece == "x" || (piece.size() <= 2 && piece.find_first_not_of("0123456789") == std::string::npos &&
+                                    std::stoi(piece) <= lastFret);
+        });
+    };
+    if (!valid())
+        throw UsageError(QStringLiteral("bad voicing %1 (up to seven entries, lowest string first, each x or a fret 0 "
+                                        "to %2%3, e.g. \"x 3 2 0 1 0\")")
+                             .arg(quoted(text))
+                             .arg(lastFret)
+                             .arg(board));
+    return line;
 }
 
 int readFretboardArgument(const QString& text)

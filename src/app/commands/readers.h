@@ -13,6 +13,9 @@ namespace fretlore::cli {
 std::string readRootArgument(const QString& text);
 // Comma-separated note names, at least one, no empty entry; in the program's spelling.
 std::string readNoteListArgument(const QString& text);
+// A voicing line as the window takes it: up to seven entries, lowest string first, each "x" or a
+// fret 0..lastFret; board names the fretboard in the message (" of fretboard 4"), or is empty.
+std::string readVoicingArgument(const QString& text, int lastFret, const QString& board = {});
 // A fretboard type 0..8.
 int readFretboardArgument(const QString& text);
 // Seven comma-separated entries, highest string first, or "row:N", a row of the tuning catalogue.

@@ -31,26 +31,6 @@ struct Request {
     QString output;
 };
 
-// A voicing line as the window takes it: "x" or a fret of the board per string, lowest string first.
-bool validVoicing(const std::string& line, int fretCount)
-{
-    // Frets are plain decimal numbers between blanks or commas: "1.5" or "-1" is no voicing.
-    if (line.find_first_not_of("0123456789x ,") != std::string::npos)
-        return false;
-    const TextList pieces = splitNonAlnum(line);
-    if (pieces.empty() || pieces.size() > kSlotCount)
-        return false;
-    for (const auto& piece : pieces) {
-        if (piece == "x")
-            continue;
-        if (piece.size() > 2 || piece.find_first_not_of("0123456789") != std::string::npos)
-            return false;
-        if (std::stoi(piece) > fretCount)
-            return false;
-    }
-    return true;
-}
-
 // Reads the request; throws UsageError for a bad command line.
 Request readRequest(const Arguments& args)
 {
@@ -77,14 +57,8 @@ Request readRequest(const Arguments& args)
 
     if (const auto voicing = args.value("--voicing")) {
         const int fretCount = std::min(fretboardType(r.fretboard).fretCount, kMaxDrawnFret);
-        if (!validVoicing(voicing->toStdString(), fretCount))
-            throw UsageError(QStringLiteral("bad voicing %1 (up to seven entries, lowest string first, each x or a "
-                                            "fret 0 to %2 of fretboard %3, e.g. \"x 3 2 0 1 0\")")
-                                 .arg(quoted(*voicing))
-                                 .arg(fretCount)
-                                 .arg(r.fretboard));
         r.content = Content::Voicing;
-        r.value = voicing->toStdString();
+        r.value = readVoicingArgument(*voicing, fretCount, QStringLiteral(" of fretboard %1").arg(r.fretboard));
     } else if (const auto scale = args.value("--scale")) {
         if (scaleFormula(scale->toStdString()).empty())
             throw UsageError(QStringLiteral("unknown scale %1 (a scale name as the Scales page lists it, e.g. "

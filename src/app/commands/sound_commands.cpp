@@ -1,6 +1,7 @@
 #include "app/commands/sound_commands.h"
 
 #include "app/commands/readers.h"
+#include "app/settings.h"
 #include "chords/playback.h"
 #include "fretboard/model.h"
 #include "fretboard/types.h"
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,9 +43,6 @@ constexpr qint64 kProgressAfterMs = 2000;
 
 // Longest wait for the release tails after a live play on the built-in synthesizer.
 constexpr qint64 kMaxReleaseMs = 3000;
-
-// The instrument the window starts with, "AcousticNylonGuitar".
-constexpr long long kWindowInstrument = 24;
 
 std::atomic<bool> interrupted{false};
 
@@ -293,7 +290,9 @@ int runSound(const Arguments& args, QTextStream& out, QTextStream& err)
             return fail(err, QStringLiteral("--wav needs a file name"));
         o.wav = *wav;
     }
-    o.settings.instrument = static_cast<int>(args.number("--instrument").value_or(kWindowInstrument));
+    // What the window plays with before any setting is changed.
+    const SoundSettings window;
+    o.settings.instrument = static_cast<int>(args.number("--instrument").value_or(window.instrument));
     if (const auto volume = args.number("--volume"))
         o.settings.volume = static_cast<int>(*volume);
 
@@ -303,54 +302,43 @@ int runSound(const Arguments& args, QTextStream& out, QTextStream& err)
         m.setTuning(args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(fretboard));
         return m;
     };
-    auto checkLine = [&argument] {
-        const QStringList tokens = argument.split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts);
-        if (tokens.size() > kSlotCount)
-            throw UsageError(QStringLiteral("%1 names more than seven strings").arg(quoted(argument)));
-        for (const QString& token : tokens) {
-            bool number = false;
-            const int fret = token.toInt(&number);
-            if (token != QLatin1String("x") && (!number || fret < 0 || fret >= kOctaveFrets || token.startsWith('+')))
-                throw UsageError(QStringLiteral("%1 is not a voicing line: give \"x\" or a fret 0 to %2 for each "
-                                                "string, lowest string first")
-                                     .arg(quoted(argument))
-                                     .arg(kOctaveFrets - 1));
-        }
-    };
-
     std::string text;
     if (kind == QLatin1String("chord")) {
         if (args.value("--pad") || args.value("--octaves") || args.value("--pattern"))
             return fail(err, QStringLiteral("sound chord takes --tuning, --fretboard and --interval"));
-        checkLine();
-        const int interval = static_cast<int>(args.number("--interval").value_or(chordIntervalTicks(143)));
-        text = strumString(chordString(model(), toStdString(argument)), interval);
-        o.settings.duration = 100;
+        const std::string line = readVoicingArgument(argument, kOctaveFrets - 1);
+        const int interval =
+            static_cast<int>(args.number("--interval").value_or(chordIntervalTicks(window.chordInterval)));
+        text = strumString(chordString(model(), line), interval);
+        o.settings.duration = kStrumNoteTicks;
         o.settings.sustain = true;
     } else if (kind == QLatin1String("sequence")) {
         if (args.value("--pad") || args.value("--tuning") || args.value("--fretboard"))
             return fail(err, QStringLiteral("sound sequence takes --octaves, --pattern and --interval"));
         const std::string notes = readNoteListArgument(argument);
-        const int interval = static_cast<int>(args.number("--interval").value_or(noteIntervalTicks(140)));
+        const int interval =
+            static_cast<int>(args.number("--interval").value_or(noteIntervalTicks(window.noteInterval)));
         if (interval < 10)
             return fail(err, QStringLiteral("--interval of a sequence must lie between 10 and 150"));
-        PlayPattern pattern = PlayPattern::UpDown;
+        PlayPattern pattern = static_cast<PlayPattern>(window.pattern);
         if (const auto name = args.value("--pattern")) {
-            const QStringList names{"up", "down", "up-down", "down-up"};
-            const int index = static_cast<int>(names.indexOf(name->toLower()));
-            if (index < 0)
+            const auto known =
+                std::find_if(kPlayPatternNames.begin(), kPlayPatternNames.end(), [&name](std::string_view candidate) {
+                    return name->compare(toQString(candidate), Qt::CaseInsensitive) == 0;
+                });
+            if (known == kPlayPatternNames.end())
                 return fail(err, QStringLiteral("unknown pattern %1; the patterns are up, down, up-down and down-up")
                                      .arg(quoted(*name)));
-            pattern = static_cast<PlayPattern>(index);
+            pattern = static_cast<PlayPattern>(known - kPlayPatternNames.begin());
         }
-        const int octaves = static_cast<int>(args.number("--octaves").value_or(3));
+        const int octaves = static_cast<int>(args.number("--octaves").value_or(window.octaves + 1));
         text = sequenceString(sequenceNotes(notes, octaves, pattern), interval);
         o.settings.duration = static_cast<std::uint32_t>(interval);
     } else if (kind == QLatin1String("pad")) {
         if (args.value("--interval") || args.value("--octaves") || args.value("--pattern"))
             return fail(err, QStringLiteral("sound pad takes --pad, --tuning and --fretboard"));
-        checkLine();
-        text = padString(model(), toStdString(argument), static_cast<int>(args.number("--pad").value_or(0)));
+        const std::string line = readVoicingArgument(argument, kOctaveFrets - 1);
+        text = padString(model(), line, static_cast<int>(args.number("--pad").value_or(0)));
         o.settings.sustain = true;
         // The window repeats the pad until it is stopped; a print or a render shows one pass.
         o.loops = 1;

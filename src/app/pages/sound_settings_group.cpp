@@ -192,8 +192,8 @@ void SoundSettingsGroup::placeControls()
     // Both lists end at the right margin, each caption just before its list.
     const int patternWidth = contentWidth(patterns_);
     const int octaveWidth = contentWidth(octaves_);
-    const int runLeft = std::min(right - patternWidth - textWidth(patternCaption_),
-                                 right - octaveWidth - textWidth(octaveCaption_));
+    const int runLeft =
+        std::min(right - patternWidth - textWidth(patternCaption_), right - octaveWidth - textWidth(octaveCaption_));
     patterns_->setGeometry(right - patternWidth, kListRow, patternWidth, kListHeight);
     patternCaption_->setGeometry(right - patternWidth - textWidth(patternCaption_), kListRow + 2,
                                  textWidth(patternCaption_), kLineHeight);
@@ -215,7 +215,8 @@ void SoundSettingsGroup::placeControls()
     };
     Pair pairs[] = {
         {outputCaption_, outputs_, itemWidth(outputs_, 0), std::min(contentWidth(outputs_), 260)},
-        {instrumentCaption_, instruments_, itemWidth(instruments_, SoundSettings{}.instrument), contentWidth(instruments_)},
+        {instrumentCaption_, instruments_, itemWidth(instruments_, SoundSettings{}.instrument),
+         contentWidth(instruments_)},
         {padCaption_, pads_, itemWidth(pads_, 0), contentWidth(pads_)},
     };
     int room = runLeft - kGap - kMargin - 2 * kGap;
@@ -264,11 +265,6 @@ void SoundSettingsGroup::placeControls()
 
 bool SoundSettingsGroup::onOptionsPage() const { return state_.page == Page::Options; }
 
-bool SoundSettingsGroup::showsNoteRun() const
-{
-    return state_.display.mode == DisplayMode::Scales || state_.display.mode == DisplayMode::Arpeggios;
-}
-
 void SoundSettingsGroup::connectHandlers()
 {
     connect(outputs_, &QComboBox::currentIndexChanged, this, [this](int item) {
@@ -292,12 +288,12 @@ void SoundSettingsGroup::connectHandlers()
     });
     connect(patterns_, &QComboBox::currentIndexChanged, this, [this](int item) {
         sound_.pattern = item;
-        if (onOptionsPage() && showsNoteRun())
+        if (onOptionsPage() && showsNoteRun(state_.display.mode))
             playback_.play();
     });
     connect(octaves_, &QComboBox::currentIndexChanged, this, [this](int item) {
         sound_.octaves = item;
-        if (onOptionsPage() && showsNoteRun())
+        if (onOptionsPage() && showsNoteRun(state_.display.mode))
             playback_.play();
     });
     connect(volume_, &QSlider::valueChanged, this, [this](int position) {
@@ -321,9 +317,8 @@ bool SoundSettingsGroup::eventFilter(QObject* watched, QEvent* event)
         playback_.stop();
     } else if (event->type() == QEvent::MouseButtonRelease) {
         const DisplayMode mode = state_.display.mode;
-        const bool chord = mode == DisplayMode::Chord || mode == DisplayMode::FinderChord;
-        if (watched == volume_ || (watched == chordInterval_ && chord) ||
-            (watched == noteInterval_ && (showsNoteRun() || mode == DisplayMode::SelectedNotes))) {
+        if (watched == volume_ || (watched == chordInterval_ && showsVoicing(mode)) ||
+            (watched == noteInterval_ && (showsNoteRun(state_.display.mode) || mode == DisplayMode::SelectedNotes))) {
             // After the slider has taken the release and its last position.
             QMetaObject::invokeMethod(&playback_, &Playback::play, Qt::QueuedConnection);
         }

@@ -55,7 +55,6 @@ private:
     void placeControls();
     void connectHandlers();
     bool onOptionsPage() const;
-    bool showsNoteRun() const;
 
     const DrawingState& state_;
     SoundSettings& sound_;

@@ -81,9 +81,9 @@ void FretboardController::redraw()
     const DisplayMode mode = display.mode;
     const std::string item = display.item;
     ValueScope<bool> pass(display.redrawPass, true);
-    if (mode == DisplayMode::Chord || mode == DisplayMode::FinderChord) {
+    if (showsVoicing(mode)) {
         showVoicing(item);
-    } else if (mode == DisplayMode::Arpeggios || mode == DisplayMode::Scales) {
+    } else if (showsNoteRun(mode)) {
         drawNotes(item);
     } else if (mode == DisplayMode::SelectedNotes) {
         display.redrawPass = false;
@@ -294,7 +294,7 @@ void FretboardController::selectTuning(int row)
     followTuning(display, state_.model, state_.currentRoot);
     // A voicing is drawn in full so that the keys of the new notes are pressed; the other displays
     // press the same keys under any tuning.
-    if (display.mode == DisplayMode::Chord || display.mode == DisplayMode::FinderChord)
+    if (showsVoicing(display.mode))
         showVoicing(display.item);
     else
         redraw();
