@@ -60,7 +60,8 @@ void printHelp(QTextStream& out)
 {
     out << "Fretlore " << FRETLORE_VERSION << ", a fretboard reference for guitar and bass.\n\n"
         << "usage: fretlore                 start the window\n"
-        << "       fretlore COMMAND [ARGS]  run one command and exit\n\n"
+        << "       fretlore COMMAND [ARGS]  run one command and exit\n"
+        << "       fretlore --version       print the version\n\n"
         << "commands:\n";
     for (const auto& c : commands())
         out << "  " << toQString(c.name).leftJustified(13) << toQString(c.summary) << "\n";
