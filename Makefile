@@ -15,7 +15,7 @@ GENERATOR = $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 SANITIZE_TARGETS = fretlore $(patsubst tests/%/,test_%,$(wildcard tests/*/))
 LAUNCHER = $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 
-.PHONY: all setup configure build run test bench clean sanitize
+.PHONY: all setup configure build run test bench clean sanitize deb
 
 all: build
 
@@ -40,6 +40,11 @@ sanitize: setup
 		-DCMAKE_EXE_LINKER_FLAGS_SANITIZE="-fsanitize=address,undefined" > /dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j$(JOBS) --target $(SANITIZE_TARGETS)
 	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+# The Debian package, in build-deb/; the packaging tools are installed first when missing.
+deb:
+	@bash scripts/setup-deps --packaging
+	@bash scripts/build-deb
 
 bench: build
 	@for b in $(BUILD_DIR)/bench_*; do [ -x "$$b" ] && "$$b"; done
