@@ -5,6 +5,7 @@
 // slot the instrument lacks. Octaves are the program's own numbering: the open low E of a guitar is
 // octave 1, middle C octave 3.
 
+#include "music/note.h"
 #include "music/text.h"
 
 #include <array>
@@ -13,8 +14,6 @@
 #include <string_view>
 
 namespace fretlore {
-
-enum class Spelling { Sharp, Flat };
 
 inline constexpr int kSlotCount = 7;
 inline constexpr int kNotePositions = 49; // frets 0..48; 48 always reads "x"

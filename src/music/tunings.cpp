@@ -8,7 +8,7 @@ namespace fretlore {
 
 namespace {
 
-constexpr std::array<Tuning, kTuningCount> kTunings = {{
+constexpr std::array<TuningPreset, kTuningCount> kTunings = {{
     {"7 String Standard", "guitar 7", "B,E,A,D,G,B,E"},
     {"7 String Lavik", "guitar 7", "A,D,A,D,G,B,E"},
     {"7 String Jazz", "guitar 7", "A,E,A,D,G,B,E"},
@@ -70,9 +70,9 @@ constexpr std::array<Tuning, kTuningCount> kTunings = {{
 
 } // namespace
 
-const std::array<Tuning, kTuningCount>& tunings() { return kTunings; }
+const std::array<TuningPreset, kTuningCount>& tunings() { return kTunings; }
 
-const Tuning& tuningAt(int row)
+const TuningPreset& tuningAt(int row)
 {
     if (row < 0 || row >= kTuningCount)
         throw std::out_of_range("tuning row " + std::to_string(row) + " outside 0.." +
@@ -80,7 +80,7 @@ const Tuning& tuningAt(int row)
     return kTunings[static_cast<std::size_t>(row)];
 }
 
-std::string_view trimmedCategory(const Tuning& tuning)
+std::string_view trimmedCategory(const TuningPreset& tuning)
 {
     std::string_view category = tuning.category;
     while (!category.empty() && category.back() == ' ')

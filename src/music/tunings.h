@@ -10,7 +10,7 @@
 
 namespace fretlore {
 
-struct Tuning {
+struct TuningPreset {
     std::string_view name;     // "Drop D"
     std::string_view category; // "drop"; the bass categories end with one blank ("bass 4 ")
     std::string_view notes;    // "D,A,D,G,B,E": open strings, lowest first, accidental before the letter
@@ -33,13 +33,13 @@ inline constexpr TuningRun kFourStringBassRun{6, 9};
 inline constexpr TuningRun kFiveStringBassRun{10, 13};
 inline constexpr TuningRun kGuitarRun{14, 56};
 
-const std::array<Tuning, kTuningCount>& tunings();
+const std::array<TuningPreset, kTuningCount>& tunings();
 
 // Throws std::out_of_range outside 0..56.
-const Tuning& tuningAt(int row);
+const TuningPreset& tuningAt(int row);
 
 // The category without its trailing blank.
-std::string_view trimmedCategory(const Tuning& tuning);
+std::string_view trimmedCategory(const TuningPreset& tuning);
 
 // The tuning string of a note list written lowest string first: reversed so that the highest string
 // comes first, and padded to seven entries with "x" for the slots the instrument lacks (four strings

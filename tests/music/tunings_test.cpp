@@ -33,7 +33,7 @@ TEST(TuningCatalogue, StoredOrderSpotChecks)
     };
     ASSERT_EQ(tunings().size(), 57u);
     for (const Row& r : rows) {
-        const Tuning& t = tuningAt(r.row);
+        const TuningPreset& t = tuningAt(r.row);
         EXPECT_EQ(t.name, r.name) << r.row;
         EXPECT_EQ(t.category, r.category) << r.row;
         EXPECT_EQ(t.notes, r.notes) << r.row;
@@ -43,7 +43,7 @@ TEST(TuningCatalogue, StoredOrderSpotChecks)
 TEST(TuningCatalogue, OnlyTheBassCategoriesEndWithABlank)
 {
     for (int row = 0; row < kTuningCount; ++row) {
-        const Tuning& t = tuningAt(row);
+        const TuningPreset& t = tuningAt(row);
         const bool bass = (row >= 4 && row <= 13) || row >= 54;
         EXPECT_EQ(t.category.ends_with(' '), bass) << row;
         EXPECT_FALSE(trimmedCategory(t).ends_with(' ')) << row;

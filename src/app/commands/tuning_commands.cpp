@@ -14,7 +14,7 @@ int runTunings(const Arguments& args, QTextStream& out, QTextStream&)
     if (const auto fretboard = args.value("--fretboard"))
         run = fretboardType(readFretboardArgument(*fretboard)).tuningRun();
     for (int row = run.first; row <= run.last; ++row) {
-        const Tuning& t = tuningAt(row);
+        const TuningPreset& t = tuningAt(row);
         out << row << "\t" << toQString(t.name) << "\t" << toQString(trimmedCategory(t)) << "\t" << toQString(t.notes)
             << "\n";
     }

@@ -45,7 +45,7 @@ constexpr int kNotesColumn = 112;
 
 QString OptionsPage::tuningCaptionText(int row)
 {
-    const Tuning& tuning = tuningAt(row);
+    const TuningPreset& tuning = tuningAt(row);
     return QStringLiteral("Tuning:   ") + toQString(tuning.name) + QStringLiteral("    ") + toQString(tuning.notes);
 }
 
@@ -213,7 +213,7 @@ void OptionsPage::followTuning()
         tuningList_->clearCells();
         tuningList_->setRowCount(run.count());
         for (int row = run.first; row <= run.last; ++row) {
-            const Tuning& tuning = tuningAt(row);
+            const TuningPreset& tuning = tuningAt(row);
             const int listRow = row - run.first;
             tuningList_->setCell(0, listRow, toQString(tuning.name));
             tuningList_->setCell(1, listRow, toQString(tuning.category));
