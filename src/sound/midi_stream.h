@@ -40,6 +40,59 @@ constexpr int data1Of(std::uint32_t word) { return static_cast<int>((word >> 8) 
 constexpr int data2Of(std::uint32_t word) { return static_cast<int>((word >> 16) & 0xFF); }
 constexpr bool wantsPosition(std::uint32_t word) { return (word & kPositionFlag) != 0; }
 
+enum class MessageKind { None, NoteOff, NoteOn, KeyPressure, Controller, ProgramChange, ChannelPressure, PitchBend };
+
+// One event word read as a channel message, data bytes cut to 7 bits. A note on of velocity 0 stays
+// a note on: each output decides what it means.
+struct ChannelMessage {
+    MessageKind kind = MessageKind::None;
+    int channel = 0;
+    int data1 = 0; // note, controller, program or pressure
+    int data2 = 0; // velocity or value
+    // The pitch bend's 14-bit value, 0..16383 with 8192 at rest.
+    constexpr int bend() const { return data1 | (data2 << 7); }
+
+    friend bool operator==(const ChannelMessage&, const ChannelMessage&) = default;
+};
+
+// Every output reads event words through this one function; None for a word that is not a channel
+// message.
+constexpr ChannelMessage decodeWord(std::uint32_t word)
+{
+    const int status = statusOf(word);
+    ChannelMessage m;
+    m.channel = status & 0x0F;
+    m.data1 = data1Of(word) & 0x7F;
+    m.data2 = data2Of(word) & 0x7F;
+    switch (status & 0xF0) {
+    case 0x80:
+        m.kind = MessageKind::NoteOff;
+        break;
+    case 0x90:
+        m.kind = MessageKind::NoteOn;
+        break;
+    case 0xA0:
+        m.kind = MessageKind::KeyPressure;
+        break;
+    case 0xB0:
+        m.kind = MessageKind::Controller;
+        break;
+    case 0xC0:
+        m.kind = MessageKind::ProgramChange;
+        break;
+    case 0xD0:
+        m.kind = MessageKind::ChannelPressure;
+        break;
+    case 0xE0:
+        m.kind = MessageKind::PitchBend;
+        break;
+    default:
+        m.kind = MessageKind::None;
+        break;
+    }
+    return m;
+}
+
 // The 15 opening controller events of every stream.
 StreamBuffer openingEvents(const PlayerSettings& settings);
 

@@ -80,6 +80,7 @@ PlayerSettings clamped(PlayerSettings s)
     s.octave = clampInt(s.octave, 0, 10);
     s.instrument = clampInt(s.instrument, 0, kLastInstrument);
     s.channel = clampInt(s.channel, 0, 15);
+    s.note = clampInt(s.note, 0, 11);
     return s;
 }
 

@@ -7,23 +7,20 @@
 // number (sets the running delay). A note is "N" and a MIDI note number, or a name (C, C#, C+, D-,
 // ..., B) with an optional octave 0..10; note number = octave * 12 + pitch class.
 
+#include "sound/instruments.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace fretlore::sound {
 
-inline constexpr int kDrumChannel = 9;      // General MIDI percussion channel ("Ch10")
-inline constexpr int kFirstDrumSound = 128; // instrument values 128..174 are percussion sounds
-inline constexpr int kLastInstrument = 174;
-inline constexpr int kDrumKeyOffset = 93;   // drum sound v is percussion key v - 93 (35..81)
 inline constexpr int kTicksPerQuarter = 50; // at 500,000 us per quarter: one tick = 10 ms
 inline constexpr int kTicksPerSecond = 100;
 
-constexpr bool isDrumSound(int instrument) { return instrument >= kFirstDrumSound && instrument <= kLastInstrument; }
-
-// The player's properties that shape a stream. The values are expected inside their ranges (the
-// player's setters clamp them); the parser and the builder clamp again so that any input is safe.
+// The player's properties. All but the last two shape a stream. The values are expected inside
+// their ranges (the player clamps them); the parser and the builder clamp again so that any input
+// is safe.
 struct PlayerSettings {
     int volume = 100; // 0..100
     int pan = 0;      // -100..100
@@ -35,9 +32,13 @@ struct PlayerSettings {
     int pitchBendDelay = 0;      // 0..100
     int pitchBendDuration = 100; // 0..100
     std::uint32_t duration = 50;
-    int octave = 4;     // 0..10
-    int instrument = 0; // 0..174
-    int channel = 0;    // 0..15
+    int octave = 4;          // 0..10
+    int instrument = 0;      // 0..174
+    int channel = 0;         // 0..15
+    int note = 0;            // 0..11, the pitch class of the player's own note
+    std::uint32_t loops = 1; // passes of each stream; 0 repeats it until stopped
+
+    friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;
 };
 
 // Clamps every ranged field into its range, as the player's setters do.

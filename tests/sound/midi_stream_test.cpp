@@ -237,5 +237,42 @@ TEST(StreamBuilder, DeltasAddUpToTheEventTimes)
     EXPECT_EQ(streamLength(b), 114u);
 }
 
+// The one reading of event words that every output shares: status nibble to kind, the low nibble
+// the channel, data bytes cut to 7 bits, the pitch bend joined into 14 bits.
+TEST(EventWords, DecodeIntoChannelMessages)
+{
+    struct Case {
+        std::uint32_t word;
+        MessageKind kind;
+        int channel;
+        int data1;
+        int data2;
+    };
+    const Case cases[] = {
+        {0x007f3091, MessageKind::NoteOn, 1, 48, 127},
+        {0x00003090, MessageKind::NoteOn, 0, 48, 0}, // velocity 0 is left to the output
+        {0x00403c8f, MessageKind::NoteOff, 15, 60, 64},
+        {0x00203ca2, MessageKind::KeyPressure, 2, 60, 32},
+        {0x400079b9, MessageKind::Controller, 9, 121, 0}, // the position flag is not part of the message
+        {0x000018c0, MessageKind::ProgramChange, 0, 24, 0},
+        {0x000050d3, MessageKind::ChannelPressure, 3, 80, 0},
+        {0x007f7ce0, MessageKind::PitchBend, 0, 124, 127},
+        {0x00ffffb0, MessageKind::Controller, 0, 127, 127}, // data bytes over 127 are cut to 7 bits
+        {0x00000000, MessageKind::None, 0, 0, 0},
+        {0x00003cf0, MessageKind::None, 0, 60, 0}, // system messages are not channel messages
+        {0x0000007f, MessageKind::None, 15, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const ChannelMessage m = decodeWord(c.word);
+        EXPECT_EQ(m.kind, c.kind) << std::hex << c.word;
+        EXPECT_EQ(m.channel, c.channel) << std::hex << c.word;
+        EXPECT_EQ(m.data1, c.data1) << std::hex << c.word;
+        EXPECT_EQ(m.data2, c.data2) << std::hex << c.word;
+    }
+    EXPECT_EQ(decodeWord(0x007f7ce0).bend(), 16380);
+    EXPECT_EQ(decodeWord(shortMessage(0xE0, 0, 64)).bend(), 8192);
+    EXPECT_EQ(decodeWord(shortMessage(0xE5, 0, 0)).bend(), 0);
+}
+
 } // namespace
 } // namespace fretlore::sound

@@ -60,35 +60,33 @@ bool openSequencer(SeqHandle& handle, int mode)
 
 bool toSequencerEvent(std::uint32_t word, snd_seq_event_t* ev)
 {
-    const int status = statusOf(word);
-    const int channel = status & 0x0F;
-    const int d1 = data1Of(word) & 0x7F;
-    const int d2 = data2Of(word) & 0x7F;
-    switch (status & 0xF0) {
-    case 0x80:
-        snd_seq_ev_set_noteoff(ev, channel, d1, d2);
+    const ChannelMessage m = decodeWord(word);
+    switch (m.kind) {
+    case MessageKind::NoteOff:
+        snd_seq_ev_set_noteoff(ev, m.channel, m.data1, m.data2);
         return true;
-    case 0x90:
-        snd_seq_ev_set_noteon(ev, channel, d1, d2);
+    case MessageKind::NoteOn:
+        snd_seq_ev_set_noteon(ev, m.channel, m.data1, m.data2);
         return true;
-    case 0xA0:
-        snd_seq_ev_set_keypress(ev, channel, d1, d2);
+    case MessageKind::KeyPressure:
+        snd_seq_ev_set_keypress(ev, m.channel, m.data1, m.data2);
         return true;
-    case 0xB0:
-        snd_seq_ev_set_controller(ev, channel, d1, d2);
+    case MessageKind::Controller:
+        snd_seq_ev_set_controller(ev, m.channel, m.data1, m.data2);
         return true;
-    case 0xC0:
-        snd_seq_ev_set_pgmchange(ev, channel, d1);
+    case MessageKind::ProgramChange:
+        snd_seq_ev_set_pgmchange(ev, m.channel, m.data1);
         return true;
-    case 0xD0:
-        snd_seq_ev_set_chanpress(ev, channel, d1);
+    case MessageKind::ChannelPressure:
+        snd_seq_ev_set_chanpress(ev, m.channel, m.data1);
         return true;
-    case 0xE0:
-        snd_seq_ev_set_pitchbend(ev, channel, (d1 | (d2 << 7)) - 8192);
+    case MessageKind::PitchBend:
+        snd_seq_ev_set_pitchbend(ev, m.channel, m.bend() - 8192);
         return true;
-    default:
+    case MessageKind::None:
         return false;
     }
+    return false;
 }
 
 AlsaSequencerService::AlsaSequencerService(QObject* parent) : MidiStreamService(parent) {}

@@ -2,8 +2,6 @@
 
 #include <fluidsynth.h>
 
-#include <QFileInfo>
-
 #include <cstring>
 #include <vector>
 
@@ -41,34 +39,24 @@ QStringList BuiltinSynthService::driverOrder()
 }
 
 BuiltinSynthService::BuiltinSynthService(QString soundFont, QObject* parent)
-    : MidiStreamService(parent), soundFont_(std::move(soundFont))
+    : SynthStreamService(std::move(soundFont), kLiveSampleRate, parent)
 {
     idleTimer_.setSingleShot(true);
     idleTimer_.setInterval(kIdleCloseMs);
     connect(&idleTimer_, &QTimer::timeout, this, [this] {
-        if (!streamOpen_)
+        if (!streamOpen())
             closeDriver();
     });
 }
 
 BuiltinSynthService::~BuiltinSynthService() { closeDriver(); }
 
-QStringList BuiltinSynthService::outputNames() { return {QStringLiteral("Built-in synthesizer")}; }
-
 bool BuiltinSynthService::ensureDriver()
 {
     if (driver_)
         return true;
-    if (!engine_) {
-        if (!QFileInfo(soundFont_).isReadable())
-            return false;
-        auto engine = std::make_unique<SynthEngine>();
-        if (!engine->load(soundFont_.toStdString(), kLiveSampleRate))
-            return false;
-        engine->onPosition = [this] { post(Notification::Position); };
-        engine->onDone = [this] { post(Notification::Done); };
-        engine_ = std::move(engine);
-    }
+    if (!ensureEngine())
+        return false;
     fluid_settings_t* settings = engine_->fluidSettings();
     for (const QString& name : driverOrder()) {
         if (fluid_settings_setstr(settings, "audio.driver", name.toUtf8().constData()) != FLUID_OK)
@@ -125,84 +113,28 @@ bool BuiltinSynthService::probe(int device)
     if (!ensureDriver())
         return false;
     // Opened for the test only: let it go again when no stream follows.
-    if (!streamOpen_)
+    if (!streamOpen())
         idleTimer_.start();
     return true;
 }
 
-bool BuiltinSynthService::open(int device)
+bool BuiltinSynthService::prepareStream()
 {
-    if (device != -1 || streamOpen_ || !ensureDriver())
+    if (!ensureDriver())
         return false;
     idleTimer_.stop();
-    streamOpen_ = true;
-    queued_ = false;
-    ticksPerQuarter_ = kTicksPerQuarter;
-    post(Notification::Opened);
-    return true;
-}
-
-bool BuiltinSynthService::setTimeDivision(int ticksPerQuarter)
-{
-    if (!streamOpen_ || ticksPerQuarter <= 0)
-        return false;
-    ticksPerQuarter_ = ticksPerQuarter;
-    return true;
-}
-
-bool BuiltinSynthService::reset()
-{
-    if (!streamOpen_ || !engine_)
-        return false;
-    engine_->allNotesOff();
-    return true;
-}
-
-bool BuiltinSynthService::queue(const StreamBuffer& buffer)
-{
-    if (!streamOpen_)
-        return false;
-    pending_ = buffer;
-    queued_ = true;
     return true;
 }
 
 bool BuiltinSynthService::restart()
 {
-    if (!streamOpen_ || !engine_)
+    if (!streamOpen() || !engine_)
         return false;
-    if (queued_) {
-        queued_ = false;
-        engine_->start(pending_, ticksPerQuarter_);
-    }
+    if (const StreamBuffer* buffer = takeQueued())
+        engine_->start(*buffer, ticksPerQuarter_);
     return true;
 }
 
-bool BuiltinSynthService::stop()
-{
-    if (!streamOpen_ || !engine_)
-        return false;
-    // Exactly one done per queued buffer: either the audio thread saw its end, or this cancel did.
-    const bool wasPlaying = engine_->cancel();
-    if (wasPlaying || queued_) {
-        queued_ = false;
-        post(Notification::Done);
-    }
-    return true;
-}
-
-bool BuiltinSynthService::close()
-{
-    if (!streamOpen_)
-        return false;
-    if (engine_)
-        engine_->cancel();
-    streamOpen_ = false;
-    queued_ = false;
-    pending_.clear();
-    idleTimer_.start();
-    post(Notification::Closed);
-    return true;
-}
+void BuiltinSynthService::streamClosing() { idleTimer_.start(); }
 
 } // namespace fretlore::sound

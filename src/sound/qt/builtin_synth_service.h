@@ -3,19 +3,16 @@
 // FluidSynth's audio driver. The stream's events are sent from the audio thread at their frames,
 // so their timing does not depend on the UI thread at all.
 
-#include "sound/qt/midi_stream_service.h"
-#include "sound/qt/synth_engine.h"
+#include "sound/qt/synth_stream_service.h"
 
 #include <QString>
 #include <QTimer>
-
-#include <memory>
 
 struct _fluid_audio_driver_t;
 
 namespace fretlore::sound {
 
-class BuiltinSynthService : public MidiStreamService {
+class BuiltinSynthService : public SynthStreamService {
     Q_OBJECT
 public:
     // The audio drivers tried in this order (those that this FluidSynth has); the environment
@@ -25,16 +22,8 @@ public:
     explicit BuiltinSynthService(QString soundFont = QString::fromUtf8(kDefaultSoundFont), QObject* parent = nullptr);
     ~BuiltinSynthService() override;
 
-    QStringList outputNames() override;
-    int deviceCount() override { return 0; }
     bool probe(int device) override;
-    bool open(int device) override;
-    bool setTimeDivision(int ticksPerQuarter) override;
-    bool reset() override;
-    bool queue(const StreamBuffer& buffer) override;
     bool restart() override;
-    bool stop() override;
-    bool close() override;
 
     // Whether the last audio rendered was silent (release tails over); true when nothing runs.
     bool isSilent() const;
@@ -45,19 +34,15 @@ public:
     static constexpr int kIdleCloseMs = 10000;
 
 private:
+    bool prepareStream() override;
+    void streamClosing() override;
     bool ensureDriver();
     void closeDriver();
     static int renderCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[]);
 
-    QString soundFont_;
-    std::unique_ptr<SynthEngine> engine_;
     _fluid_audio_driver_t* driver_ = nullptr;
     QString driverName_;
     QTimer idleTimer_;
-    bool streamOpen_ = false;
-    bool queued_ = false;
-    StreamBuffer pending_;
-    int ticksPerQuarter_ = kTicksPerQuarter;
 };
 
 } // namespace fretlore::sound

@@ -2,8 +2,6 @@
 
 #include "support/atomic_file.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -23,78 +21,25 @@ std::int16_t toPcm16(float v)
 } // namespace
 
 OfflineRenderService::OfflineRenderService(QString soundFont, int sampleRate, QObject* parent)
-    : MidiStreamService(parent), soundFont_(std::move(soundFont)), sampleRate_(sampleRate)
+    : SynthStreamService(std::move(soundFont), sampleRate, parent), sampleRate_(sampleRate)
 {}
 
 OfflineRenderService::~OfflineRenderService() = default;
 
-QStringList OfflineRenderService::outputNames() { return {QStringLiteral("Built-in synthesizer")}; }
+bool OfflineRenderService::probe(int device) { return device == -1 && ensureEngine(&error_); }
 
-bool OfflineRenderService::ensureEngine()
+bool OfflineRenderService::prepareStream()
 {
-    if (engine_)
-        return true;
-    if (!QFileInfo(soundFont_).isReadable()) {
-        error_ = QStringLiteral("the SoundFont %1 cannot be read").arg(soundFont_);
-        return false;
-    }
-    auto engine = std::make_unique<SynthEngine>();
-    std::string why;
-    if (!engine->load(soundFont_.toStdString(), sampleRate_, &why)) {
-        error_ = QString::fromStdString(why);
-        return false;
-    }
-    engine->onPosition = [this] { post(Notification::Position); };
-    engine->onDone = [this] { post(Notification::Done); };
-    engine_ = std::move(engine);
-    return true;
-}
-
-bool OfflineRenderService::probe(int device) { return device == -1 && ensureEngine(); }
-
-bool OfflineRenderService::open(int device)
-{
-    if (device != -1 || streamOpen_)
-        return false;
     // Every recording starts from a synthesizer that has played nothing: a reset leaves the effect
     // units' modulation where it was, and the recording would depend on the streams before it.
     if (engineUsed_)
         engine_.reset();
-    if (!ensureEngine())
+    if (!ensureEngine(&error_))
         return false;
     engineUsed_ = true;
     recording_.clear();
     frames_ = 0;
     sinkFailed_ = false;
-    streamOpen_ = true;
-    queued_ = false;
-    ticksPerQuarter_ = kTicksPerQuarter;
-    post(Notification::Opened);
-    return true;
-}
-
-bool OfflineRenderService::setTimeDivision(int ticksPerQuarter)
-{
-    if (!streamOpen_ || ticksPerQuarter <= 0)
-        return false;
-    ticksPerQuarter_ = ticksPerQuarter;
-    return true;
-}
-
-bool OfflineRenderService::reset()
-{
-    if (!streamOpen_)
-        return false;
-    engine_->allNotesOff();
-    return true;
-}
-
-bool OfflineRenderService::queue(const StreamBuffer& buffer)
-{
-    if (!streamOpen_)
-        return false;
-    pending_ = buffer;
-    queued_ = true;
     return true;
 }
 
@@ -134,12 +79,12 @@ void OfflineRenderService::deliver(const std::vector<std::int16_t>& samples)
 
 bool OfflineRenderService::restart()
 {
-    if (!streamOpen_)
+    if (!streamOpen())
         return false;
-    if (!queued_)
+    const StreamBuffer* buffer = takeQueued();
+    if (!buffer)
         return true;
-    queued_ = false;
-    engine_->start(pending_, ticksPerQuarter_);
+    engine_->start(*buffer, ticksPerQuarter_);
     // Up to the last event's frame, and that event sent: the buffer is then played to its end.
     std::vector<std::int16_t> chunk;
     chunk.reserve(2 * kChunkFrames);
@@ -153,18 +98,6 @@ bool OfflineRenderService::restart()
     if (sinkFailed_) {
         engine_->cancel();
         return false;
-    }
-    return true;
-}
-
-bool OfflineRenderService::stop()
-{
-    if (!streamOpen_)
-        return false;
-    const bool wasPlaying = engine_->cancel();
-    if (wasPlaying || queued_) {
-        queued_ = false;
-        post(Notification::Done);
     }
     return true;
 }
@@ -191,18 +124,7 @@ void OfflineRenderService::renderTail()
     deliver(tail);
 }
 
-bool OfflineRenderService::close()
-{
-    if (!streamOpen_)
-        return false;
-    engine_->cancel();
-    queued_ = false;
-    pending_.clear();
-    renderTail();
-    streamOpen_ = false;
-    post(Notification::Closed);
-    return true;
-}
+void OfflineRenderService::streamClosing() { renderTail(); }
 
 namespace {
 

@@ -4,19 +4,17 @@
 // stream opened starts a new recording; all the repetitions of its buffer and the release tail
 // after the final reset belong to it. The result is the same, sample for sample, on every run.
 
-#include "sound/qt/midi_stream_service.h"
-#include "sound/qt/synth_engine.h"
+#include "sound/qt/synth_stream_service.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace fretlore::sound {
 
-class OfflineRenderService : public MidiStreamService {
+class OfflineRenderService : public SynthStreamService {
     Q_OBJECT
 public:
     // 96,000 Hz: a 10 ms tick is 15 blocks of FluidSynth, so every event lands on its exact frame.
@@ -29,16 +27,8 @@ public:
                                   int sampleRate = kDefaultSampleRate, QObject* parent = nullptr);
     ~OfflineRenderService() override;
 
-    QStringList outputNames() override;
-    int deviceCount() override { return 0; }
     bool probe(int device) override;
-    bool open(int device) override;
-    bool setTimeDivision(int ticksPerQuarter) override;
-    bool reset() override;
-    bool queue(const StreamBuffer& buffer) override;
     bool restart() override;
-    bool stop() override;
-    bool close() override;
 
     // Takes the samples of a stream as they are rendered (16-bit, interleaved stereo); false stops
     // the render. Without a sink they are kept in recording().
@@ -56,24 +46,18 @@ public:
     // sink).
     const std::vector<std::int16_t>& recording() const { return recording_; }
     std::uint64_t recordedFrames() const { return frames_; }
-    bool streamOpen() const { return streamOpen_; }
 
 private:
-    bool ensureEngine();
+    bool prepareStream() override;
+    void streamClosing() override;
     // Renders and appends to out; true when every sample of it was silent.
     bool renderInto(std::vector<std::int16_t>& out, std::uint64_t frames);
     void deliver(const std::vector<std::int16_t>& samples);
     void renderTail();
 
-    QString soundFont_;
     int sampleRate_;
-    std::unique_ptr<SynthEngine> engine_;
     bool engineUsed_ = false;
     QString error_;
-    bool streamOpen_ = false;
-    bool queued_ = false;
-    StreamBuffer pending_;
-    int ticksPerQuarter_ = kTicksPerQuarter;
     std::vector<std::int16_t> recording_;
     std::uint64_t frames_ = 0;
     SampleSink sink_;

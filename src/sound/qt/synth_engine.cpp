@@ -30,36 +30,33 @@ void silenceSoundLibraryMessages()
 
 void sendToSynth(fluid_synth_t* synth, std::uint32_t word)
 {
-    const int status = statusOf(word);
-    const int channel = status & 0x0F;
-    const int d1 = data1Of(word) & 0x7F;
-    const int d2 = data2Of(word) & 0x7F;
-    switch (status & 0xF0) {
-    case 0x80:
-        fluid_synth_noteoff(synth, channel, d1);
+    const ChannelMessage m = decodeWord(word);
+    switch (m.kind) {
+    case MessageKind::NoteOff:
+        fluid_synth_noteoff(synth, m.channel, m.data1);
         break;
-    case 0x90:
-        if (d2 == 0)
-            fluid_synth_noteoff(synth, channel, d1);
+    case MessageKind::NoteOn:
+        if (m.data2 == 0)
+            fluid_synth_noteoff(synth, m.channel, m.data1);
         else
-            fluid_synth_noteon(synth, channel, d1, d2);
+            fluid_synth_noteon(synth, m.channel, m.data1, m.data2);
         break;
-    case 0xA0:
-        fluid_synth_key_pressure(synth, channel, d1, d2);
+    case MessageKind::KeyPressure:
+        fluid_synth_key_pressure(synth, m.channel, m.data1, m.data2);
         break;
-    case 0xB0:
-        fluid_synth_cc(synth, channel, d1, d2);
+    case MessageKind::Controller:
+        fluid_synth_cc(synth, m.channel, m.data1, m.data2);
         break;
-    case 0xC0:
-        fluid_synth_program_change(synth, channel, d1);
+    case MessageKind::ProgramChange:
+        fluid_synth_program_change(synth, m.channel, m.data1);
         break;
-    case 0xD0:
-        fluid_synth_channel_pressure(synth, channel, d1);
+    case MessageKind::ChannelPressure:
+        fluid_synth_channel_pressure(synth, m.channel, m.data1);
         break;
-    case 0xE0:
-        fluid_synth_pitch_bend(synth, channel, d1 | (d2 << 7));
+    case MessageKind::PitchBend:
+        fluid_synth_pitch_bend(synth, m.channel, m.bend());
         break;
-    default:
+    case MessageKind::None:
         break;
     }
 }
