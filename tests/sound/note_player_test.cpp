@@ -2,6 +2,7 @@
 #include "play_text.h"
 
 #include "sound/midi_stream.h"
+#include "sound/note_string.h"
 #include "sound/qt/note_player.h"
 
 #include <QCoreApplication>
@@ -207,6 +208,32 @@ TEST_F(PlayerLifeCycle, StringWithoutEventsReturnsFalseAndStaysReady)
     }
     EXPECT_EQ(service.openCount, 0);
     EXPECT_TRUE(playText(*player, "C4"));
+}
+
+// A stream built beforehand is played as it is, repeated by the player's own loop count; an empty
+// one is refused like a string without events.
+TEST_F(PlayerLifeCycle, AStreamBuiltBeforehandIsPlayedUnchanged)
+{
+    EXPECT_FALSE(player->play(sound::StreamBuffer()));
+    EXPECT_TRUE(player->isReady());
+    EXPECT_EQ(service.openCount, 0);
+
+    sound::PlayerSettings other;
+    other.instrument = 40;
+    other.duration = 7;
+    const sound::StreamBuffer stream = sound::buildStream(sound::parseNoteString("C4,E4", other), other);
+    changeSettings(*player, [](sound::PlayerSettings& s) { s.loops = 2; });
+    ASSERT_TRUE(player->play(stream));
+    EXPECT_EQ(service.lastQueued, stream);
+    service.playFirstEvent();
+    settle();
+    service.finishBuffer();
+    settle();
+    EXPECT_EQ(service.lastQueued, stream);
+    service.finishBuffer();
+    settle();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(service.queueCount, 2);
 }
 
 TEST_F(PlayerLifeCycle, NoOutputRefusesAtOnce)
