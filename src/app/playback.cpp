@@ -4,6 +4,7 @@
 #include "chords/voicings.h"
 #include "finders/qt/scale_chords_grid.h"
 #include "finders/qt/scale_chords_panel.h"
+#include "sound/note_string.h"
 #include "sound/qt/midi_stream_service.h"
 #include "sound/qt/note_player.h"
 #include "support/qt_text.h"
@@ -20,6 +21,15 @@ bool isEmptyItem(const std::string& item) { return item.empty() || item == kEmpt
 PlayPattern patternOf(const SoundSettings& sound) { return static_cast<PlayPattern>(std::clamp(sound.pattern, 0, 3)); }
 
 int octavesOf(const SoundSettings& sound) { return std::clamp(sound.octaves, 0, 2) + 1; }
+
+// Changes some of the player's settings and keeps the rest.
+template <typename Change>
+void changeSettings(NotePlayer& player, Change change)
+{
+    sound::PlayerSettings settings = player.settings();
+    change(settings);
+    player.setSettings(settings);
+}
 
 } // namespace
 
@@ -40,8 +50,10 @@ NotePlayer& Playback::player()
     if (!player_) {
         player_ = std::make_unique<NotePlayer>(service_ ? service_() : nullptr);
         player_->setDevice(sound_.deviceItem - 1);
-        player_->setInstrument(static_cast<NotePlayer::Instrument>(sound_.instrument));
-        player_->setVolume(sound_.volume);
+        changeSettings(*player_, [this](sound::PlayerSettings& s) {
+            s.instrument = sound_.instrument;
+            s.volume = sound_.volume;
+        });
     }
     return *player_;
 }
@@ -65,7 +77,8 @@ std::optional<QPoint> Playback::selectedScaleChord() const
 bool Playback::playText(const std::string& text)
 {
     lastString_ = toQString(text);
-    return player().playString(lastString_);
+    NotePlayer& p = player();
+    return p.play(sound::parseNoteString(text, p.settings()));
 }
 
 void Playback::strum(const std::string& chord)
@@ -73,10 +86,12 @@ void Playback::strum(const std::string& chord)
     if (chord.empty())
         return;
     NotePlayer& p = player();
-    p.setDuration(static_cast<uint>(kStrumNoteTicks));
-    p.setSustain(true);
+    changeSettings(p, [](sound::PlayerSettings& s) {
+        s.duration = static_cast<std::uint32_t>(kStrumNoteTicks);
+        s.sustain = true;
+    });
     playText(strumString(chord, chordIntervalTicks(sound_.chordInterval)));
-    p.setSustain(false);
+    changeSettings(p, [](sound::PlayerSettings& s) { s.sustain = false; });
 }
 
 void Playback::playSequence(const std::string& notes)
@@ -85,7 +100,8 @@ void Playback::playSequence(const std::string& notes)
     const std::string text = sequenceString(sequenceNotes(notes, octavesOf(sound_), patternOf(sound_)), interval);
     if (text.empty())
         return;
-    player().setDuration(static_cast<uint>(interval));
+    changeSettings(player(),
+                   [interval](sound::PlayerSettings& s) { s.duration = static_cast<std::uint32_t>(interval); });
     playText(text);
 }
 
@@ -94,11 +110,15 @@ void Playback::playPad(const std::string& pad)
     if (pad.empty())
         return;
     NotePlayer& p = player();
-    p.setSustain(true);
-    p.setLoops(0);
+    changeSettings(p, [](sound::PlayerSettings& s) {
+        s.sustain = true;
+        s.loops = 0;
+    });
     playText(pad);
-    p.setLoops(1);
-    p.setSustain(false);
+    changeSettings(p, [](sound::PlayerSettings& s) {
+        s.loops = 1;
+        s.sustain = false;
+    });
 }
 
 void Playback::play()
@@ -123,10 +143,12 @@ void Playback::play()
         const std::string text = scaleToChordsString(state_.model, table.text(cell->x(), cell->y()),
                                                      table.text(cell->x(), 0), display.item, preview);
         NotePlayer& p = player();
-        p.setDuration(static_cast<uint>(preview.noteIntervalTicks));
-        p.setSustain(true);
+        changeSettings(p, [&preview](sound::PlayerSettings& s) {
+            s.duration = static_cast<std::uint32_t>(preview.noteIntervalTicks);
+            s.sustain = true;
+        });
         playText(text);
-        p.setSustain(false);
+        changeSettings(p, [](sound::PlayerSettings& s) { s.sustain = false; });
         return;
     }
 
@@ -140,7 +162,8 @@ void Playback::play()
             const std::string text = pickedPositionsString(state_.model, display.pickFlags, state_.fretboard, interval);
             if (text.empty())
                 return;
-            player().setDuration(static_cast<uint>(interval));
+            changeSettings(player(),
+                           [interval](sound::PlayerSettings& s) { s.duration = static_cast<std::uint32_t>(interval); });
             playText(text);
         }
         break;
@@ -199,14 +222,14 @@ void Playback::setInstrument(int instrument)
 {
     sound_.instrument = instrument;
     if (player_)
-        player_->setInstrument(static_cast<NotePlayer::Instrument>(instrument));
+        changeSettings(*player_, [instrument](sound::PlayerSettings& s) { s.instrument = instrument; });
 }
 
 void Playback::setVolume(int sliderPosition)
 {
     sound_.volume = sliderPosition;
     if (player_)
-        player_->setVolume(sliderPosition);
+        changeSettings(*player_, [sliderPosition](sound::PlayerSettings& s) { s.volume = sliderPosition; });
 }
 
 } // namespace fretlore

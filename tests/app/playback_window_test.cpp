@@ -103,7 +103,7 @@ TEST_F(PlaybackWindow, ButtonsAndKeysReachThePlayer)
     strum.sustain = true;
     strum.instrument = 24;
     EXPECT_EQ(service.lastQueued, sound::buildStream(sound::parseNoteString("E3,7,B3,E4,G#4,B4,E5,", strum), strum));
-    EXPECT_FALSE(parts.playback->player().sustain());
+    EXPECT_FALSE(parts.playback->player().settings().sustain);
 
     settle();
     QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -112,7 +112,7 @@ TEST_F(PlaybackWindow, ButtonsAndKeysReachThePlayer)
 
     QTest::keyClick(window.get(), Qt::Key_L);
     EXPECT_EQ(parts.playback->lastString(), QStringLiteral("i89,E3,B3,E4,G#4,B4,E5;20000"));
-    EXPECT_EQ(parts.playback->player().loops(), 1u);
+    EXPECT_EQ(parts.playback->player().settings().loops, 1u);
     finish();
 
     showScale("C,D,E,F,G,A,B");
@@ -121,7 +121,7 @@ TEST_F(PlaybackWindow, ButtonsAndKeysReachThePlayer)
     EXPECT_TRUE(run.startsWith(QStringLiteral("C4,20,D4,"))) << run.toStdString();
     EXPECT_TRUE(run.endsWith(QStringLiteral(",C4;150"))) << run.toStdString();
     EXPECT_EQ(run.count(QLatin1Char(',')) + 1, 44); // 43 notes and the interval
-    EXPECT_EQ(parts.playback->player().duration(), 20u);
+    EXPECT_EQ(parts.playback->player().settings().duration, 20u);
 }
 
 TEST_F(PlaybackWindow, ClosingTheWindowEndsALongRunAtOnce)
@@ -190,7 +190,7 @@ TEST_F(PlaybackWindow, SliderCaptionsFollowTheSliders)
     EXPECT_EQ(group().chordIntervalCaption()->text(), QStringLiteral("Chord notes interval   0ms"));
     EXPECT_EQ(group().noteIntervalCaption()->text(), QStringLiteral("Scale & arpeggio notes interval  1500ms"));
     EXPECT_EQ(parts.settings->sound().volume, 127);
-    EXPECT_EQ(parts.playback->player().volume(), 100); // the full channel volume, as at 100
+    EXPECT_EQ(parts.playback->player().settings().volume, 100); // the full channel volume, as at 100
 
     // Interval 0: every string of the chord starts together.
     showChord("x x x x 1 0");
@@ -208,7 +208,7 @@ TEST_F(PlaybackWindow, InstrumentChangeReplaysOnlyOnTheOptionsPage)
     window->selectPage(Page::Options);
     group().instrumentList()->setCurrentIndex(25);
     ASSERT_EQ(service.queueCount, 1);
-    EXPECT_EQ(parts.playback->player().instrument(), NotePlayer::Instrument::AcousticSteelGuitar);
+    EXPECT_EQ(parts.playback->player().settings().instrument, static_cast<int>(sound::Instrument::AcousticSteelGuitar));
     finish();
 
     // The pattern replays a scale, not a chord; the synth sound presses the pad.

@@ -1,3 +1,5 @@
+#include "play_text.h"
+
 #include "sound/midi_stream.h"
 #include "sound/qt/alsa_sequencer_service.h"
 #include "sound/qt/note_player.h"
@@ -19,6 +21,9 @@
 namespace fretlore::sound {
 namespace {
 
+using fretlore::test_support::changeSettings;
+using fretlore::test_support::playText;
+
 constexpr int kRate = OfflineRenderService::kDefaultSampleRate;
 constexpr std::size_t kFramesPerTick = kRate / kTicksPerSecond;
 constexpr std::size_t kTwoMs = kRate / 500;
@@ -36,7 +41,7 @@ std::vector<std::int16_t> render(const QString& text, void (*configure)(NotePlay
     NotePlayer player(&service);
     if (configure)
         configure(player);
-    EXPECT_TRUE(player.playString(text)) << text.toStdString() << ": " << service.errorString().toStdString();
+    EXPECT_TRUE(playText(player, text)) << text.toStdString() << ": " << service.errorString().toStdString();
     for (int i = 0; i < 1000 && player.isPlaying(); ++i)
         settle();
     EXPECT_FALSE(player.isPlaying());
@@ -92,7 +97,7 @@ TEST(OfflineRenderer, SameStreamSameSamples)
     OfflineRenderService service;
     NotePlayer player(&service);
     for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(player.playString(text));
+        ASSERT_TRUE(playText(player, text));
         for (int i = 0; i < 1000 && player.isPlaying(); ++i)
             settle();
         EXPECT_EQ(service.recording(), first) << "round " << round;
@@ -103,7 +108,8 @@ TEST(OfflineRenderer, EveryLoopReplaysTheBufferRightAfterTheLast)
 {
     const QString text = QStringLiteral("C4;30");
     const auto once = render(text);
-    const auto twice = render(text, [](NotePlayer& p) { p.setLoops(2); });
+    const auto twice =
+        render(text, [](NotePlayer& p) { changeSettings(p, [](sound::PlayerSettings& s) { s.loops = 2; }); });
     const std::size_t repeat = firstDifference(once, twice);
     EXPECT_GE(repeat, 30 * kFramesPerTick);
     EXPECT_LT(repeat, 30 * kFramesPerTick + kTwoMs);
@@ -112,7 +118,9 @@ TEST(OfflineRenderer, EveryLoopReplaysTheBufferRightAfterTheLast)
 
 TEST(OfflineRenderer, VolumeReachesTheSynthesizer)
 {
-    const auto silent = render(QStringLiteral("C4,E4"), [](NotePlayer& p) { p.setVolume(0); });
+    const auto silent = render(QStringLiteral("C4,E4"), [](NotePlayer& p) {
+        changeSettings(p, [](sound::PlayerSettings& s) { s.volume = 0; });
+    });
     EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](std::int16_t v) { return v == 0; }));
     const auto loud = render(QStringLiteral("C4,E4"));
     EXPECT_GT(*std::max_element(loud.begin(), loud.end()), 1000);
@@ -123,7 +131,7 @@ TEST(OfflineRenderer, WithoutSoundFontNothingPlays)
     OfflineRenderService service(QStringLiteral("/nonexistent/none.sf2"));
     NotePlayer player(&service);
     EXPECT_FALSE(player.outputAvailable());
-    EXPECT_FALSE(player.playString("C4"));
+    EXPECT_FALSE(playText(player, "C4"));
     EXPECT_TRUE(player.isReady());
     EXPECT_FALSE(player.isPlaying());
     EXPECT_FALSE(service.errorString().isEmpty());
@@ -144,7 +152,7 @@ TEST(SystemOutput, ListsTheBuiltInSynthesizerFirstAndFailsCleanlyWithoutSoundFon
     EXPECT_FALSE(service.builtin().driverName().size() > 0);
 
     NotePlayer player(&service);
-    EXPECT_FALSE(player.playString("C4"));
+    EXPECT_FALSE(playText(player, "C4"));
     EXPECT_TRUE(player.isReady());
 }
 

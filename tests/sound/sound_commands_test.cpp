@@ -1,5 +1,6 @@
 #include "command_run.h"
 #include "onsets.h"
+#include "play_text.h"
 #include "wav_reader.h"
 
 #include "app/commands/sound_commands.h"
@@ -23,7 +24,9 @@
 namespace fretlore::cli {
 namespace {
 
+using fretlore::test_support::changeSettings;
 using fretlore::test_support::CommandRun;
+using fretlore::test_support::playText;
 
 CommandRun play(const QStringList& args)
 {
@@ -236,8 +239,8 @@ TEST(PlayCommand, TheWavFileHoldsWhatTheRendererRecords)
 
     sound::OfflineRenderService service;
     NotePlayer player(&service);
-    player.setLoops(2);
-    ASSERT_TRUE(player.playString(text));
+    changeSettings(player, [](sound::PlayerSettings& s) { s.loops = 2; });
+    ASSERT_TRUE(playText(player, text));
     for (int i = 0; i < 1000 && player.isPlaying(); ++i)
         QCoreApplication::processEvents();
     ASSERT_FALSE(player.isPlaying());

@@ -23,6 +23,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -142,13 +143,12 @@ struct PlayOptions {
     quint64 loops = 1;
 };
 
+// The player's settings must be those the stream was built under.
 void configure(NotePlayer& player, const PlayOptions& o)
 {
-    player.setInstrument(static_cast<NotePlayer::Instrument>(o.settings.instrument));
-    player.setDuration(o.settings.duration);
-    player.setVolume(o.settings.volume);
-    player.setSustain(o.settings.sustain);
-    player.setLoops(static_cast<uint>(o.loops));
+    sound::PlayerSettings settings = o.settings;
+    settings.loops = static_cast<std::uint32_t>(o.loops);
+    player.setSettings(settings);
 }
 
 // Runs the event loop until the player's stream has closed.
@@ -169,7 +169,7 @@ void waitUntilClosed(NotePlayer& player, bool stopOnInterrupt)
 
 // Renders straight into the file, which is created before the first sample and put in place only
 // when complete.
-int renderWav(const PlayOptions& o, std::uint64_t streamTicks, QTextStream& err)
+int renderWav(const PlayOptions& o, sound::StreamBuffer stream, std::uint64_t streamTicks, QTextStream& err)
 {
     sound::OfflineRenderService service;
     sound::WavFileWriter writer(o.wav, service.sampleRate());
@@ -183,7 +183,7 @@ int renderWav(const PlayOptions& o, std::uint64_t streamTicks, QTextStream& err)
 
     NotePlayer player(&service);
     configure(player, o);
-    const bool started = player.playString(o.text);
+    const bool started = player.play(std::move(stream));
     if (started)
         waitUntilClosed(player, false);
     progress.clear();
@@ -200,7 +200,7 @@ int renderWav(const PlayOptions& o, std::uint64_t streamTicks, QTextStream& err)
     return kSuccess;
 }
 
-int playLive(const PlayOptions& o, QTextStream& err)
+int playLive(const PlayOptions& o, sound::StreamBuffer stream, QTextStream& err)
 {
     sound::SystemMidiService* service = sound::systemMidiService();
     const QStringList outputs = service->outputNames();
@@ -219,7 +219,7 @@ int playLive(const PlayOptions& o, QTextStream& err)
                     kRunFailure);
     }
     InterruptGuard guard;
-    if (!player.playString(o.text)) {
+    if (!player.play(std::move(stream))) {
         return fail(
             err, QStringLiteral("the MIDI output %1 (%2) did not play the string").arg(o.item).arg(outputs.at(o.item)),
             kRunFailure);
@@ -362,7 +362,7 @@ int runString(const PlayOptions& o, QTextStream& out, QTextStream& err)
     if (notes.events.empty())
         return fail(err, QStringLiteral("the note string %1 yields no event; nothing to play").arg(quoted(o.text)));
     bool cut = false;
-    const sound::StreamBuffer buffer = sound::buildStream(notes, o.settings, &cut);
+    sound::StreamBuffer buffer = sound::buildStream(notes, o.settings, &cut);
 
     // Every bound is checked before anything is printed or rendered.
     const std::uint64_t once = sound::streamLength(buffer);
@@ -391,10 +391,10 @@ int runString(const PlayOptions& o, QTextStream& out, QTextStream& err)
     }
     auto app = ensureApplication();
     if (!o.wav.isEmpty())
-        return renderWav(o, once * o.loops, err);
+        return renderWav(o, std::move(buffer), once * o.loops, err);
     if (o.events)
         return kSuccess;
-    return playLive(o, err);
+    return playLive(o, std::move(buffer), err);
 }
 
 } // namespace

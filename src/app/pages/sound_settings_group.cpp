@@ -3,7 +3,7 @@
 #include "app/playback.h"
 #include "chords/playback.h"
 #include "fretboard/drawing_state.h"
-#include "sound/qt/note_player.h"
+#include "sound/instruments.h"
 #include "support/qt_text.h"
 #include "widgets/page_style.h"
 
@@ -12,7 +12,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QMetaEnum>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
@@ -84,9 +83,8 @@ SoundSettingsGroup::SoundSettingsGroup(const DrawingState& state, SoundSettings&
     outputs_->addItems(outputs);
     instrumentCaption_ = addLabel(QStringLiteral("Instrument:"), "instrumentCaption");
     instruments_ = addList("instrumentList");
-    const QMetaEnum names = QMetaEnum::fromType<NotePlayer::Instrument>();
     for (int i = 0; i < kInstrumentCount; ++i)
-        instruments_->addItem(QString::fromLatin1(names.valueToKey(i)));
+        instruments_->addItem(toQString(sound::instrumentName(i)));
     padCaption_ = addLabel(QStringLiteral("Synth sound"), "synthSoundCaption");
     pads_ = addList("synthSoundList");
     for (const PadSound& pad : kPadSounds)

@@ -8,8 +8,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace fretlore {
 
@@ -52,36 +52,25 @@ NotePlayer::~NotePlayer()
     }
 }
 
-void NotePlayer::setVolume(int v) { settings_.volume = std::clamp(v, 0, 100); }
-void NotePlayer::setPan(int v) { settings_.pan = std::clamp(v, -100, 100); }
-void NotePlayer::setReverb(int v) { settings_.reverb = std::clamp(v, 0, 100); }
-void NotePlayer::setChorus(int v) { settings_.chorus = std::clamp(v, 0, 100); }
-void NotePlayer::setSustain(bool on) { settings_.sustain = on; }
-void NotePlayer::setModulation(int v) { settings_.modulation = std::clamp(v, 0, 100); }
-void NotePlayer::setPitchBend(int v) { settings_.pitchBend = std::clamp(v, -120, 120); }
-void NotePlayer::setPitchBendDelay(int v) { settings_.pitchBendDelay = std::clamp(v, 0, 100); }
-void NotePlayer::setPitchBendDuration(int v) { settings_.pitchBendDuration = std::clamp(v, 0, 100); }
-void NotePlayer::setDuration(uint ticks) { settings_.duration = ticks; }
-void NotePlayer::setNote(Note n) { note_ = static_cast<Note>(std::clamp(static_cast<int>(n), 0, 11)); }
-void NotePlayer::setOctave(int v) { settings_.octave = std::clamp(v, 0, 10); }
-void NotePlayer::setInstrument(Instrument i)
-{
-    settings_.instrument = std::clamp(static_cast<int>(i), 0, sound::kLastInstrument);
-}
-void NotePlayer::setChannel(Channel c) { settings_.channel = std::clamp(static_cast<int>(c), 0, 15); }
+void NotePlayer::setSettings(const sound::PlayerSettings& settings) { settings_ = sound::clamped(settings); }
 
-bool NotePlayer::playString(const QString& text)
+bool NotePlayer::play(const sound::ParsedNotes& notes)
 {
-    const std::string utf8 = text.toStdString();
-    return request([this, &utf8] { return sound::parseNoteString(utf8, settings_); });
+    return request(
+        [this, &notes] { return notes.events.empty() ? sound::StreamBuffer() : sound::buildStream(notes, settings_); });
+}
+
+bool NotePlayer::play(sound::StreamBuffer stream)
+{
+    return request([&stream] { return std::move(stream); });
 }
 
 bool NotePlayer::playNote(int n)
 {
-    return request([this, n] { return sound::singleNoteEvents(n, settings_); });
+    return request([this, n] { return sound::buildStream(sound::singleNoteEvents(n, settings_), settings_); });
 }
 
-bool NotePlayer::play() { return playNote(static_cast<int>(note_) + settings_.octave * 12); }
+bool NotePlayer::play() { return playNote(settings_.note + settings_.octave * 12); }
 
 void NotePlayer::stop()
 {
@@ -106,7 +95,7 @@ bool NotePlayer::outputAvailable()
     return service_ && service_->probe(device_);
 }
 
-bool NotePlayer::request(const std::function<sound::ParsedNotes()>& makeList)
+bool NotePlayer::request(const std::function<sound::StreamBuffer()>& makeStream)
 {
     if (!ready_ || !service_)
         return false;
@@ -124,14 +113,13 @@ bool NotePlayer::request(const std::function<sound::ParsedNotes()>& makeList)
             return false;
         }
     }
-    loopsLeft_ = loops_;
+    loopsLeft_ = settings_.loops;
 
-    const sound::ParsedNotes notes = makeList();
-    if (notes.events.empty()) {
+    buffer_ = makeStream();
+    if (buffer_.empty()) {
         ready_ = true;
         return false;
     }
-    buffer_ = sound::buildStream(notes, settings_);
     if (!submit()) {
         // A refused submission must not leave the player locked.
         ready_ = true;
@@ -205,7 +193,7 @@ void NotePlayer::onOpened()
         return;
     open_ = true;
     loop_ = true;
-    loopsLeft_ = loops_;
+    loopsLeft_ = settings_.loops;
 }
 
 void NotePlayer::onPosition()
