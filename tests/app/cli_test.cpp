@@ -82,7 +82,9 @@ TEST(Cli, BadInputIsOneLineAndExitTwo)
 
 TEST(Cli, HelpAndVersion)
 {
-    EXPECT_TRUE(runCli({"--help"}).out.contains("octaves"));
+    const QString help = runCli({"--help"}).out;
+    EXPECT_TRUE(help.contains("octaves"));
+    EXPECT_TRUE(help.contains("fretlore --version")) << help.toStdString();
     EXPECT_TRUE(runCli({"--version"}).out.startsWith("fretlore "));
     EXPECT_TRUE(runCli({"spell", "--help"}).out.startsWith("usage: fretlore spell"));
 }
