@@ -46,7 +46,7 @@ void BM_FirstUse(benchmark::State& state)
 void BM_WarmSelection(benchmark::State& state)
 {
     FretboardModel model;
-    model.setTuning("x,x,G,D,A,D,A");
+    model.setTuning(Tuning::parse("x,x,G,D,A,D,A"));
     const auto store = builtInChartStore();
     store->keys(); // indexed before the clock runs
     std::size_t cells = 0;

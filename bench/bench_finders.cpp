@@ -19,10 +19,10 @@ using namespace fretlore;
 void BM_FindChordRefresh(benchmark::State& state)
 {
     FretboardModel model;
-    model.setTuning(kStandardTuning);
+    model.setTuning(Tuning::parse(kStandardTuning));
     const FretboardTypeInfo& type = fretboardType(0);
     // C major at the 8th fret: six strings, three roots that name it.
-    const FinderFrets frets = finderFretsOfVoicing("8 10 10 9 8 8");
+    const FinderFrets frets = finderFretsOf(Voicing::parse("8 10 10 9 8 8", " ,"));
     std::size_t names = 0;
     for (auto _ : state) {
         const RootLists lists = chordFinderRootLists(frets, model, type);

@@ -31,8 +31,8 @@ void busiestRedraw(benchmark::State& bench)
     controller.chooseFretboardType(8);
     controller.resetMaskAndRange();
     state.page = Page::Scales;
-    controller.labelDrawnNotes(kTwelveNotes);
-    controller.drawNotes(kTwelveNotes);
+    controller.labelDrawnNotes(parseNoteList(kTwelveNotes));
+    controller.drawNotes(parseNoteList(kTwelveNotes));
     if (!state.fretboard.keyboardShown || state.display.mode != DisplayMode::Scales)
         bench.SkipWithError("the scale display is not set up");
     for (auto _ : bench) {
@@ -51,9 +51,9 @@ void busiestDrawing(benchmark::State& bench)
     controller.chooseFretboardType(8);
     controller.resetMaskAndRange();
     state.page = Page::Scales;
-    controller.labelDrawnNotes(kTwelveNotes);
+    controller.labelDrawnNotes(parseNoteList(kTwelveNotes));
     for (auto _ : bench) {
-        controller.drawNotes(kTwelveNotes);
+        controller.drawNotes(parseNoteList(kTwelveNotes));
         benchmark::DoNotOptimize(controller.renderer().view().constBits());
     }
 }

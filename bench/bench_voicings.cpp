@@ -23,7 +23,7 @@ constexpr std::string_view kDropTuning = "x,x,G,D,A,D,A";
 void chordSelection(benchmark::State& state, std::string_view key, std::string_view root)
 {
     FretboardModel model;
-    model.setTuning(kDropTuning);
+    model.setTuning(Tuning::parse(kDropTuning));
     const MemoryChartStore noCharts;
     std::size_t cells = 0;
     for (auto _ : state) {

@@ -103,7 +103,7 @@ Parts assemble(MainWindow& window)
     QObject::connect(&window, &MainWindow::findScaleEntered, finderPage, &FinderPage::enterFindScale);
     QObject::connect(&window, &MainWindow::rootChanged, finderPage, &FinderPage::rootChanged);
     QObject::connect(&window, &MainWindow::copyVoicingToFinderRequested, finderPage, [&window, &state, finderPage] {
-        finderPage->copyVoicing(state.display.item);
+        finderPage->copyVoicing(shownVoicing(state.display));
         window.selectPage(Page::FindChord);
     });
 

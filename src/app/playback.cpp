@@ -16,7 +16,13 @@ namespace fretlore {
 
 namespace {
 
-bool isEmptyItem(const std::string& item) { return item.empty() || item == kEmptyDisplayItem; }
+// Nothing chosen yet, nothing picked, or Find Chord's frets all cleared.
+bool isEmptyItem(const DisplayItem& item)
+{
+    if (const auto* notes = std::get_if<NoteList>(&item))
+        return notes->empty();
+    return std::get<Voicing>(item).silent();
+}
 
 PlayPattern patternOf(const SoundSettings& sound) { return static_cast<PlayPattern>(std::clamp(sound.pattern, 0, 3)); }
 
@@ -127,7 +133,7 @@ void Playback::play()
     if (isEmptyItem(display.item))
         return;
     if (showsVoicing(display.mode))
-        strum(chordString(state_.model, display.item));
+        strum(chordString(state_.model, shownVoicing(display)));
 
     if (scaleChordsActive()) {
         const std::optional<QPoint> cell = selectedScaleChord();
@@ -141,7 +147,7 @@ void Playback::play()
         preview.pattern = patternOf(sound_);
         preview.noteIntervalTicks = noteIntervalTicks(sound_.noteInterval);
         const std::string text = scaleToChordsString(state_.model, table.text(cell->x(), cell->y()),
-                                                     table.text(cell->x(), 0), display.item, preview);
+                                                     table.text(cell->x(), 0), displayItemText(display), preview);
         NotePlayer& p = player();
         changeSettings(p, [&preview](sound::PlayerSettings& s) {
             s.duration = static_cast<std::uint32_t>(preview.noteIntervalTicks);
@@ -154,9 +160,9 @@ void Playback::play()
 
     switch (display.mode) {
     case DisplayMode::SelectedNotes: {
-        display.item = normalisePickedNotes(display.pickedNotes, state_.currentRoot);
+        display.item = parseNoteList(normalisePickedNotes(display.pickedNotes, state_.currentRoot));
         if (display.autoFillNotes) {
-            playSequence(display.item);
+            playSequence(displayItemText(display));
         } else {
             const int interval = noteIntervalTicks(sound_.noteInterval);
             const std::string text = pickedPositionsString(state_.model, display.pickFlags, state_.fretboard, interval);
@@ -170,7 +176,7 @@ void Playback::play()
     }
     case DisplayMode::Scales:
     case DisplayMode::Arpeggios:
-        playSequence(display.item);
+        playSequence(displayItemText(display));
         break;
     case DisplayMode::Chord:
     case DisplayMode::FinderChord:
@@ -190,7 +196,7 @@ void Playback::synthPad()
     if (showsVoicing(display.mode)) {
         if (isEmptyItem(display.item))
             return;
-        playPad(padString(state_.model, display.item, sound_.pad));
+        playPad(padString(state_.model, shownVoicing(display), sound_.pad));
     }
     if (scaleChordsActive()) {
         const std::optional<QPoint> cell = selectedScaleChord();
@@ -198,7 +204,8 @@ void Playback::synthPad()
             return;
         const ScaleChordsTable& table = scaleChords_->table();
         const CellChord chord = cellChord(table.text(cell->x(), cell->y()), table.text(cell->x(), 0));
-        playPad(padString(state_.model, firstVoicing(chord.key, chord.root), sound_.pad, TuningTable::Reference));
+        playPad(padString(state_.model, Voicing::parse(firstVoicing(chord.key, chord.root)), sound_.pad,
+                          TuningTable::Reference));
     }
 }
 

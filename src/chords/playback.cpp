@@ -50,17 +50,14 @@ std::string positionNoteText(const FretboardModel& model, int slot, int fret, Tu
     return letterFirst(note) + std::to_string(octave + 2);
 }
 
-std::string chordString(const FretboardModel& model, std::string_view voicing, TuningTable table)
+std::string chordString(const FretboardModel& model, const Voicing& voicing, TuningTable table)
 {
-    const TextList tokens = splitAt(voicing, " ,");
-    if (tokens.size() > static_cast<std::size_t>(kSlotCount))
-        throw std::out_of_range("a voicing line has at most seven strings");
     std::string out;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i] == "x")
+    for (int slot = voicing.stringCount(); slot >= 1; --slot) {
+        const auto fret = voicing.fret(slot);
+        if (!fret)
             continue;
-        const int slot = static_cast<int>(tokens.size() - i);
-        const std::string note = positionNoteText(model, slot, parseNumber(tokens[i]), table);
+        const std::string note = positionNoteText(model, slot, *fret, table);
         if (!note.empty())
             out += note + ",";
     }
@@ -139,7 +136,7 @@ std::string pickedPositionsString(const FretboardModel& model, const PickFlags& 
     return out;
 }
 
-std::string padString(const FretboardModel& model, std::string_view voicing, int padIndex, TuningTable table)
+std::string padString(const FretboardModel& model, const Voicing& voicing, int padIndex, TuningTable table)
 {
     std::string chord = chordString(model, voicing, table);
     if (chord.empty())
@@ -190,7 +187,8 @@ std::string scaleToChordsString(const FretboardModel& model, std::string_view ce
 {
     const CellChord chord = cellChord(cellText, heading);
     const std::string rotated = rotateToRoot(scaleNotes, chord.root);
-    std::string out = padString(model, firstVoicing(chord.key, chord.root), preview.padIndex, TuningTable::Reference);
+    std::string out =
+        padString(model, Voicing::parse(firstVoicing(chord.key, chord.root)), preview.padIndex, TuningTable::Reference);
     out += ",50;I" + std::to_string(preview.instrument) + ",";
     out += sequenceString(sequenceNotes(rotated, preview.octaves, preview.pattern), preview.noteIntervalTicks);
     // The chord sounds only briefly under the scale.

@@ -68,9 +68,9 @@ enum class TuningTable { Current, Reference };
 // tables.
 std::string positionNoteText(const FretboardModel& model, int slot, int fret, TuningTable table = TuningTable::Current);
 
-// The notes of a voicing line from the lowest string up, each followed by a comma:
-// "0 2 2 1 0 0" gives "E3,B3,E4,G#4,B4,E5,". Muted strings are skipped; empty when all are.
-std::string chordString(const FretboardModel& model, std::string_view voicing,
+// The notes of a voicing from the lowest string up, each followed by a comma: "0 2 2 1 0 0" gives
+// "E3,B3,E4,G#4,B4,E5,". Muted strings are skipped; empty when all are.
+std::string chordString(const FretboardModel& model, const Voicing& voicing,
                         TuningTable table = TuningTable::Current);
 
 // The chord string with the chord interval after its first note, so that the notes follow one
@@ -95,7 +95,7 @@ std::string pickedPositionsString(const FretboardModel& model, const PickFlags& 
 
 // "i89,E3,B3,E4,G#4,B4,E5;20000": the pad item and the chord's notes, the last one held for the
 // pad's length. Empty when the voicing sounds no note.
-std::string padString(const FretboardModel& model, std::string_view voicing, int padIndex,
+std::string padString(const FretboardModel& model, const Voicing& voicing, int padIndex,
                       TuningTable table = TuningTable::Current);
 
 // The list started at the last occurrence of the root and wrapped around, every note sharp and

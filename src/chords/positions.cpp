@@ -58,12 +58,13 @@ std::string PositionGrid::label(int column, int row) const
 
 bool PositionGrid::hasLabel(int column, int row) const { return !label(column, row).empty(); }
 
-std::optional<std::string> PositionGrid::voicing(int column, int row) const
+std::optional<Voicing> PositionGrid::voicing(int column, int row) const
 {
     if (!hasLabel(column, row))
         return std::nullopt;
     const std::size_t index = static_cast<std::size_t>(row) + (column == kBarreColumn ? openLabels.size() : 0);
-    return ordered.at(index);
+    // The one place where a line of the grid becomes a voicing.
+    return Voicing::parse(ordered.at(index));
 }
 
 int linePosition(std::string_view line)

@@ -7,6 +7,7 @@
 // line (open label count + k).
 
 #include "music/text.h"
+#include "music/voicing.h"
 
 #include <optional>
 #include <string>
@@ -31,8 +32,8 @@ struct PositionGrid {
     // The label of a cell, empty for an empty cell or one outside the grid.
     std::string label(int column, int row) const;
     bool hasLabel(int column, int row) const;
-    // The voicing line a cell shows; nullopt for an empty cell or one outside the grid.
-    std::optional<std::string> voicing(int column, int row) const;
+    // The voicing a cell shows, read from its line; nullopt for an empty cell or one outside the grid.
+    std::optional<Voicing> voicing(int column, int row) const;
 };
 
 // The smallest fret 1..25 that stands in the line as a whole blank-bounded word; 0 when none does.

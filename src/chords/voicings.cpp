@@ -66,7 +66,7 @@ TextList addLowB(TextList tokens)
 bool namesTwoNotes(const std::string& line, const FretboardModel& model)
 {
     std::set<std::string> notes;
-    for (const std::string& note : model.voicingNotes(line))
+    for (const std::string& note : model.voicingNotes(Voicing::parse(line)))
         if (note != "x") // a string the tuning lacks names no note
             notes.insert(note);
     return notes.size() >= 2;
@@ -104,10 +104,7 @@ std::string writeVoicingLine(const TextList& tokens)
 int referenceRootFret(std::string_view sharpRoot, int string)
 {
     requireSharpRoot(sharpRoot);
-    const auto reference = parseTuning(kReferenceTuning);
-    if (string < 1 || string > kSlotCount)
-        throw std::out_of_range("string " + std::to_string(string) + " outside 1..7");
-    const int open = noteIndex(reference[static_cast<std::size_t>(string - 1)]);
+    const int open = Tuning::reference().open(string)->index();
     return (noteIndex(sharpRoot) - open + 12) % 12;
 }
 
@@ -188,17 +185,17 @@ TextList adaptToInstrument(const TextList& lines, int fretboardType, const Fretb
     return out;
 }
 
-std::array<int, 7> tuningOffsets(std::string_view tuning)
+std::array<int, 7> tuningOffsets(const Tuning& tuning)
 {
-    const auto current = parseTuning(tuning);
-    const auto reference = parseTuning(kReferenceTuning);
     std::array<int, 7> offsets{};
     for (std::size_t i = 0; i < offsets.size(); ++i) {
-        if (current[i] == "x") {
+        const int slot = static_cast<int>(i) + 1;
+        const auto& current = tuning.open(slot);
+        if (!current) {
             offsets[i] = kAbsentString;
             continue;
         }
-        int offset = noteIndex(reference[i]) - noteIndex(current[i]);
+        int offset = Tuning::reference().open(slot)->index() - current->index();
         if (offset > 6)
             offset -= 12;
         if (offset < -6)
@@ -208,7 +205,7 @@ std::array<int, 7> tuningOffsets(std::string_view tuning)
     return offsets;
 }
 
-TextList adaptToTuning(const TextList& lines, std::string_view tuning)
+TextList adaptToTuning(const TextList& lines, const Tuning& tuning)
 {
     const std::array<int, 7> offsets = tuningOffsets(tuning);
     TextList out;

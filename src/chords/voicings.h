@@ -8,6 +8,7 @@
 // "E,B,G,D,A,E,B" and moved to the current tuning last.
 
 #include "music/text.h"
+#include "music/tuning.h"
 
 #include <array>
 #include <string>
@@ -50,15 +51,14 @@ std::string firstVoicing(std::string_view key, std::string_view sharpRoot);
 TextList adaptToInstrument(const TextList& lines, int fretboardType, const FretboardModel& model);
 
 // Per string 1..7 the frets a note moves when the string is tuned from the reference tuning to
-// this one, in -6..+6; 200 for a string the instrument lacks ("x"). Throws std::out_of_range for a
-// malformed tuning string.
-std::array<int, 7> tuningOffsets(std::string_view tuning);
+// this one, in -6..+6; 200 for a string the instrument lacks.
+std::array<int, 7> tuningOffsets(const Tuning& tuning);
 
 // Every line moved from the reference tuning to this one: frets shifted by the string's offset (an
 // octave up when one goes negative), lines spanning six frets or more dropped, and a copy an octave
 // lower after every line whose lowest fret is 12 or more. Lines come back in the written form.
-// Throws std::out_of_range for a malformed tuning string or a line of more than seven tokens, and
-// std::invalid_argument for a token that is neither "x" nor a number.
-TextList adaptToTuning(const TextList& lines, std::string_view tuning);
+// Throws std::out_of_range for a line of more than seven tokens, and std::invalid_argument for a
+// token that is neither "x" nor a number.
+TextList adaptToTuning(const TextList& lines, const Tuning& tuning);
 
 } // namespace fretlore

@@ -26,10 +26,7 @@ int stringNumberOfSlot(const FretboardTypeInfo& type, int slot);
 // std::out_of_range for a fret outside 0..48.
 RootLists chordFinderRootLists(const FinderFrets& frets, const FretboardModel& model, const FretboardTypeInfo& type);
 
-// The frets of a voicing line read as the finder reads a copied voicing: tokens at blanks (or
-// commas), lowest string first, so that the last token is slot 1; "x" is -1; slots beyond the last
-// token are not played. Throws std::invalid_argument for a token that is neither "x" nor a fret,
-// std::out_of_range for more than seven tokens.
-FinderFrets finderFretsOfVoicing(std::string_view voicing);
+// The frets of a voicing by slot; "x" and the slots beyond the voicing's strings are -1.
+FinderFrets finderFretsOf(const Voicing& voicing);
 
 } // namespace fretlore

@@ -40,12 +40,34 @@ std::optional<DotStyle> dotStyleFromName(std::string_view name)
 
 DotStyle nextDotStyle(DotStyle style) { return static_cast<DotStyle>((static_cast<int>(style) + 1) % 3); }
 
-void recordDisplay(DisplayState& display, DisplayMode mode, std::string_view item)
+void recordDisplay(DisplayState& display, DisplayMode mode, DisplayItem item)
 {
     if (display.overlayPass)
         return;
     display.mode = mode;
-    display.item = item;
+    display.item = std::move(item);
+}
+
+std::string displayItemText(const DisplayState& display)
+{
+    if (const auto* notes = std::get_if<NoteList>(&display.item))
+        return noteListText(*notes);
+    const Voicing& voicing = std::get<Voicing>(display.item);
+    return display.mode == DisplayMode::FinderChord ? voicing.fretList() : voicing.line();
+}
+
+const Voicing& shownVoicing(const DisplayState& display)
+{
+    if (const auto* voicing = std::get_if<Voicing>(&display.item))
+        return *voicing;
+    throw std::invalid_argument("the fretboard shows notes, not a voicing");
+}
+
+const NoteList& shownNotes(const DisplayState& display)
+{
+    if (const auto* notes = std::get_if<NoteList>(&display.item))
+        return *notes;
+    throw std::invalid_argument("the fretboard shows a voicing, not notes");
 }
 
 void setFretRange(DisplayState& display, int a, int b)
@@ -59,16 +81,7 @@ void setFretRange(DisplayState& display, int a, int b)
     }
 }
 
-std::string finderFretList(const DisplayState& display)
-{
-    std::string out;
-    for (int slot = kSlotCount; slot >= 1; --slot) {
-        const int fret = display.finderFrets.at(static_cast<std::size_t>(slot - 1));
-        out += fret < 0 ? std::string("x") : std::to_string(fret);
-        out += ',';
-    }
-    return out;
-}
+Voicing finderVoicing(const DisplayState& display) { return Voicing::fromFrets(display.finderFrets); }
 
 void toggleMaskPosition(DisplayState& display, int d)
 {
@@ -141,25 +154,27 @@ std::string degreeOf(const DegreeLabelSet& labels, std::string_view note)
     return {};
 }
 
-std::string spellAsTuned(std::string_view tuning, std::string_view note)
+std::string spellAsTuned(const Tuning& tuning, std::string_view note)
 {
     if (note == "x")
         return "x";
     const std::string sharp = respell(note, "#");
-    return hasItem(tuning, sharp) ? sharp : respell(note, "b");
+    return tuning.writes(sharp) ? sharp : respell(note, "b");
 }
 
 void followTuning(DisplayState& display, const FretboardModel& model, std::string_view root)
 {
     rebuildPickedNotes(display, model);
     switch (display.mode) {
-    case DisplayMode::SelectedNotes:
-        display.item = join(display.pickedNotes);
-        display.degreeLabels = labelDrawnNotes(display.item, root);
+    case DisplayMode::SelectedNotes: {
+        const std::string picked = join(display.pickedNotes);
+        display.item = parseNoteList(picked);
+        display.degreeLabels = labelDrawnNotes(picked, root);
         break;
+    }
     case DisplayMode::Chord:
     case DisplayMode::FinderChord:
-        display.degreeLabels = labelDrawnNotes(join(model.voicingNotes(display.item)), root);
+        display.degreeLabels = labelDrawnNotes(join(model.voicingNotes(shownVoicing(display))), root);
         break;
     case DisplayMode::Arpeggios:
     case DisplayMode::Scales:

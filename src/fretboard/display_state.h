@@ -8,12 +8,15 @@
 #include "fretboard/model.h"
 #include "fretboard/types.h"
 #include "music/pitch.h"
+#include "music/note.h"
 #include "music/text.h"
+#include "music/voicing.h"
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace fretlore {
 
@@ -26,7 +29,6 @@ inline constexpr int kMarkerPixels = 20;
 // Frets the mouse and the drawing look at.
 inline constexpr int kMaxDrawnFret = 24;
 
-inline constexpr std::string_view kEmptyDisplayItem = "x,x,x,x,x,x,x,";
 
 enum class DotStyle { Dots = 0, Notes = 1, Degrees = 2 };
 
@@ -58,10 +60,17 @@ struct Cell {
 
 using PickFlags = std::array<std::array<bool, kNotePositions>, kSlotCount>;
 
+// What a redraw repeats: a voicing (a chord page's, or Find Chord's frets, which name all seven
+// strings) or the notes of a scale, an arpeggio or the picks.
+using DisplayItem = std::variant<Voicing, NoteList>;
+
+// What the fretboard shows before anything is chosen: seven strings, none played.
+inline const Voicing kEmptyDisplayItem = Voicing::fromFrets({-1, -1, -1, -1, -1, -1, -1});
+
 struct DisplayState {
-    // What a redraw repeats, and its voicing line, finder fret list or note list.
+    // What a redraw repeats, and its voicing or notes.
     DisplayMode mode = DisplayMode::Chord;
-    std::string item = std::string(kEmptyDisplayItem);
+    DisplayItem item = kEmptyDisplayItem;
 
     DotStyle dotStyle = DotStyle::Dots;
     DegreeLabelSet degreeLabels;
@@ -113,13 +122,21 @@ struct FretboardState {
 // --- display records ------------------------------------------------------------------------
 
 // Sets mode and item, except in an overlay pass.
-void recordDisplay(DisplayState& display, DisplayMode mode, std::string_view item);
+void recordDisplay(DisplayState& display, DisplayMode mode, DisplayItem item);
+
+// The item as text: a chord page's voicing line ("x 3 2 0 1 0 "), Find Chord's fret list
+// ("x,x,3,2,0,1,0,") or the note list ("C,E,G").
+std::string displayItemText(const DisplayState& display);
+// The voicing shown; throws std::invalid_argument when the display shows notes.
+const Voicing& shownVoicing(const DisplayState& display);
+// The notes shown; throws std::invalid_argument when the display shows a voicing.
+const NoteList& shownNotes(const DisplayState& display);
 
 // Orders the two frets; equal frets leave the range unchanged.
 void setFretRange(DisplayState& display, int a, int b);
 
-// Slots 7 down to 1, "x" or the fret, each followed by a comma: "x,x,3,2,0,1,0,".
-std::string finderFretList(const DisplayState& display);
+// Find Chord's frets as a seven-string voicing; its fret list reads "x,x,3,2,0,1,0,".
+Voicing finderVoicing(const DisplayState& display);
 
 // Switches position d (1..7) of the string mask; throws std::out_of_range outside.
 void toggleMaskPosition(DisplayState& display, int d);
@@ -145,7 +162,7 @@ int degreeCellOf(const DegreeLabelSet& labels, std::string_view note);
 std::string degreeOf(const DegreeLabelSet& labels, std::string_view note);
 
 // Open strings named as the tuning writes them: sharp when the tuning holds the sharp name.
-std::string spellAsTuned(std::string_view tuning, std::string_view note);
+std::string spellAsTuned(const Tuning& tuning, std::string_view note);
 
 // After a change of tuning: the picked-note list is read again from the pick flags, and a shown
 // voicing or pick is labelled by the notes it now sounds (its frets stay). Scales and arpeggios

@@ -7,6 +7,8 @@
 
 #include "music/note.h"
 #include "music/text.h"
+#include "music/tuning.h"
+#include "music/voicing.h"
 
 #include <array>
 #include <cstdint>
@@ -25,23 +27,19 @@ inline constexpr std::string_view kReferenceTuning = "E,B,G,D,A,E,B";
 using NoteTable = std::array<std::array<std::string, kNotePositions>, kSlotCount>;
 using OctaveTable = std::array<std::array<std::uint8_t, kOctaveFrets>, kSlotCount>;
 
-// The seven entries of a tuning string; throws std::out_of_range unless there are exactly seven,
-// each a note name or "x".
-std::array<std::string, kSlotCount> parseTuning(std::string_view tuning);
-
 // True when a C lies in the half-open interval (low, high] going upwards; false when either is "x".
 bool crossesC(std::string_view low, std::string_view high);
 
-void buildNoteTables(std::string_view tuning, NoteTable& sharp, NoteTable& flat);
-void buildOctaveTable(std::string_view tuning, OctaveTable& table);
+void buildNoteTables(const Tuning& tuning, NoteTable& sharp, NoteTable& flat);
+void buildOctaveTable(const Tuning& tuning, OctaveTable& table);
 
 class FretboardModel {
 public:
     FretboardModel();
 
     // Rebuilds the note and octave tables of the current tuning in place.
-    void setTuning(std::string_view tuning);
-    const std::string& tuning() const { return tuning_; }
+    void setTuning(const Tuning& tuning);
+    const Tuning& tuning() const { return tuning_; }
 
     // slot 1..7, fret 0..48; throws std::out_of_range outside.
     const std::string& noteAt(int slot, int fret, Spelling spelling = Spelling::Sharp) const;
@@ -51,15 +49,15 @@ public:
     const std::string& referenceNoteAt(int slot, int fret) const;
     int referenceOctaveAt(int slot, int fret) const;
 
-    // The notes a voicing sounds, slot 1 first: the voicing is read lowest string first, so its
-    // last token belongs to slot 1. Any non-alphanumeric character separates tokens.
-    TextList voicingNotes(std::string_view voicing) const;
+    // The notes a voicing sounds, slot 1 first, sharp-spelled. Throws std::out_of_range for a fret
+    // beyond the tables.
+    TextList voicingNotes(const Voicing& voicing) const;
 
     const OctaveTable& octaveTable() const { return octaves_; }
     const OctaveTable& referenceOctaveTable() const { return referenceOctaves_; }
 
 private:
-    std::string tuning_;
+    Tuning tuning_;
     NoteTable sharp_;
     NoteTable flat_;
     OctaveTable octaves_{};

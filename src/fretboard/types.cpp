@@ -30,6 +30,6 @@ const FretboardTypeInfo& fretboardType(int type)
     return kTypes[static_cast<std::size_t>(type)];
 }
 
-std::string defaultTuning(int type) { return tuningStringOfRow(fretboardType(type).tuningRun().first); }
+Tuning defaultTuning(int type) { return Tuning::parse(tuningStringOfRow(fretboardType(type).tuningRun().first)); }
 
 } // namespace fretlore

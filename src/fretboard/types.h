@@ -2,6 +2,7 @@
 // The nine fretboards the program can show: caption, picture, geometry file, slot range, frets and
 // the tuning category whose list the Options page offers for it.
 
+#include "music/tuning.h"
 #include "music/tunings.h"
 
 #include <array>
@@ -54,8 +55,8 @@ const std::array<FretboardTypeInfo, 9>& fretboardTypes();
 // Throws std::out_of_range outside 0..8.
 const FretboardTypeInfo& fretboardType(int type);
 
-// The tuning string of the first row of the type's run: what a fretboard starts with.
-std::string defaultTuning(int type);
+// The first row of the type's run: what a fretboard starts with.
+Tuning defaultTuning(int type);
 
 // Names of the seven stored geometry files, by stored file number.
 inline constexpr std::array<std::string_view, 7> kGeometryFileNames = {

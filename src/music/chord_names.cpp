@@ -159,13 +159,12 @@ std::string firstChordName(std::string_view noteList, std::string_view root)
     return std::string(kNoChord);
 }
 
-TextList allChordNames(std::string_view noteList, std::string_view root)
+namespace {
+
+// Every table name of the position set with each "T" replaced by the root as written.
+TextList namesWithRoot(std::uint16_t positions, std::string_view root)
 {
     TextList names;
-    const int rootIndex = noteIndex(root);
-    if (rootIndex == 0)
-        return names;
-    const std::uint16_t positions = positionsAbove(noteList, rootIndex);
     for (const ChordNameEntry& entry : chordNameTable()) {
         if (entry.positions != positions)
             continue;
@@ -179,6 +178,24 @@ TextList allChordNames(std::string_view noteList, std::string_view root)
         names.push_back(std::move(name));
     }
     return names;
+}
+
+} // namespace
+
+TextList allChordNames(std::string_view noteList, std::string_view root)
+{
+    const int rootIndex = noteIndex(root);
+    if (rootIndex == 0)
+        return {};
+    return namesWithRoot(positionsAbove(noteList, rootIndex), root);
+}
+
+TextList allChordNames(const NoteList& notes, const Note& root)
+{
+    std::uint16_t positions = 0;
+    for (const Note& note : notes)
+        positions |= static_cast<std::uint16_t>(1u << ((note.index() - root.index() + 12) % 12));
+    return namesWithRoot(positions, root.name());
 }
 
 std::string missingChordTones(const TextList& voicingNotes, std::string_view sharpRoot, const FormulaPanelRows& panel,

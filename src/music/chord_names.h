@@ -8,6 +8,7 @@
 // scoring and no inversion logic: another root is tried only where a caller asks for it.
 
 #include "music/formula_rows.h"
+#include "music/note.h"
 #include "music/text.h"
 
 #include <cstdint>
@@ -38,6 +39,7 @@ std::string firstChordName(std::string_view noteList, std::string_view root);
 // Every matching table name in table order with each "T" replaced by the root as written ("#Fm7b5",
 // "Amaj7 (no5th)"); empty when the root is "x" or no note name.
 TextList allChordNames(std::string_view noteList, std::string_view root);
+TextList allChordNames(const NoteList& notes, const Note& root);
 
 // The chord tones of the formula panel missing from the notes a voicing sounds (sharp-spelled, as
 // FretboardModel::voicingNotes gives them), sorted ignoring case, each once, joined with commas. In

@@ -7,25 +7,37 @@
 
 namespace fretlore {
 
-Voicing Voicing::parse(std::string_view line)
+namespace {
+
+Voicing fromTokens(const TextList& tokens, std::string_view line)
 {
-    const TextList tokens = splitNonAlnum(line);
-    if (tokens.size() > static_cast<std::size_t>(kMaxStrings))
+    if (tokens.size() > static_cast<std::size_t>(Voicing::kMaxStrings))
         throw std::out_of_range("voicing \"" + std::string(line) + "\" names more than seven strings");
-    Voicing voicing;
-    voicing.strings_ = static_cast<int>(tokens.size());
+    std::array<int, Voicing::kMaxStrings> frets;
+    frets.fill(-1);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const std::string& token = tokens[tokens.size() - 1 - i]; // string i + 1
         if (token != "x")
-            voicing.frets_[i] = parseNumber(token);
+            frets[i] = parseNumber(token);
     }
-    return voicing;
+    return Voicing::fromFrets(frets, static_cast<int>(tokens.size()));
 }
 
-Voicing Voicing::fromFrets(const std::array<int, kMaxStrings>& byString)
+} // namespace
+
+Voicing Voicing::parse(std::string_view line) { return fromTokens(splitNonAlnum(line), line); }
+
+Voicing Voicing::parse(std::string_view line, std::string_view separators)
 {
+    return fromTokens(splitAt(line, separators), line);
+}
+
+Voicing Voicing::fromFrets(const std::array<int, kMaxStrings>& byString, int strings)
+{
+    if (strings < 0 || strings > kMaxStrings)
+        throw std::out_of_range("a voicing names 0 to 7 strings, not " + std::to_string(strings));
     Voicing voicing;
-    voicing.strings_ = kMaxStrings;
+    voicing.strings_ = strings;
     for (std::size_t i = 0; i < byString.size(); ++i)
         if (byString[i] >= 0)
             voicing.frets_[i] = byString[i];

@@ -25,8 +25,11 @@ public:
     // or digit separates them ("x 3 2 0 1 0 ", "x,x,3,2,0,1,0,"). Throws std::out_of_range for
     // more than seven tokens and std::invalid_argument for a token that is neither "x" nor a fret.
     static Voicing parse(std::string_view line);
-    // Seven strings, string 1 first; a negative fret is a string not played.
-    static Voicing fromFrets(const std::array<int, kMaxStrings>& byString);
+    // The same with the tokens separated by any of the listed characters only.
+    static Voicing parse(std::string_view line, std::string_view separators);
+    // Frets by string, string 1 first; a negative fret is a string not played, and so is every
+    // string beyond the count. Throws std::out_of_range for a count outside 0..7.
+    static Voicing fromFrets(const std::array<int, kMaxStrings>& byString, int strings = kMaxStrings);
 
     // How many strings the voicing names, 0..7.
     int stringCount() const { return strings_; }

@@ -51,12 +51,12 @@ protected:
     void showChord(std::string_view voicing)
     {
         window->state().display.mode = DisplayMode::Chord;
-        window->state().display.item = std::string(voicing);
+        window->state().display.item = Voicing::parse(voicing);
     }
     void showScale(std::string_view notes)
     {
         window->state().display.mode = DisplayMode::Scales;
-        window->state().display.item = std::string(notes);
+        window->state().display.item = parseNoteList(notes);
     }
     // Lets the queued notifications arrive and the stream play its first event.
     void settle()
@@ -161,14 +161,14 @@ TEST_F(PlaybackWindow, PicksPlayLowerStringFirstAndSetTheItem)
 {
     DisplayState& display = window->state().display;
     display.mode = DisplayMode::SelectedNotes;
-    display.item = "C,E";
+    display.item = parseNoteList("C,E");
     display.pickFlags[1][1] = true; // C on the B string
     display.pickFlags[4][7] = true; // E on the A string
     display.pickedNotes = {"C", "E"};
     window->state().currentRoot = "E";
     QTest::mouseClick(window->playButton(), Qt::LeftButton);
     EXPECT_EQ(parts.playback->lastString(), QStringLiteral("E4,20,C5;50"));
-    EXPECT_EQ(display.item, "E,C,");
+    EXPECT_EQ(displayItemText(display), "E,C"); // rotated to the root E
     finish();
 
     display.autoFillNotes = true;

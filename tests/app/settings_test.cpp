@@ -206,7 +206,7 @@ TEST_F(SettingsWindow, EveryOptionSurvivesARestart)
     const DrawingState& state = again.state();
     EXPECT_EQ(state.fretboard.type, 7);
     EXPECT_EQ(again.options->fretboardTypeButtons()->checkedId(), 7);
-    EXPECT_EQ(state.model.tuning(), "x,x,G,D,A,E,B");
+    EXPECT_EQ(state.model.tuning().text(), "x,x,G,D,A,E,B");
     EXPECT_EQ(state.display.dotStyle, DotStyle::Degrees);
     EXPECT_EQ(again.options->dotButtons()->checkedId(), 2);
     EXPECT_TRUE(state.fretboard.leftHanded);
@@ -249,7 +249,7 @@ TEST_F(SettingsWindow, TheBassFromTheFileStartsOnItsStandardTuning)
     Window w;
     EXPECT_TRUE(w.options->splashBox()->isChecked()) << "the check box reads \"true\" as ticked";
     EXPECT_EQ(w.state().fretboard.type, 6);
-    EXPECT_EQ(w.state().model.tuning(), "x,x,G,D,A,E,x");
+    EXPECT_EQ(w.state().model.tuning().text(), "x,x,G,D,A,E,x");
     EXPECT_EQ(w.options->tuningList()->rowCount(), 4);
     EXPECT_EQ(w.options->tuningList()->currentCell(), QPoint(0, 0));
     EXPECT_EQ(w.options->tuningList()->cell(0, 0), "Bass 4 Standard");

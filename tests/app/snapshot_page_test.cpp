@@ -89,7 +89,7 @@ TEST_F(SnapshotPageTest, StartsEmptyAndASnapshotFillsTheSlotWithItsCaption)
 
     // Picked notes on Find Scale give no caption.
     QTest::mouseClick(window.pageButton(Page::FindScale), Qt::LeftButton);
-    fretboard->recordDisplay(DisplayMode::SelectedNotes, "");
+    fretboard->recordDisplay(DisplayMode::SelectedNotes, NoteList{});
     goToSnapshots();
     clickSlot(2);
     EXPECT_TRUE(page->caption(2)->isVisible());

@@ -33,7 +33,7 @@ struct Totals {
 std::set<int> soundedNotes(const FretboardModel& model, std::string_view line)
 {
     std::set<int> notes;
-    for (const std::string& note : model.voicingNotes(line))
+    for (const std::string& note : model.voicingNotes(Voicing::parse(line)))
         if (note != "x" && !note.empty())
             notes.insert(noteIndex(note));
     return notes;

@@ -65,7 +65,7 @@ TEST(MissingChordTones, NotesAndDegrees)
     const FretboardModel standard;
     for (const Case& c : cases) {
         const FormulaPanelRows panel = chordFormulaPanel(c.key, c.root);
-        const TextList notes = standard.voicingNotes(c.voicing);
+        const TextList notes = standard.voicingNotes(Voicing::parse(c.voicing));
         EXPECT_EQ(missingChordTones(notes, c.root, panel, false), c.notes) << c.key << " " << c.voicing;
         EXPECT_EQ(missingChordTones(notes, c.root, panel, true), c.degrees) << c.key << " " << c.voicing;
     }
@@ -74,7 +74,7 @@ TEST(MissingChordTones, NotesAndDegrees)
 TEST(MissingChordTones, Caption)
 {
     const FretboardModel standard;
-    const TextList notes = standard.voicingNotes("x 3 2 x 1 x");
+    const TextList notes = standard.voicingNotes(Voicing::parse("x 3 2 x 1 x"));
     const FormulaPanelRows panel = chordFormulaPanel("Tmaj", "C");
     EXPECT_EQ(missingTonesCaption(missingChordTones(notes, "C", panel, true)), "(without 5th)");
     EXPECT_EQ(missingTonesCaption(missingChordTones(notes, "C", panel, false)), "(without G)");

@@ -33,14 +33,14 @@ TEST(PlaybackStrings, ChordStrumAndPadOfVoicings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.voicing));
-        const std::string chord = chordString(model, c.voicing);
+        const std::string chord = chordString(model, Voicing::parse(c.voicing));
         EXPECT_EQ(chord, c.chord);
         EXPECT_EQ(strumString(chord, chordIntervalTicks(143)), c.strum);
-        EXPECT_EQ(padString(model, c.voicing, 0), c.pad);
+        EXPECT_EQ(padString(model, Voicing::parse(c.voicing), 0), c.pad);
     }
     // Chord interval slider at the right end: every string starts together.
     EXPECT_EQ(strumString("E3,B3,", chordIntervalTicks(150)), "E3,0,B3,");
-    EXPECT_EQ(padString(model, "0 2 2 1 0 0", 13), "i99,E3,B3,E4,G#4,B4,E5;20000");
+    EXPECT_EQ(padString(model, Voicing::parse("0 2 2 1 0 0"), 13), "i99,E3,B3,E4,G#4,B4,E5;20000");
 }
 
 TEST(PlaybackStrings, PositionNotesFollowTheTuning)
@@ -52,10 +52,10 @@ TEST(PlaybackStrings, PositionNotesFollowTheTuning)
     // Slot 7 is absent in standard tuning but is the low B of the reference tuning.
     EXPECT_EQ(positionNoteText(model, 7, 0), "");
     EXPECT_EQ(positionNoteText(model, 7, 0, TuningTable::Reference), "B2");
-    model.setTuning("E,B,G,D,A,D,x");
-    EXPECT_EQ(chordString(model, "0 x x x x x"), "D3,");
-    EXPECT_EQ(chordString(model, "0 x x x x x", TuningTable::Reference), "E3,");
-    EXPECT_THROW(chordString(model, "0 0 0 0 0 0 0 0"), std::out_of_range);
+    model.setTuning(Tuning::parse("E,B,G,D,A,D,x"));
+    EXPECT_EQ(chordString(model, Voicing::parse("0 x x x x x")), "D3,");
+    EXPECT_EQ(chordString(model, Voicing::parse("0 x x x x x"), TuningTable::Reference), "E3,");
+    EXPECT_THROW(chordString(model, Voicing::parse("0 0 0 0 0 0 0 0")), std::out_of_range);
 }
 
 TEST(PlaybackStrings, SequencesInEachPattern)

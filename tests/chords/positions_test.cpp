@@ -39,7 +39,7 @@ std::vector<Cell> column(const PositionGrid& grid, int col)
     std::vector<Cell> cells;
     for (int row = 0; row < grid.rowCount(); ++row)
         if (auto line = grid.voicing(col, row))
-            cells.push_back({grid.label(col, row), *line});
+            cells.push_back({grid.label(col, row), line->line()});
     return cells;
 }
 
@@ -97,9 +97,9 @@ TEST(SortPositions, OpenFirstPositionsAscendTextOrderWithinAPosition)
 TEST(SortPositions, CellsMapToTheirLinesAndEmptyCellsToNothing)
 {
     const PositionGrid grid = sortPositions({"x 3 5 5 5 3 ", "x 3 2 0 1 0 ", "8 10 10 9 8 8 "});
-    EXPECT_EQ(grid.voicing(kOpenColumn, 0), "x 3 2 0 1 0 ");
-    EXPECT_EQ(grid.voicing(kBarreColumn, 0), "x 3 5 5 5 3 ");
-    EXPECT_EQ(grid.voicing(kBarreColumn, 1), "8 10 10 9 8 8 ");
+    EXPECT_EQ(grid.voicing(kOpenColumn, 0), Voicing::parse("x 3 2 0 1 0 "));
+    EXPECT_EQ(grid.voicing(kBarreColumn, 0), Voicing::parse("x 3 5 5 5 3 "));
+    EXPECT_EQ(grid.voicing(kBarreColumn, 1), Voicing::parse("8 10 10 9 8 8 "));
     EXPECT_EQ(grid.voicing(kOpenColumn, 1), std::nullopt);
     EXPECT_FALSE(grid.hasLabel(kOpenColumn, 1));
     EXPECT_EQ(grid.voicing(kBarreColumn, 2), std::nullopt);
@@ -128,7 +128,7 @@ TEST(ChordPositions, CMajorOnTheChordsPage)
 TEST(ChordPositions, DropDMovesTheLowString)
 {
     FretboardModel dropD;
-    dropD.setTuning("E,B,G,D,A,D,x");
+    dropD.setTuning(Tuning::parse("E,B,G,D,A,D,x"));
     const PositionGrid grid = chordPositions("Tmaj", "C", false, MemoryChartStore(), 0, dropD);
     const auto barre = column(grid, kBarreColumn);
     EXPECT_NE(std::find(barre.begin(), barre.end(), Cell{"8th position", "10 10 10 9 8 8 "}), barre.end());
@@ -229,7 +229,7 @@ TEST(ChordPositions, InstrumentsGetLinesOfTheirOwnStrings)
     };
     for (const Case& c : cases) {
         FretboardModel model;
-        model.setTuning(c.tuning);
+        model.setTuning(Tuning::parse(c.tuning));
         for (const ChordType& type : chordTypes()) {
             const PositionGrid grid = chordPositions(type.key, "E", false, MemoryChartStore(), c.type, model);
             for (const std::string& line : grid.ordered) {

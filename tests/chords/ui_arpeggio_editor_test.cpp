@@ -92,7 +92,7 @@ TEST_F(ArpeggioEditorTest, TheEditorShowsOnArpeggiosOnly)
     EXPECT_EQ(caption(), "C maj");
     EXPECT_FALSE(link()->isVisible());
     EXPECT_EQ(state().display.mode, DisplayMode::Arpeggios);
-    EXPECT_EQ(state().display.item, "C,E,G");
+    EXPECT_EQ(displayItemText(state().display), "C,E,G");
 
     QTest::mouseClick(window.findChild<PictureButton*>(QStringLiteral("chordsPageButton")), Qt::LeftButton);
     EXPECT_FALSE(editor()->isVisible());
@@ -106,7 +106,7 @@ TEST_F(ArpeggioEditorTest, FlatSharpAndCaptionPresses)
     press(kFlat, 3);
     EXPECT_EQ(cellColour(kFlat, 3), 0x7f0303u);
     EXPECT_EQ(caption(), "C m");
-    EXPECT_EQ(state().display.item, "C,bE,G");
+    EXPECT_EQ(displayItemText(state().display), "C,bE,G");
     EXPECT_TRUE(link()->isVisible());
     EXPECT_EQ(link()->text(), "reset to C maj");
 
@@ -129,10 +129,10 @@ TEST_F(ArpeggioEditorTest, FlatSharpAndCaptionPresses)
 
     // The empty column changes nothing, but names again.
     const EditedChord before = editor()->chord();
-    state().display.item = "changed";
+    state().display.item = parseNoteList("D,F");
     press(kEmpty, 5);
     EXPECT_EQ(editor()->chord(), before);
-    EXPECT_EQ(state().display.item, "C,E,G");
+    EXPECT_EQ(displayItemText(state().display), "C,E,G");
 }
 
 TEST_F(ArpeggioEditorTest, ResetLinkAndNamesWithoutTones)
@@ -157,7 +157,7 @@ TEST_F(ArpeggioEditorTest, ResetLinkAndNamesWithoutTones)
     for (int degree : {1, 3, 5})
         press(kCaption, degree);
     EXPECT_EQ(caption(), "no chord");
-    EXPECT_EQ(state().display.item, "");
+    EXPECT_EQ(displayItemText(state().display), "");
     EXPECT_TRUE(link()->isVisible());
 }
 
@@ -174,7 +174,7 @@ TEST_F(ArpeggioEditorTest, ChordLabelsKeepOrDiscardTheEdits)
     QTest::mouseClick(window.findChild<PictureButton*>(QStringLiteral("rootButtonD")), Qt::LeftButton);
     EXPECT_EQ(caption(), "D maj7 (no5th)");
     EXPECT_EQ(link()->text(), "reset to D maj7");
-    EXPECT_EQ(state().display.item, "D,#F,#C");
+    EXPECT_EQ(displayItemText(state().display), "D,#F,#C");
 
     // A double-click discards them.
     doubleClick("maj7");
@@ -194,7 +194,7 @@ TEST_F(ArpeggioEditorTest, TypesNamedFirstByAnotherEntry)
     EXPECT_EQ(caption(), "C add4 (no3rd)");
     EXPECT_EQ(link()->text(), "reset to C sus4");
     EXPECT_TRUE(link()->isVisible());
-    EXPECT_EQ(state().display.item, "C,F,G");
+    EXPECT_EQ(displayItemText(state().display), "C,F,G");
 
     choose("add9");
     EXPECT_EQ(editor()->chord().row(2).present, true);

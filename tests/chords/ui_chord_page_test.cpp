@@ -105,7 +105,7 @@ TEST_F(ChordPageTest, StartsOnCMajorWithTheOpenVoicingDrawn)
     EXPECT_EQ(grid()->currentCell(), QPoint(1, 0));
     EXPECT_EQ(page->rememberedCell(Page::Chords), QPoint(1, 0));
     EXPECT_EQ(state().display.mode, DisplayMode::Chord);
-    EXPECT_EQ(state().display.item, "x 3 2 0 1 0 ");
+    EXPECT_EQ(displayItemText(state().display), "x 3 2 0 1 0 ");
     EXPECT_GT(markerContrast(2, 1), 40) << "C on the B string";
     EXPECT_GT(markerContrast(5, 3), 40) << "C on the A string";
     EXPECT_EQ(markerContrast(6, 10), 0) << "nothing where no note is played";
@@ -241,42 +241,42 @@ TEST_F(ChordPageTest, ChordTypeLabelFillsTheGridAndDrawsItsVoicing)
     // C m7 has no open voicing: the first barre voicing is drawn.
     EXPECT_EQ(grid()->cell(1, 0), "");
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 0));
-    EXPECT_EQ(state().display.item, "x 3 1 3 1 x ");
+    EXPECT_EQ(displayItemText(state().display), "x 3 1 3 1 x ");
     EXPECT_EQ(page->rememberedCell(Page::Chords), QPoint(0, 0));
 
     // Another cell draws its voicing.
     clickCell(0, 1);
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 1));
-    EXPECT_EQ(state().display.item, "x x 1 3 1 3 ");
+    EXPECT_EQ(displayItemText(state().display), "x x 1 3 1 3 ");
     EXPECT_EQ(page->rememberedCell(Page::Chords), QPoint(0, 1));
     EXPECT_GT(markerContrast(1, 3), 40);
 
     // The arrow keys walk the column.
     QTest::keyClick(grid(), Qt::Key_Up);
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 0));
-    EXPECT_EQ(state().display.item, "x 3 1 3 1 x ");
+    EXPECT_EQ(displayItemText(state().display), "x 3 1 3 1 x ");
 }
 
 TEST_F(ChordPageTest, RememberedCellsSurvivePageSwitchesAndNewRootsResetThem)
 {
     clickCell(0, 2);
     EXPECT_EQ(grid()->cell(0, 2), "8th position");
-    EXPECT_EQ(state().display.item, "8 10 10 9 8 8 ");
+    EXPECT_EQ(displayItemText(state().display), "8 10 10 9 8 8 ");
     EXPECT_EQ(page->shapeView()->baseFret(), 8);
 
     // "Chords +" shows the stored chart and has its own cell, still the first one.
     QTest::mouseClick(button("chordsPlusPageButton"), Qt::LeftButton);
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 0));
     EXPECT_EQ(grid()->cell(0, 0), "1st position");
-    EXPECT_EQ(state().display.item, "x 3 2 x 1 3 ");
+    EXPECT_EQ(displayItemText(state().display), "x 3 2 x 1 3 ");
     EXPECT_GT(grid()->rowCount(), 40);
     clickCell(0, 1);
-    EXPECT_EQ(state().display.item, "x 3 2 5 5 3 ");
+    EXPECT_EQ(displayItemText(state().display), "x 3 2 5 5 3 ");
     EXPECT_EQ(page->rememberedCell(Page::ChordsPlus), QPoint(0, 1));
 
     QTest::mouseClick(button("chordsPageButton"), Qt::LeftButton);
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 2));
-    EXPECT_EQ(state().display.item, "8 10 10 9 8 8 ");
+    EXPECT_EQ(displayItemText(state().display), "8 10 10 9 8 8 ");
     QTest::mouseClick(button("chordsPlusPageButton"), Qt::LeftButton);
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 1));
     QTest::mouseClick(button("chordsPageButton"), Qt::LeftButton);
@@ -284,7 +284,7 @@ TEST_F(ChordPageTest, RememberedCellsSurvivePageSwitchesAndNewRootsResetThem)
     // A page elsewhere and back changes nothing either.
     QTest::mouseClick(button("optionsPageButton"), Qt::LeftButton);
     QTest::mouseClick(button("chordsPageButton"), Qt::LeftButton);
-    EXPECT_EQ(state().display.item, "8 10 10 9 8 8 ");
+    EXPECT_EQ(displayItemText(state().display), "8 10 10 9 8 8 ");
 
     // Another root starts over, on the open D chord.
     QTest::mouseClick(window.rootButton(3), Qt::LeftButton);
@@ -293,20 +293,20 @@ TEST_F(ChordPageTest, RememberedCellsSurvivePageSwitchesAndNewRootsResetThem)
     EXPECT_EQ(page->rememberedCell(Page::Chords), QPoint(1, 0));
     EXPECT_EQ(page->rememberedCell(Page::ChordsPlus), QPoint(0, 0));
     EXPECT_EQ(grid()->currentCell(), QPoint(1, 0));
-    EXPECT_EQ(state().display.item, "x x 0 2 3 2 ");
+    EXPECT_EQ(displayItemText(state().display), "x x 0 2 3 2 ");
     EXPECT_EQ(page->formulaPanel()->cell(0, 7), "D,#F,A");
 }
 
 TEST_F(ChordPageTest, EmptyCellsCannotBeSelected)
 {
     clickCell(0, 3);
-    const std::string shown = state().display.item;
+    const std::string shown = displayItemText(state().display);
     // Below the open column's only label, and below the last row.
     clickCell(1, 2);
     QTest::mouseClick(grid(), Qt::LeftButton, Qt::NoModifier, QPoint(20, grid()->height() - 3));
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 3));
     EXPECT_EQ(page->rememberedCell(Page::Chords), QPoint(0, 3));
-    EXPECT_EQ(state().display.item, shown);
+    EXPECT_EQ(displayItemText(state().display), shown);
     QTest::keyClick(grid(), Qt::Key_Down);
     QTest::keyClick(grid(), Qt::Key_Right);
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 3));
@@ -320,13 +320,13 @@ TEST_F(ChordPageTest, MissingTonesNameNotesOrDegreesAfterTheDotStyle)
     };
     const Case cases[] = {
         {DotStyle::Degrees, "(without 5th)"}, {DotStyle::Dots, "(without G)"}, {DotStyle::Notes, "(without G)"}};
-    parts.fretboard->showVoicing("x 3 2 x 1 x");
+    parts.fretboard->showVoicing(Voicing::parse("x 3 2 x 1 x"));
     for (const Case& c : cases) {
         // The dot style redraws the voicing, and the caption follows.
         parts.fretboard->options().setDotStyle(c.style);
         EXPECT_EQ(page->missingTonesLabel()->text(), c.caption) << dotStyleName(c.style);
     }
-    parts.fretboard->showVoicing("x 3 2 0 1 0");
+    parts.fretboard->showVoicing(Voicing::parse("x 3 2 0 1 0"));
     EXPECT_EQ(page->missingTonesLabel()->text(), "");
 
     // Shown on the two chord pages only.
@@ -368,7 +368,7 @@ TEST_F(ChordPageTest, LongListsScrollWithTheirOwnBar)
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 21));
     EXPECT_EQ(grid()->topRow(), 6);
     EXPECT_EQ(bar->position(), 6);
-    EXPECT_EQ(state().display.item, *page->positions().voicing(0, 21));
+    EXPECT_EQ(displayItemText(state().display), page->positions().voicing(0, 21)->line());
 
     // C 7 has exactly sixteen rows: they fit, and the bar hides.
     chooseChordType(kDominant, "7");

@@ -134,11 +134,11 @@ TEST(MakeVoicingLine, RootFretAndOctaveWrap)
 TEST(AdaptToInstrument, BassesSevenStringAndGuitars)
 {
     FretboardModel bass4;
-    bass4.setTuning("x,x,G,D,A,E,x");
+    bass4.setTuning(Tuning::parse("x,x,G,D,A,E,x"));
     FretboardModel bass5;
-    bass5.setTuning("x,x,G,D,A,E,B");
+    bass5.setTuning(Tuning::parse("x,x,G,D,A,E,B"));
     FretboardModel seven;
-    seven.setTuning("E,B,G,D,A,E,B");
+    seven.setTuning(Tuning::parse("E,B,G,D,A,E,B"));
     FretboardModel guitar;
 
     struct Case {
@@ -166,12 +166,12 @@ TEST(AdaptToInstrument, BassesSevenStringAndGuitars)
 
 TEST(TuningOffsets, ReducedToSixFretsEitherWay)
 {
-    EXPECT_EQ(tuningOffsets("E,B,G,D,A,E,x"), (std::array<int, 7>{0, 0, 0, 0, 0, 0, 200}));
-    EXPECT_EQ(tuningOffsets("E,B,G,D,A,D,x"), (std::array<int, 7>{0, 0, 0, 0, 0, 2, 200}));
-    EXPECT_EQ(tuningOffsets("bE,bB,bG,bD,bA,bE,x"), (std::array<int, 7>{1, 1, 1, 1, 1, 1, 200}));
+    EXPECT_EQ(tuningOffsets(Tuning::parse("E,B,G,D,A,E,x")), (std::array<int, 7>{0, 0, 0, 0, 0, 0, 200}));
+    EXPECT_EQ(tuningOffsets(Tuning::parse("E,B,G,D,A,D,x")), (std::array<int, 7>{0, 0, 0, 0, 0, 2, 200}));
+    EXPECT_EQ(tuningOffsets(Tuning::parse("bE,bB,bG,bD,bA,bE,x")), (std::array<int, 7>{1, 1, 1, 1, 1, 1, 200}));
     // E down to B is seven semitones below, five above: the shorter way wins.
-    EXPECT_EQ(tuningOffsets("B,B,G,D,A,F,A"), (std::array<int, 7>{5, 0, 0, 0, 0, -1, 2}));
-    EXPECT_THROW(tuningOffsets("E,B,G"), std::out_of_range);
+    EXPECT_EQ(tuningOffsets(Tuning::parse("B,B,G,D,A,F,A")), (std::array<int, 7>{5, 0, 0, 0, 0, -1, 2}));
+    EXPECT_THROW(tuningOffsets(Tuning::parse("E,B,G")), std::out_of_range);
 }
 
 TEST(AdaptToTuning, StatedExamples)
@@ -193,10 +193,10 @@ TEST(AdaptToTuning, StatedExamples)
         {"x,x,G,D,A,E,x", {"x 3 2 0 1 0 "}, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(adaptToTuning(c.in, c.tuning), c.out) << c.tuning << ": " << c.in.at(0);
+        EXPECT_EQ(adaptToTuning(c.in, Tuning::parse(c.tuning)), c.out) << c.tuning << ": " << c.in.at(0);
 
-    EXPECT_THROW(adaptToTuning({"1 2 3 4 5 6 7 8"}, "E,B,G,D,A,E,B"), std::out_of_range);
-    EXPECT_THROW(adaptToTuning({"x 3 2 0 y 0"}, "E,B,G,D,A,E,x"), std::invalid_argument);
+    EXPECT_THROW(adaptToTuning({"1 2 3 4 5 6 7 8"}, Tuning::parse("E,B,G,D,A,E,B")), std::out_of_range);
+    EXPECT_THROW(adaptToTuning({"x 3 2 0 y 0"}, Tuning::parse("E,B,G,D,A,E,x")), std::invalid_argument);
 }
 
 } // namespace

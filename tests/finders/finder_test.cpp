@@ -18,8 +18,8 @@ std::map<int, TextList> rootLists(const char* voicing, int fretboard = 0, const 
 {
     const FretboardTypeInfo& type = fretboardType(fretboard);
     FretboardModel model;
-    model.setTuning(tuning ? std::string(tuning) : defaultTuning(fretboard));
-    const RootLists lists = chordFinderRootLists(finderFretsOfVoicing(voicing), model, type);
+    model.setTuning(tuning ? Tuning::parse(tuning) : defaultTuning(fretboard));
+    const RootLists lists = chordFinderRootLists(finderFretsOf(Voicing::parse(voicing, " ,")), model, type);
     std::map<int, TextList> shown;
     for (std::size_t i = 0; i < lists.size(); ++i)
         if (!lists[i].empty())
@@ -70,17 +70,19 @@ TEST(ChordFinder, SlotsTheInstrumentLacksAreNotPlayed)
 {
     // A fret on slot 1 of a bass (the last token) plays nothing.
     EXPECT_EQ(rootLists("x 3 2 0 x 5", 6), rootLists("x 3 2 0 x x", 6));
+    // Nor does a fret on a string the tuning leaves out on a guitar neck.
+    EXPECT_EQ(rootLists("2 6 0 3 x 2", 0, "B,G,G,bA,bE,x,x"), rootLists("x 6 0 3 x 2", 0, "B,G,G,bA,bE,x,x"));
 }
 
 TEST(ChordFinder, FretsOfAVoicingLine)
 {
-    EXPECT_EQ(finderFretsOfVoicing("x 3 2 0 1 0 "), (FinderFrets{0, 1, 0, 2, 3, -1, -1}));
-    EXPECT_EQ(finderFretsOfVoicing("1 x 3 2 0 1 0"), (FinderFrets{0, 1, 0, 2, 3, -1, 1}));
-    EXPECT_EQ(finderFretsOfVoicing("5 7"), (FinderFrets{7, 5, -1, -1, -1, -1, -1}));
-    EXPECT_EQ(finderFretsOfVoicing(""), (FinderFrets{-1, -1, -1, -1, -1, -1, -1}));
-    EXPECT_THROW(finderFretsOfVoicing("x 3 2 0 1 0 0 0"), std::out_of_range);
-    EXPECT_THROW(finderFretsOfVoicing("x 3 2 o 1 0"), std::invalid_argument);
-    EXPECT_THROW(finderFretsOfVoicing("x -3 2 0 1 0"), std::invalid_argument);
+    EXPECT_EQ(finderFretsOf(Voicing::parse("x 3 2 0 1 0 ", " ,")), (FinderFrets{0, 1, 0, 2, 3, -1, -1}));
+    EXPECT_EQ(finderFretsOf(Voicing::parse("1 x 3 2 0 1 0", " ,")), (FinderFrets{0, 1, 0, 2, 3, -1, 1}));
+    EXPECT_EQ(finderFretsOf(Voicing::parse("5 7", " ,")), (FinderFrets{7, 5, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(finderFretsOf(Voicing::parse("", " ,")), (FinderFrets{-1, -1, -1, -1, -1, -1, -1}));
+    EXPECT_THROW(finderFretsOf(Voicing::parse("x 3 2 0 1 0 0 0", " ,")), std::out_of_range);
+    EXPECT_THROW(finderFretsOf(Voicing::parse("x 3 2 o 1 0", " ,")), std::invalid_argument);
+    EXPECT_THROW(finderFretsOf(Voicing::parse("x -3 2 0 1 0", " ,")), std::invalid_argument);
 }
 
 // Columns that hold a scale, by heading.

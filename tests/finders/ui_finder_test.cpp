@@ -158,7 +158,7 @@ TEST_F(FinderPageTest, ARootButtonRelabelsTheDotsButNotTheLists)
     EXPECT_EQ(state().display.degreeLabels.at(1), (DegreeNote{"b3", "C"}));
     EXPECT_EQ(state().display.degreeLabels.at(2), (DegreeNote{"5", "E"}));
     EXPECT_EQ(state().display.mode, DisplayMode::FinderChord);
-    EXPECT_EQ(state().display.item, "x,x,3,2,0,x,x,");
+    EXPECT_EQ(displayItemText(state().display), "x,x,3,2,0,x,x,");
 }
 
 TEST_F(FinderPageTest, AFourStringBassFillsTheFirstFourLists)
@@ -224,11 +224,11 @@ TEST_F(FinderPageTest, ANewFretboardEmptiesFindScale)
     ASSERT_TRUE(state().display.autoFillNotes);
     click(5, 3);
     click(4, 2);
-    ASSERT_EQ(state().display.item, "C,E");
+    ASSERT_EQ(displayItemText(state().display), "C,E");
 
     parts.fretboard->chooseFretboardType(6);
     EXPECT_TRUE(state().display.pickedNotes.empty());
-    EXPECT_EQ(state().display.item, "");
+    EXPECT_EQ(displayItemText(state().display), "");
     EXPECT_EQ(page->upperGrid()->cell(0, 0), "C");
     EXPECT_EQ(column(0), QStringList{});
     for (int key = 0; key < kKeyCount; ++key)

@@ -126,7 +126,7 @@ TEST_F(ScalesPageTest, FirstVisitShowsMajorIonianOnTheRoot)
     showScales();
     EXPECT_TRUE(isScalePage(state().page));
     EXPECT_EQ(state().display.mode, DisplayMode::Scales);
-    EXPECT_EQ(state().display.item, "C,D,E,F,G,A,B");
+    EXPECT_EQ(displayItemText(state().display), "C,D,E,F,G,A,B");
     EXPECT_EQ(page->currentScale(), QStringLiteral("Major (Ionian)"));
     EXPECT_TRUE(panel()->isHidden());
     EXPECT_EQ(page->caption()->text(), QStringLiteral("C Major (Ionian)"));
@@ -167,7 +167,7 @@ TEST_F(ScalesPageTest, ScaleClickDrawsTheScaleAndFillsThePanels)
     QLabel* dorian = page->accordion()->findMember(QStringLiteral("Dorian"));
     EXPECT_EQ(FamilyAccordion::textColour(dorian), QColor(Qt::red));
     EXPECT_EQ(state().display.mode, DisplayMode::Scales);
-    EXPECT_EQ(state().display.item, "C,D,bE,F,G,A,bB");
+    EXPECT_EQ(displayItemText(state().display), "C,D,bE,F,G,A,bB");
     EXPECT_EQ(page->caption()->text(), QStringLiteral("C Dorian"));
     EXPECT_EQ(panel()->caption()->text(), QStringLiteral("Chords from C Dorian"));
     ASSERT_EQ(table()->columnCount(), 7);
@@ -212,7 +212,7 @@ TEST_F(ScalesPageTest, FittingChordLiesOverTheScaleAtOpacity120)
 
     pressOnCell(1, kMinorRow);
     EXPECT_EQ(state().display.mode, DisplayMode::Scales) << "an overlay records nothing";
-    EXPECT_EQ(state().display.item, "C,D,E,F,G,A,B");
+    EXPECT_EQ(displayItemText(state().display), "C,D,E,F,G,A,B");
 
     // D on the B string at fret 3: the red overlay disc at 120 over the scale's marker.
     state().display.overlayPass = true;
@@ -251,7 +251,7 @@ TEST_F(ScalesPageTest, DimCellOnlyRedrawsTheScale)
     EXPECT_EQ(renderer().view(), scaleView);
     EXPECT_EQ(renderer().keyboardImage(), scaleKeys);
     EXPECT_EQ(state().display.mode, DisplayMode::Scales);
-    EXPECT_EQ(state().display.item, "C,D,E,F,G,A,B");
+    EXPECT_EQ(displayItemText(state().display), "C,D,E,F,G,A,B");
 }
 
 TEST_F(ScalesPageTest, HorizontalScrollBarFromTenColumnsOn)
@@ -364,7 +364,7 @@ TEST_F(ScalesPageTest, RootChangeRefillsWhileThePanelIsShown)
     EXPECT_EQ(page->caption()->text(), QStringLiteral("D Major (Ionian)"));
     EXPECT_EQ(table()->cell(0, 0), QStringLiteral("D"));
     EXPECT_EQ(table()->cell(2, kMajRow), QStringLiteral("#Fmaj"));
-    EXPECT_EQ(state().display.item, "D,E,#F,G,A,B,#C");
+    EXPECT_EQ(displayItemText(state().display), "D,E,#F,G,A,B,#C");
 
     // Behind another page the panel still follows the root, but nothing is drawn as a scale.
     pressButton("chordsPageButton");

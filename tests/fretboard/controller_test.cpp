@@ -115,7 +115,7 @@ protected:
     QImage bareView()
     {
         const DisplayMode mode = state.display.mode;
-        const std::string item = state.display.item;
+        const DisplayItem item = state.display.item;
         controller.showVoicing(kEmptyDisplayItem);
         QImage bare = renderer().view().copy();
         recordDisplay(state.display, mode, item);
@@ -146,11 +146,11 @@ TEST_F(FretboardFixture, StartsOnTheFirstGuitarWithItsPictureAndNames)
 TEST_F(FretboardFixture, MarkersSitAtTheirGeometryPositionsInEveryDotStyle)
 {
     state.page = Page::Chords;
-    controller.labelDrawnNotes(join(state.model.voicingNotes(kCMajorOpen)));
+    controller.labelDrawnNotes(Voicing::parse(kCMajorOpen));
     for (DotStyle style : {DotStyle::Dots, DotStyle::Notes, DotStyle::Degrees}) {
         controller.options().setDotStyle(style);
         const QImage bare = bareView();
-        controller.showVoicing(kCMajorOpen);
+        controller.showVoicing(Voicing::parse(kCMajorOpen));
         // Slot 2, fret 1 sounds C; slot 4, fret 2 sounds E.
         for (const auto& [slot, fret, note] : {std::tuple{2, 1, "C"}, std::tuple{4, 2, "E"}}) {
             renderer().buildMarker(note, false);
@@ -209,9 +209,9 @@ TEST_F(FretboardFixture, AMarkerNeverHidesTheLabelOfItsNeighbour)
     // the high E, must leave the high E's label as it was.
     state.page = Page::Chords;
     controller.options().setDotStyle(DotStyle::Notes);
-    controller.showVoicing("x x x x x 3");
+    controller.showVoicing(Voicing::parse("x x x x x 3"));
     const QImage alone = renderer().view().copy();
-    controller.showVoicing("x x x x 3 3");
+    controller.showVoicing(Voicing::parse("x x x x 3 3"));
     const QImage together = renderer().view().copy();
     const ViewPoint high = markerPoint(state.fretboard, 1, 3);
     const ViewPoint next = markerPoint(state.fretboard, 2, 3);
@@ -271,10 +271,10 @@ TEST_F(FretboardFixture, LeftHandedMirrorsPictureAndMarkers)
     EXPECT_EQ(renderer().view().copy(0, 30, 790, 130), rightBoard.mirrored(true, false));
 
     controller.options().setFretNumbers(true);
-    controller.showVoicing(kCMajorOpen);
+    controller.showVoicing(Voicing::parse(kCMajorOpen));
     const QImage bare = bareView();
     controller.redraw();
-    EXPECT_EQ(state.display.item, kCMajorOpen);
+    EXPECT_EQ(shownVoicing(state.display), Voicing::parse(kCMajorOpen));
     const GeometryRecord& r = state.fretboard.geometry.at(2, 1);
     const ViewPoint at = markerPoint(state.fretboard, 2, 1);
     EXPECT_EQ(at.x, 790 - r.markerX - 20);
@@ -296,43 +296,43 @@ TEST_F(FretboardFixture, LeftHandedClickAt740OnTheHighStringHitsFretOne)
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(state.display.finderFrets[0], 1);
     EXPECT_EQ(state.display.mode, DisplayMode::FinderChord);
-    EXPECT_EQ(state.display.item, "x,x,x,x,x,x,1,");
+    EXPECT_EQ(displayItemText(state.display), "x,x,x,x,x,x,1,");
 }
 
 TEST_F(FretboardFixture, DrawingsRecordTheirModeAndRedrawRepeatsIt)
 {
     state.page = Page::Chords;
-    controller.showVoicing(kCMajorOpen);
+    controller.showVoicing(Voicing::parse(kCMajorOpen));
     EXPECT_EQ(state.display.mode, DisplayMode::Chord);
-    EXPECT_EQ(state.display.item, kCMajorOpen);
+    EXPECT_EQ(shownVoicing(state.display), Voicing::parse(kCMajorOpen));
     EXPECT_EQ(pressedKeys(renderer()), (std::set<int>{24, 28, 31, 36, 40}));
 
     // A new dot style draws the same voicing again and leaves the keys as they were.
     const QImage dots = renderer().view().copy();
     controller.options().setDotStyle(DotStyle::Notes);
-    EXPECT_EQ(state.display.item, kCMajorOpen);
+    EXPECT_EQ(shownVoicing(state.display), Voicing::parse(kCMajorOpen));
     EXPECT_NE(renderer().view(), dots);
     EXPECT_EQ(pressedKeys(renderer()), (std::set<int>{24, 28, 31, 36, 40}));
 
     state.page = Page::Scales;
-    controller.drawNotes("C,E,G");
+    controller.drawNotes(parseNoteList("C,E,G"));
     EXPECT_EQ(state.display.mode, DisplayMode::Scales);
     state.page = Page::Arpeggios;
-    controller.drawNotes("C,bE,G");
+    controller.drawNotes(parseNoteList("C,bE,G"));
     EXPECT_EQ(state.display.mode, DisplayMode::Arpeggios);
-    EXPECT_EQ(state.display.item, "C,bE,G");
+    EXPECT_EQ(displayItemText(state.display), "C,bE,G");
     state.page = Page::FindChord;
-    controller.drawNotes("D");
-    EXPECT_EQ(state.display.item, "C,bE,G") << "other pages leave the display as it was";
-    controller.drawNotesOverlay("D");
+    controller.drawNotes(parseNoteList("D"));
+    EXPECT_EQ(displayItemText(state.display), "C,bE,G") << "other pages leave the display as it was";
+    controller.drawNotesOverlay(parseNoteList("D"));
     EXPECT_EQ(state.display.mode, DisplayMode::Arpeggios);
     EXPECT_FALSE(state.display.overlayPass);
 
     // Redraw of an arpeggio: the same picture as drawing it afresh.
     state.page = Page::Arpeggios;
-    controller.drawNotes("C,bE,G");
+    controller.drawNotes(parseNoteList("C,bE,G"));
     const QImage fresh = renderer().view().copy();
-    controller.drawNotesOverlay("D");
+    controller.drawNotesOverlay(parseNoteList("D"));
     EXPECT_NE(renderer().view(), fresh);
     controller.redraw();
     EXPECT_EQ(renderer().view(), fresh) << firstDifference(renderer().view(), fresh);
@@ -345,7 +345,7 @@ TEST_F(FretboardFixture, ScaleDrawingHonoursMaskAndRangeAndTheOverlayIsFaintRed)
     controller.options().setDotStyle(DotStyle::Dots);
     const QImage bare = bareView();
     controller.setFretRange(0, 5);
-    controller.drawNotes("A");
+    controller.drawNotes(parseNoteList("A"));
     // Slot 5 open is A (inside the range), slot 1 fret 5 is A (inside), slot 3 fret 14 is A (outside).
     renderer().buildMarker("A", true);
     const QImage marker = renderer().marker().copy();
@@ -365,14 +365,14 @@ TEST_F(FretboardFixture, ScaleDrawingHonoursMaskAndRangeAndTheOverlayIsFaintRed)
 
     // The overlay: red discs at opacity 120 over what is shown.
     const QImage below = renderer().view().copy();
-    controller.drawNotesOverlay("A");
+    controller.drawNotesOverlay(parseNoteList("A"));
     state.display.overlayPass = true;
     renderer().buildMarker("A", true);
     state.display.overlayPass = false;
     const QImage expected = blendOver(below, renderer().marker(), {on.x, on.y}, 120);
     EXPECT_LE(maxDifference(renderer().view(), expected, markerRect(on)), 2);
     EXPECT_GT(maxDifference(renderer().view(), below, markerRect(on)), 20);
-    EXPECT_EQ(state.display.item, "A");
+    EXPECT_EQ(displayItemText(state.display), "A");
 }
 
 TEST_F(FretboardFixture, StringMaskKeysAndReset)
@@ -402,7 +402,7 @@ TEST_F(FretboardFixture, StringMaskKeysAndReset)
 TEST_F(FretboardFixture, DraggingFromFretSevenToThreeSetsTheRangeLive)
 {
     state.page = Page::Scales;
-    controller.drawNotes("C,D,E,F,G,A,B");
+    controller.drawNotes(parseNoteList("C,D,E,F,G,A,B"));
     int redraws = 0;
     QImage last = renderer().view().copy();
     const QPoint press = centreOf(3, 7);
@@ -427,7 +427,7 @@ TEST_F(FretboardFixture, DraggingFromFretSevenToThreeSetsTheRangeLive)
 TEST_F(FretboardFixture, AClickWithoutDragTogglesTheStringTwoLessOnTheBasses)
 {
     state.page = Page::Scales;
-    controller.drawNotes("C,E,G");
+    controller.drawNotes(parseNoteList("C,E,G"));
     click(5, 4);
     EXPECT_EQ(state.display.stringMask, "1111011");
     click(5, 4);
@@ -444,7 +444,7 @@ TEST_F(FretboardFixture, FindChordClicksSetMoveAndClearOneFretPerString)
     QSignalSpy finder(&controller, &FretboardController::chordFinderChanged);
     click(5, 3);
     EXPECT_EQ(state.display.finderFrets[4], 3);
-    EXPECT_EQ(state.display.item, "x,x,3,x,x,x,x,");
+    EXPECT_EQ(displayItemText(state.display), "x,x,3,x,x,x,x,");
     EXPECT_EQ(state.display.degreeLabels, (DegreeLabelSet{{"1", "C"}, {"1", "C"}}));
     click(5, 5);
     EXPECT_EQ(state.display.finderFrets[4], 5);
@@ -457,7 +457,7 @@ TEST_F(FretboardFixture, FindChordClicksSetMoveAndClearOneFretPerString)
     controller.clearFretboard();
     EXPECT_EQ(state.display.finderFrets, (std::array<int, 7>{-1, -1, -1, -1, -1, -1, -1}));
     EXPECT_EQ(state.display.mode, DisplayMode::FinderChord);
-    EXPECT_EQ(state.display.item, "x,x,x,x,x,x,x,");
+    EXPECT_EQ(displayItemText(state.display), "x,x,x,x,x,x,x,");
     EXPECT_EQ(finder.count(), 6);
     const QImage cleared = renderer().view().copy();
     const QImage bare = bareView();
@@ -469,7 +469,7 @@ TEST_F(FretboardFixture, FindChordOnTheSevenStringReadsSlotSeven)
     controller.chooseFretboardType(8);
     state.page = Page::FindChord;
     click(7, 2);
-    EXPECT_EQ(state.display.item, "2,x,x,x,x,x,x,");
+    EXPECT_EQ(displayItemText(state.display), "2,x,x,x,x,x,x,");
     // Slot 7 fret 2 of "E,B,G,D,A,E,B" is #C in octave 1.
     EXPECT_EQ(pressedKeys(renderer()), (std::set<int>{13}));
 }
@@ -484,7 +484,7 @@ TEST_F(FretboardFixture, FindScalePicksPositionsAndClearLeavesTheRootLabel)
     click(6, 0);
     EXPECT_EQ(state.display.pickedNotes, (TextList{"E"}));
     EXPECT_EQ(state.display.mode, DisplayMode::SelectedNotes);
-    EXPECT_EQ(state.display.item, "E");
+    EXPECT_EQ(displayItemText(state.display), "E");
     for (int slot : {1, 6})
         EXPECT_GT(maxDifference(renderer().view(), bare, markerRect(markerPoint(state.fretboard, slot, 0))), 40);
     EXPECT_EQ(maxDifference(renderer().view(), bare, markerRect(markerPoint(state.fretboard, 4, 2))), 0)
@@ -502,7 +502,7 @@ TEST_F(FretboardFixture, FindScalePicksPositionsAndClearLeavesTheRootLabel)
     controller.clearFretboard();
     EXPECT_TRUE(state.display.pickedNotes.empty());
     EXPECT_EQ(state.display.degreeLabels, (DegreeLabelSet{{"1", "C"}}));
-    EXPECT_EQ(state.display.item, "");
+    EXPECT_EQ(displayItemText(state.display), "");
     EXPECT_EQ(finder.count(), 3);
 }
 
@@ -539,7 +539,7 @@ TEST_F(FretboardFixture, HoverMarkerFollowsHidesAndStaysWithinACell)
 
 TEST_F(FretboardFixture, HoverOverAnOpenStringSpellsItAsTuned)
 {
-    state.model.setTuning("bE,bB,bG,bD,bA,bE,x");
+    state.model.setTuning(Tuning::parse("bE,bB,bG,bD,bA,bE,x"));
     QTest::mouseMove(&view, centreOf(1, 0));
     EXPECT_TRUE(state.display.tuningSpelling);
     const QImage open = renderer().hoverImage().copy();
@@ -558,7 +558,7 @@ TEST_F(FretboardFixture, RightClickOpensTheSaveMenuAndChangesNothing)
 {
     state.page = Page::FindChord;
     const auto frets = state.display.finderFrets;
-    const std::string item = state.display.item;
+    const std::string item = displayItemText(state.display);
     QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, centreOf(5, 3));
     QMenu* menu = view.findChild<QMenu*>("fretboardMenu");
     ASSERT_NE(menu, nullptr);
@@ -567,7 +567,7 @@ TEST_F(FretboardFixture, RightClickOpensTheSaveMenuAndChangesNothing)
     EXPECT_EQ(menu->actions().front()->text(), "Save fretboard image");
     menu->hide();
     EXPECT_EQ(state.display.finderFrets, frets);
-    EXPECT_EQ(state.display.item, item);
+    EXPECT_EQ(displayItemText(state.display), item);
     EXPECT_FALSE(state.display.mouseDown);
 }
 
@@ -575,7 +575,7 @@ TEST_F(FretboardFixture, KeyLabelsFollowTheDotStyle)
 {
     state.page = Page::Chords;
     state.display.degreeLabels = {{"1", "C"}, {"3", "E"}, {"5", "G"}};
-    controller.showVoicing(kCMajorOpen);
+    controller.showVoicing(Voicing::parse(kCMajorOpen));
     EXPECT_TRUE(isBlack(renderer().keyLabels())) << "no labels unless asked for";
     controller.options().setKeyNames(true);
     const QRect belowE(keyLeft(28), 121, 18, 18); // white key: the label is under it
@@ -593,10 +593,10 @@ TEST_F(FretboardFixture, TypeChangeSwitchesPictureGeometryAndTuning)
 {
     controller.selectTuning(16); // Drop D
     controller.chooseFretboardType(2);
-    EXPECT_EQ(state.model.tuning(), "E,B,G,D,A,D,x") << "between guitars the tuning stays";
+    EXPECT_EQ(state.model.tuning().text(), "E,B,G,D,A,D,x") << "between guitars the tuning stays";
     const QImage gibson = renderer().boardPicture().copy();
     controller.chooseFretboardType(3);
-    EXPECT_EQ(state.model.tuning(), "E,B,G,D,A,D,x");
+    EXPECT_EQ(state.model.tuning().text(), "E,B,G,D,A,D,x");
     EXPECT_NE(renderer().boardPicture(), gibson) << "Country has its own picture";
 
     state.page = Page::FindChord;
@@ -604,12 +604,12 @@ TEST_F(FretboardFixture, TypeChangeSwitchesPictureGeometryAndTuning)
     ASSERT_FALSE(pressedKeys(renderer()).empty());
     controller.chooseFretboardType(6);
     EXPECT_TRUE(pressedKeys(renderer()).empty()) << "the emptied finder leaves no key down";
-    EXPECT_EQ(state.model.tuning(), "x,x,G,D,A,E,x");
+    EXPECT_EQ(state.model.tuning().text(), "x,x,G,D,A,E,x");
     EXPECT_EQ(state.fretboard.firstSlot, 3);
     EXPECT_EQ(state.fretboard.lastSlot, 6);
     EXPECT_EQ(state.display.finderFrets[4], -1);
     controller.chooseFretboardType(0);
-    EXPECT_EQ(state.model.tuning(), "E,B,G,D,A,E,x");
+    EXPECT_EQ(state.model.tuning().text(), "E,B,G,D,A,E,x");
 
     controller.chooseFretboardType(4);
     EXPECT_EQ(state.fretboard.fretCount, 19);
@@ -637,14 +637,14 @@ TEST_F(FretboardFixture, TypeChangesReselectATuningOfTheNewList)
     for (const Step& s : steps) {
         controller.chooseFretboardType(s.type);
         EXPECT_EQ(state.fretboard.tuningRow, s.row) << s.type;
-        EXPECT_EQ(state.model.tuning(), s.tuning) << s.type;
+        EXPECT_EQ(state.model.tuning().text(), s.tuning) << s.type;
         ASSERT_FALSE(tunings.isEmpty());
         EXPECT_EQ(tunings.takeLast().at(0).toInt(), s.row);
     }
     // A row of another instrument's list is refused and changes nothing.
     EXPECT_THROW(controller.selectTuning(6), std::out_of_range);
     EXPECT_THROW(controller.selectTuning(57), std::out_of_range);
-    EXPECT_EQ(state.model.tuning(), "E,B,G,D,A,E,x");
+    EXPECT_EQ(state.model.tuning().text(), "E,B,G,D,A,E,x");
     EXPECT_EQ(state.fretboard.tuningRow, 14);
 }
 
@@ -657,16 +657,16 @@ TEST_F(FretboardFixture, ATuningChangeKeepsTheFretsOfAVoicingAndFollowsItsNotes)
     state.display.degreeLabels = makeDegreeLabelSet("1,3,5", "E");
     controller.options().setDotStyle(DotStyle::Notes);
     const std::string eMajor = "0 2 2 1 0 0 ";
-    controller.showVoicing(eMajor);
+    controller.showVoicing(Voicing::parse(eMajor));
     const QRect lowOpen = markerRect(markerPoint(state.fretboard, 6, 0));
     const QImage before = renderer().view().copy();
     EXPECT_TRUE(renderer().keyPressed(keyIndex("E", 1)));
 
-    QSignalSpy shown(&controller, &FretboardController::voicingShown);
+    QSignalSpy shown(&controller, &FretboardController::voicingDrawn);
     controller.selectTuning(16); // Drop D
     EXPECT_EQ(state.display.mode, DisplayMode::Chord);
-    EXPECT_EQ(state.display.item, eMajor) << "the frets stay";
-    EXPECT_EQ(join(state.model.voicingNotes(state.display.item)), "E,B,#G,E,B,D");
+    EXPECT_EQ(displayItemText(state.display), eMajor) << "the frets stay";
+    EXPECT_EQ(join(state.model.voicingNotes(shownVoicing(state.display))), "E,B,#G,E,B,D");
     EXPECT_EQ(degreeOf(state.display.degreeLabels, "D"), "b7") << "labels follow the notes sounded";
     EXPECT_TRUE(renderer().keyPressed(keyIndex("D", 1)));
     EXPECT_FALSE(renderer().keyPressed(keyIndex("E", 1))) << "the keys of the old low string are released";
@@ -688,21 +688,21 @@ TEST_F(FretboardFixture, ATuningChangeRenamesPicksAndRedrawsScales)
     EXPECT_EQ(join(state.display.pickedNotes), "E,G");
     controller.selectTuning(15); // half a step down
     EXPECT_EQ(join(state.display.pickedNotes), "bE,bG");
-    EXPECT_EQ(state.display.item, "bE,bG");
+    EXPECT_EQ(displayItemText(state.display), "bE,bG");
     EXPECT_TRUE(state.display.pickFlags[5][0]) << "the positions stay picked";
 
     // A scale keeps its notes and is placed on the new open strings.
     controller.selectTuning(14);
     state.page = Page::Scales;
     const QImage bare = bareView();
-    controller.drawNotes("E");
+    controller.drawNotes(parseNoteList("E"));
     const QRect lowOpen = markerRect(markerPoint(state.fretboard, 6, 0));
     const QRect lowSecond = markerRect(markerPoint(state.fretboard, 6, 2));
     EXPECT_GT(maxDifference(bare, renderer().view(), lowOpen), 40);
     EXPECT_EQ(maxDifference(bare, renderer().view(), lowSecond), 0);
     controller.selectTuning(16);
     EXPECT_EQ(state.display.mode, DisplayMode::Scales);
-    EXPECT_EQ(state.display.item, "E");
+    EXPECT_EQ(displayItemText(state.display), "E");
     EXPECT_EQ(maxDifference(bare, renderer().view(), lowOpen), 0) << "open D is not an E";
     EXPECT_GT(maxDifference(bare, renderer().view(), lowSecond), 40) << "fret 2 of the D string is";
 }
@@ -771,12 +771,12 @@ TEST_F(FretboardFixture, TheTuningListSelectsByNameAndFollowsTheFretboard)
     };
     clickCell(1, 2);
     clickCell(2, 2);
-    EXPECT_EQ(state.model.tuning(), "E,B,G,D,A,E,x");
+    EXPECT_EQ(state.model.tuning().text(), "E,B,G,D,A,E,x");
     EXPECT_EQ(list->currentCell(), QPoint(0, 0));
 
     clickCell(0, 2); // Drop D
     EXPECT_EQ(state.fretboard.tuningRow, 16);
-    EXPECT_EQ(state.model.tuning(), "E,B,G,D,A,D,x");
+    EXPECT_EQ(state.model.tuning().text(), "E,B,G,D,A,D,x");
     EXPECT_EQ(list->currentCell(), QPoint(0, 2));
     EXPECT_EQ(page.tuningCaption()->text(), "Tuning:   Drop D    D,A,D,G,B,E");
 
@@ -790,7 +790,7 @@ TEST_F(FretboardFixture, TheTuningListSelectsByNameAndFollowsTheFretboard)
     EXPECT_EQ(page.tuningCaption()->text(), "Tuning:   Bass 4 Standard    E,A,D,G");
     EXPECT_TRUE(page.tuningScrollBar()->isHidden());
     clickCell(0, 2);
-    EXPECT_EQ(state.model.tuning(), "x,x,C,G,D,A,x");
+    EXPECT_EQ(state.model.tuning().text(), "x,x,C,G,D,A,x");
     page.fretboardTypeButtons()->button(8)->click();
     EXPECT_EQ(list->rowCount(), 6);
     EXPECT_EQ(list->cell(0, 5), "Bass 7");
@@ -821,7 +821,7 @@ TEST(FretboardTeardown, WidgetsMayGoBeforeTheController)
     auto controller = std::make_unique<FretboardController>(state, view, keys);
     delete view;
     delete keys;
-    controller->showVoicing("x 3 2 0 1 0"); // draws into its pictures only
+    controller->showVoicing(Voicing::parse("x 3 2 0 1 0")); // draws into its pictures only
     EXPECT_EQ(controller->view(), nullptr);
     controller.reset();
 }

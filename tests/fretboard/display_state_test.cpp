@@ -101,22 +101,23 @@ TEST(RecordDisplay, NothingIsRecordedInTheOverlayPass)
 {
     DisplayState d;
     EXPECT_EQ(d.mode, DisplayMode::Chord);
-    EXPECT_EQ(d.item, "x,x,x,x,x,x,x,");
-    recordDisplay(d, DisplayMode::Scales, "C,D,E");
+    EXPECT_EQ(shownVoicing(d), kEmptyDisplayItem);
+    EXPECT_TRUE(shownVoicing(d).silent());
+    recordDisplay(d, DisplayMode::Scales, parseNoteList("C,D,E"));
     d.overlayPass = true;
-    recordDisplay(d, DisplayMode::SelectedNotes, "E");
+    recordDisplay(d, DisplayMode::SelectedNotes, parseNoteList("E"));
     EXPECT_EQ(d.mode, DisplayMode::Scales);
-    EXPECT_EQ(d.item, "C,D,E");
+    EXPECT_EQ(displayItemText(d), "C,D,E");
 }
 
 TEST(FinderFrets, ListSlotsSevenDownToOne)
 {
     DisplayState d;
-    EXPECT_EQ(finderFretList(d), "x,x,x,x,x,x,x,");
+    EXPECT_EQ(finderVoicing(d).fretList(), "x,x,x,x,x,x,x,");
     d.finderFrets = {0, 1, 0, 2, 3, -1, -1};
-    EXPECT_EQ(finderFretList(d), "x,x,3,2,0,1,0,");
+    EXPECT_EQ(finderVoicing(d).fretList(), "x,x,3,2,0,1,0,");
     d.finderFrets[6] = 12;
-    EXPECT_EQ(finderFretList(d), "12,x,3,2,0,1,0,");
+    EXPECT_EQ(finderVoicing(d).fretList(), "12,x,3,2,0,1,0,");
 }
 
 TEST(StringMask, TogglesAndMapsBassSlots)
@@ -180,11 +181,11 @@ TEST(Labels, DegreeOfANoteIsTheFirstPairOfItsPitchClass)
 
 TEST(Spelling, OpenStringsAreSpelledAsTheTuningWritesThem)
 {
-    EXPECT_EQ(spellAsTuned("E,B,G,D,A,E,x", "#D"), "bE");
-    EXPECT_EQ(spellAsTuned("bE,bB,bG,bD,bA,bE,x", "#D"), "bE");
-    EXPECT_EQ(spellAsTuned("#D,#A,#F,#C,#G,#D,x", "bE"), "#D");
-    EXPECT_EQ(spellAsTuned("E,B,G,D,A,E,x", "E"), "E");
-    EXPECT_EQ(spellAsTuned("E,B,G,D,A,E,x", "x"), "x");
+    EXPECT_EQ(spellAsTuned(Tuning::parse("E,B,G,D,A,E,x"), "#D"), "bE");
+    EXPECT_EQ(spellAsTuned(Tuning::parse("bE,bB,bG,bD,bA,bE,x"), "#D"), "bE");
+    EXPECT_EQ(spellAsTuned(Tuning::parse("#D,#A,#F,#C,#G,#D,x"), "bE"), "#D");
+    EXPECT_EQ(spellAsTuned(Tuning::parse("E,B,G,D,A,E,x"), "E"), "E");
+    EXPECT_EQ(spellAsTuned(Tuning::parse("E,B,G,D,A,E,x"), "x"), "x");
 }
 
 TEST(Keys, NotesAndOctavesMapToKeysOfTheStrip)

@@ -18,7 +18,7 @@ std::string octaveRow(const FretboardModel& model, int slot)
 TEST(FretboardModel, StandardTuningNotes)
 {
     const FretboardModel model;
-    EXPECT_EQ(model.tuning(), "E,B,G,D,A,E,x");
+    EXPECT_EQ(model.tuning().text(), "E,B,G,D,A,E,x");
     EXPECT_EQ(model.noteAt(1, 0), "E");
     EXPECT_EQ(model.noteAt(6, 8), "C");
     EXPECT_EQ(model.noteAt(5, 1, Spelling::Flat), "bB");
@@ -36,8 +36,8 @@ TEST(FretboardModel, StandardTuningNotes)
 TEST(FretboardModel, SpellingOfTheTuningEntryDoesNotMatter)
 {
     FretboardModel a, b;
-    a.setTuning("bE,bB,bG,bD,bA,bE,x");
-    b.setTuning("#D,#A,#F,#C,#G,#D,x");
+    a.setTuning(Tuning::parse("bE,bB,bG,bD,bA,bE,x"));
+    b.setTuning(Tuning::parse("#D,#A,#F,#C,#G,#D,x"));
     for (int slot = 1; slot <= 6; ++slot)
         for (int fret = 0; fret <= 48; ++fret) {
             EXPECT_EQ(a.noteAt(slot, fret), b.noteAt(slot, fret));
@@ -48,7 +48,7 @@ TEST(FretboardModel, SpellingOfTheTuningEntryDoesNotMatter)
 TEST(FretboardModel, OctaveTableOfSevenStringStandard)
 {
     FretboardModel model;
-    model.setTuning("E,B,G,D,A,E,B");
+    model.setTuning(Tuning::parse("E,B,G,D,A,E,B"));
     const char* expected[] = {
         "3333333344444444444455555", "2333333333333444444444444", "2222233333333333344444444",
         "2222222222333333333333444", "1112222222222223333333333", "1111111122222222222233333",
@@ -72,7 +72,7 @@ TEST(FretboardModel, OpenOctavesOfAlternativeTunings)
     };
     for (const auto& c : cases) {
         FretboardModel model;
-        model.setTuning(c.tuning);
+        model.setTuning(Tuning::parse(c.tuning));
         for (int slot = 1; slot <= 6; ++slot)
             EXPECT_EQ(model.octaveAt(slot, 0), c.open[static_cast<std::size_t>(slot - 1)])
                 << c.tuning << " slot " << slot;
@@ -93,19 +93,19 @@ TEST(CrossesC, HalfOpenIntervalUpwards)
 TEST(FretboardModel, VoicingNotesSlotOneFirst)
 {
     const FretboardModel model;
-    EXPECT_EQ(model.voicingNotes("x 3 2 0 1 0 "), (TextList{"E", "C", "G", "E", "C"}));
-    EXPECT_EQ(model.voicingNotes("x,3,2,0,1,0"), (TextList{"E", "C", "G", "E", "C"}));
-    EXPECT_EQ(model.voicingNotes("x,x,x,x,x,x,x,"), TextList{});
-    EXPECT_THROW(model.voicingNotes("49"), std::out_of_range);
-    EXPECT_THROW(model.voicingNotes("0 0 0 0 0 0 0 0"), std::out_of_range);
+    EXPECT_EQ(model.voicingNotes(Voicing::parse("x 3 2 0 1 0 ")), (TextList{"E", "C", "G", "E", "C"}));
+    EXPECT_EQ(model.voicingNotes(Voicing::parse("x,3,2,0,1,0")), (TextList{"E", "C", "G", "E", "C"}));
+    EXPECT_EQ(model.voicingNotes(Voicing::parse("x,x,x,x,x,x,x,")), TextList{});
+    EXPECT_THROW(model.voicingNotes(Voicing::parse("49")), std::out_of_range);
+    EXPECT_THROW(model.voicingNotes(Voicing::parse("0 0 0 0 0 0 0 0")), std::out_of_range);
 }
 
 TEST(FretboardModel, BadTuningThrowsAndKeepsTables)
 {
     FretboardModel model;
-    EXPECT_THROW(model.setTuning("E,B,G,D,A,H,x"), std::out_of_range);
-    EXPECT_THROW(model.setTuning("E,B,G,D,A,E"), std::out_of_range);
-    EXPECT_EQ(model.tuning(), "E,B,G,D,A,E,x");
+    EXPECT_THROW(model.setTuning(Tuning::parse("E,B,G,D,A,H,x")), std::out_of_range);
+    EXPECT_THROW(model.setTuning(Tuning::parse("E,B,G,D,A,E")), std::out_of_range);
+    EXPECT_EQ(model.tuning().text(), "E,B,G,D,A,E,x");
     EXPECT_EQ(model.noteAt(6, 0), "E");
 }
 

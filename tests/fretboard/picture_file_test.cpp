@@ -18,7 +18,7 @@ TEST(PictureFile, WritesPngAndJpegByTheNamesEndingAtTheWindowsSize)
 {
     DrawingState state;
     FretboardController controller(state, nullptr, nullptr);
-    controller.showVoicing("x 3 2 0 1 0");
+    controller.showVoicing(Voicing::parse("x 3 2 0 1 0"));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     struct Case {

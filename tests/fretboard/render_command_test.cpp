@@ -69,8 +69,8 @@ TEST_F(RenderCommand, DrawsWhatTheControllerDrawsWithTheStripAbove)
     DrawingState state;
     FretboardController controller(state, nullptr, nullptr);
     controller.options().setDotStyle(DotStyle::Notes);
-    controller.labelDrawnNotes(join(state.model.voicingNotes("x 3 2 0 1 0")));
-    controller.showVoicing("x 3 2 0 1 0");
+    controller.labelDrawnNotes(Voicing::parse("x 3 2 0 1 0"));
+    controller.showVoicing(Voicing::parse("x 3 2 0 1 0"));
     const auto argb = [](const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); };
     EXPECT_EQ(argb(written.copy(0, 140, 790, 160)), argb(controller.renderer().view()));
     EXPECT_EQ(argb(written.copy(0, 0, 790, 139)), argb(controller.renderer().keyboardImage()));
@@ -92,7 +92,7 @@ TEST_F(RenderCommand, LeftHandedScaleOnTheSevenStringWithoutTheStrip)
     controller.resetMaskAndRange();
     state.page = Page::Scales;
     state.display.degreeLabels = makeDegreeLabelSet(scaleFormula("Dorian"), "D");
-    controller.drawNotes(join(spellScale("Dorian", "D")));
+    controller.drawNotes(parseNoteList(join(spellScale("Dorian", "D"))));
     EXPECT_EQ(written.convertToFormat(QImage::Format_ARGB32),
               controller.renderer().view().convertToFormat(QImage::Format_ARGB32));
 }

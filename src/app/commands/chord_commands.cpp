@@ -60,8 +60,7 @@ int runVoicings(const Arguments& args, QTextStream& out, QTextStream&)
     const std::string key = readChordKey(args, "voicings");
     const std::string root = readRootArgument(*args.positional("ROOT"));
     const int fretboard = args.value("--fretboard") ? readFretboardArgument(*args.value("--fretboard")) : 0;
-    const std::string tuning =
-        args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(fretboard);
+    const Tuning tuning = args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(fretboard);
 
     FretboardModel model;
     model.setTuning(tuning);

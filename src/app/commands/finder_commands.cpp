@@ -18,7 +18,7 @@ namespace {
 
 int runChordName(const Arguments& args, QTextStream& out, QTextStream&)
 {
-    const std::string notes = readNoteListArgument(*args.positional("NOTES"));
+    const std::string notes = noteListText(readNoteListArgument(*args.positional("NOTES")));
     // The root is written into the names as given, in the program's spelling.
     const QString rootText = *args.positional("ROOT");
     const auto root = readNoteName(rootText.toStdString());
@@ -38,7 +38,7 @@ FinderFrets readFinderFrets(const QString& text, const FretboardTypeInfo& type)
 {
     FinderFrets frets;
     try {
-        frets = finderFretsOfVoicing(text.toStdString());
+        frets = finderFretsOf(Voicing::parse(text.toStdString(), " ,"));
     } catch (const std::out_of_range&) {
         throw UsageError(
             QStringLiteral("too many strings in %1 (at most seven tokens, lowest string first)").arg(quoted(text)));
@@ -67,8 +67,7 @@ int runFindChord(const Arguments& args, QTextStream& out, QTextStream&)
 {
     const int fretboard = args.value("--fretboard") ? readFretboardArgument(*args.value("--fretboard")) : 0;
     const FretboardTypeInfo& type = fretboardType(fretboard);
-    const std::string tuning = args.value("--tuning") ? readTuningArgument(*args.value("--tuning"))
-                                                      : defaultTuning(fretboard);
+    const Tuning tuning = args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(fretboard);
     const FinderFrets frets = readFinderFrets(*args.positional("FRETS"), type);
 
     FretboardModel model;
@@ -82,8 +81,10 @@ int runFindChord(const Arguments& args, QTextStream& out, QTextStream&)
 
 int runFindScale(const Arguments& args, QTextStream& out, QTextStream&)
 {
-    const std::string notes = readNoteListArgument(*args.positional("NOTES"));
-    for (const ScaleFinderColumn& column : findScales(splitAt(notes, ",")))
+    TextList notes;
+    for (const Note& note : readNoteListArgument(*args.positional("NOTES")))
+        notes.emplace_back(note.name());
+    for (const ScaleFinderColumn& column : findScales(notes))
         for (const std::string& scale : column.scales)
             out << toQString(column.heading) << '\t' << toQString(scale) << '\n';
     return kSuccess;

@@ -50,7 +50,7 @@ int runSpell(const Arguments& args, QTextStream& out, QTextStream&)
 
 int runKey(const Arguments& args, QTextStream& out, QTextStream&)
 {
-    const std::string notes = readNoteListArgument(*args.positional("NOTES"));
+    const std::string notes = noteListText(readNoteListArgument(*args.positional("NOTES")));
     const std::string root = readRootArgument(*args.positional("ROOT"));
     out << toQString(intervalKey(notes, root)) << "\n";
     return kSuccess;
@@ -58,7 +58,7 @@ int runKey(const Arguments& args, QTextStream& out, QTextStream&)
 
 int runSteps(const Arguments& args, QTextStream& out, QTextStream&)
 {
-    const std::string notes = readNoteListArgument(*args.positional("NOTES"));
+    const std::string notes = noteListText(readNoteListArgument(*args.positional("NOTES")));
     const std::string root = readRootArgument(*args.positional("ROOT"));
     const std::string steps = successiveHalfSteps(notes, root);
     out << toQString(steps) << "\n" << toQString(halfStepsToDegrees(steps)) << "\n";
@@ -67,14 +67,12 @@ int runSteps(const Arguments& args, QTextStream& out, QTextStream&)
 
 int runOctaves(const Arguments& args, QTextStream& out, QTextStream&)
 {
-    const std::string tuning =
-        args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : std::string(kStandardTuning);
+    const Tuning tuning = args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : Tuning::standard();
     FretboardModel model;
     model.setTuning(tuning);
-    const auto entries = parseTuning(tuning);
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         QString row;
-        if (entries[static_cast<std::size_t>(slot - 1)] == "x")
+        if (!tuning.hasString(slot))
             row = QString(kOctaveFrets, QLatin1Char('-'));
         else
             for (int fret = 0; fret < kOctaveFrets; ++fret)

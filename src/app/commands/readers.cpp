@@ -8,6 +8,8 @@
 #include "music/tunings.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 
 namespace fretlore::cli {
 
@@ -21,7 +23,7 @@ std::string readRootArgument(const QString& text)
     return *root;
 }
 
-std::string readNoteListArgument(const QString& text)
+NoteList readNoteListArgument(const QString& text)
 {
     // An empty list, or an empty entry between commas, is a slip rather than a list.
     const QStringList entries = text.split(QLatin1Char(','));
@@ -31,31 +33,45 @@ std::string readNoteListArgument(const QString& text)
     if (!notes || notes->empty())
         throw UsageError(
             QStringLiteral("bad note list %1 (comma-separated note names such as bB,D,F or Bb,D,F)").arg(quoted(text)));
-    return *notes;
+    return parseNoteList(*notes);
 }
 
-std::string readVoicingArgument(const QString& text, int lastFret, const QString& board)
+Voicing readVoicingArgument(const QString& text, int lastFret, const QString& board)
 {
     const std::string line = text.toStdString();
-    const auto valid = [&line, lastFret] {
-        // Frets are plain decimal numbers between blanks or commas: "1.5" or "-1" is no voicing.
+    const auto read = [&line, lastFret]() -> std::optional<Voicing> {
+        // Frets are plain decimal numbers of one or two digits between blanks or commas: "1.5",
+        // "-1" or "007" is no voicing.
         if (line.find_first_not_of("0123456789x ,") != std::string::npos)
-            return false;
-        const TextList pieces = splitNonAlnum(line);
-        if (pieces.empty() || pieces.size() > kSlotCount)
-            return false;
-        return std::all_of(pieces.begin(), pieces.end(), [lastFret](const std::string& piece) {
-            return piece == "x" || (piece.size() <= 2 && piece.find_first_not_of("0123456789") == std::string::npos &&
-                                    std::stoi(piece) <= lastFret);
-        });
+            return std::nullopt;
+        std::size_t digits = 0;
+        for (const char c : line) {
+            digits = c >= '0' && c <= '9' ? digits + 1 : 0;
+            if (digits > 2)
+                return std::nullopt;
+        }
+        try {
+            const Voicing voicing = Voicing::parse(line);
+            if (voicing.stringCount() == 0)
+                return std::nullopt;
+            for (int string = 1; string <= voicing.stringCount(); ++string)
+                if (voicing.fret(string).value_or(0) > lastFret)
+                    return std::nullopt;
+            return voicing;
+        } catch (const std::invalid_argument&) {
+            return std::nullopt; // a token such as "xx" or "3x"
+        } catch (const std::out_of_range&) {
+            return std::nullopt; // more than seven strings
+        }
     };
-    if (!valid())
+    const std::optional<Voicing> voicing = read();
+    if (!voicing)
         throw UsageError(QStringLiteral("bad voicing %1 (up to seven entries, lowest string first, each x or a fret 0 "
                                         "to %2%3, e.g. \"x 3 2 0 1 0\")")
                              .arg(quoted(text))
                              .arg(lastFret)
                              .arg(board));
-    return line;
+    return *voicing;
 }
 
 int readFretboardArgument(const QString& text)
@@ -69,12 +85,12 @@ int readFretboardArgument(const QString& text)
     }
 }
 
-std::string readTuningArgument(const QString& text)
+Tuning readTuningArgument(const QString& text)
 {
     if (text.startsWith(QLatin1String("row:"))) {
         const QString row = text.mid(4);
         try {
-            return tuningStringOfRow(static_cast<int>(readNumber(row, 0, kTuningCount - 1, "--tuning row:N")));
+            return Tuning::parse(tuningStringOfRow(static_cast<int>(readNumber(row, 0, kTuningCount - 1, "--tuning row:N"))));
         } catch (const UsageError&) {
             throw UsageError(QStringLiteral("bad tuning row %1 (row:N takes a row 0 to %2 of `fretlore tunings`)")
                                  .arg(quoted(row))
@@ -86,7 +102,7 @@ std::string readTuningArgument(const QString& text)
         throw UsageError(QStringLiteral("bad tuning %1 (seven comma-separated entries, highest string first, each a "
                                         "note name or x, e.g. E,B,G,D,A,E,x, or row:N of `fretlore tunings`)")
                              .arg(quoted(text)));
-    return *tuning;
+    return Tuning::parse(*tuning);
 }
 
 } // namespace fretlore::cli

@@ -2,6 +2,10 @@
 // Readers of the arguments that several commands share. Each gives the value in the program's own
 // form, or throws UsageError with a message that says what is accepted.
 
+#include "music/note.h"
+#include "music/tuning.h"
+#include "music/voicing.h"
+
 #include <QString>
 
 #include <string>
@@ -11,15 +15,15 @@ namespace fretlore::cli {
 
 // One of the twelve roots in any spelling, respelled sharp as the root buttons do.
 std::string readRootArgument(const QString& text);
-// Comma-separated note names, at least one, no empty entry; in the program's spelling.
-std::string readNoteListArgument(const QString& text);
+// Comma-separated note names in either spelling, at least one, no empty entry.
+NoteList readNoteListArgument(const QString& text);
 // A voicing line as the window takes it: up to seven entries, lowest string first, each "x" or a
 // fret 0..lastFret; board names the fretboard in the message (" of fretboard 4"), or is empty.
-std::string readVoicingArgument(const QString& text, int lastFret, const QString& board = {});
+Voicing readVoicingArgument(const QString& text, int lastFret, const QString& board = {});
 // A fretboard type 0..8.
 int readFretboardArgument(const QString& text);
 // Seven comma-separated entries, highest string first, or "row:N", a row of the tuning catalogue.
-std::string readTuningArgument(const QString& text);
+Tuning readTuningArgument(const QString& text);
 // The help line of every --tuning option.
 inline constexpr std::string_view kTuningHelp =
     "seven comma-separated entries, highest string first, x for an absent string; or row:N of `fretlore tunings`";

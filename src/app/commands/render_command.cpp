@@ -21,12 +21,14 @@ enum class Content { None, Voicing, Scale, Notes };
 
 struct Request {
     int fretboard = 0;
-    std::optional<std::string> tuning;
+    std::optional<Tuning> tuning;
     bool left = false;
     DotStyle style = DotStyle::Dots;
     std::string root = "C";
     Content content = Content::None;
-    std::string value; // the voicing line, scale name or note list
+    Voicing voicing;
+    std::string scale;
+    NoteList notes;
     bool keyboard = true;
     QString output;
 };
@@ -58,17 +60,17 @@ Request readRequest(const Arguments& args)
     if (const auto voicing = args.value("--voicing")) {
         const int fretCount = std::min(fretboardType(r.fretboard).fretCount, kMaxDrawnFret);
         r.content = Content::Voicing;
-        r.value = readVoicingArgument(*voicing, fretCount, QStringLiteral(" of fretboard %1").arg(r.fretboard));
+        r.voicing = readVoicingArgument(*voicing, fretCount, QStringLiteral(" of fretboard %1").arg(r.fretboard));
     } else if (const auto scale = args.value("--scale")) {
         if (scaleFormula(scale->toStdString()).empty())
             throw UsageError(QStringLiteral("unknown scale %1 (a scale name as the Scales page lists it, e.g. "
                                             "\"Major (Ionian)\" or Dorian)")
                                  .arg(quoted(*scale)));
         r.content = Content::Scale;
-        r.value = scale->toStdString();
+        r.scale = scale->toStdString();
     } else if (const auto list = args.value("--notes")) {
         r.content = Content::Notes;
-        r.value = readNoteListArgument(*list);
+        r.notes = readNoteListArgument(*list);
     }
 
     r.output = *args.value("-o");
@@ -101,17 +103,17 @@ QImage draw(const Request& r)
         break;
     case Content::Voicing:
         state.page = Page::Chords;
-        controller.labelDrawnNotes(join(state.model.voicingNotes(r.value)));
-        controller.showVoicing(r.value);
+        controller.labelDrawnNotes(r.voicing);
+        controller.showVoicing(r.voicing);
         break;
     case Content::Scale:
         state.page = Page::Scales;
-        drawScale(controller, r.value);
+        drawScale(controller, r.scale);
         break;
     case Content::Notes:
         state.page = Page::Scales;
-        controller.labelDrawnNotes(r.value);
-        controller.drawNotes(r.value);
+        controller.labelDrawnNotes(r.notes);
+        controller.drawNotes(r.notes);
         break;
     }
 

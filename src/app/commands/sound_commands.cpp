@@ -306,16 +306,16 @@ int runSound(const Arguments& args, QTextStream& out, QTextStream& err)
     if (kind == QLatin1String("chord")) {
         if (args.value("--pad") || args.value("--octaves") || args.value("--pattern"))
             return fail(err, QStringLiteral("sound chord takes --tuning, --fretboard and --interval"));
-        const std::string line = readVoicingArgument(argument, kOctaveFrets - 1);
+        const Voicing voicing = readVoicingArgument(argument, kOctaveFrets - 1);
         const int interval =
             static_cast<int>(args.number("--interval").value_or(chordIntervalTicks(window.chordInterval)));
-        text = strumString(chordString(model(), line), interval);
+        text = strumString(chordString(model(), voicing), interval);
         o.settings.duration = kStrumNoteTicks;
         o.settings.sustain = true;
     } else if (kind == QLatin1String("sequence")) {
         if (args.value("--pad") || args.value("--tuning") || args.value("--fretboard"))
             return fail(err, QStringLiteral("sound sequence takes --octaves, --pattern and --interval"));
-        const std::string notes = readNoteListArgument(argument);
+        const std::string notes = noteListText(readNoteListArgument(argument));
         const int interval =
             static_cast<int>(args.number("--interval").value_or(noteIntervalTicks(window.noteInterval)));
         if (interval < 10)
@@ -337,8 +337,8 @@ int runSound(const Arguments& args, QTextStream& out, QTextStream& err)
     } else if (kind == QLatin1String("pad")) {
         if (args.value("--interval") || args.value("--octaves") || args.value("--pattern"))
             return fail(err, QStringLiteral("sound pad takes --pad, --tuning and --fretboard"));
-        const std::string line = readVoicingArgument(argument, kOctaveFrets - 1);
-        text = padString(model(), line, static_cast<int>(args.number("--pad").value_or(0)));
+        const Voicing voicing = readVoicingArgument(argument, kOctaveFrets - 1);
+        text = padString(model(), voicing, static_cast<int>(args.number("--pad").value_or(0)));
         o.settings.sustain = true;
         // The window repeats the pad until it is stopped; a print or a render shows one pass.
         o.loops = 1;

@@ -149,7 +149,7 @@ ChordPage::ChordPage(DrawingState& state, FretboardController* fretboard, std::s
     connect(grid_, &StringGrid::topRowChanged, gridBar_, &GaugeBar::setPosition);
     connect(gridBar_, &GaugeBar::changed, grid_, &StringGrid::setTopRow);
     if (fretboard_)
-        connect(fretboard_, &FretboardController::voicingShown, this, &ChordPage::voicingShown);
+        connect(fretboard_, &FretboardController::voicingDrawn, this, &ChordPage::followShownVoicing);
 }
 
 ChordPage::~ChordPage() = default;
@@ -341,7 +341,7 @@ bool ChordPage::gridSelectCell(int column, int row)
         remembered_.at(static_cast<std::size_t>(page)) = QPoint(column, row);
     rebuilding_ = false;
 
-    const std::optional<std::string> voicing = positions_.voicing(column, row);
+    const std::optional<Voicing> voicing = positions_.voicing(column, row);
     if (!voicing)
         return false;
     if (fretboard_)
@@ -349,10 +349,13 @@ bool ChordPage::gridSelectCell(int column, int row)
     return true;
 }
 
-void ChordPage::voicingShown(const QString& item)
+void ChordPage::followShownVoicing()
 {
-    shape_->setVoicing(item.toStdString(), state_);
-    const TextList notes = state_.model.voicingNotes(item.toStdString());
+    if (!isChordPage(state_.page))
+        return;
+    const Voicing& voicing = shownVoicing(state_.display);
+    shape_->setVoicing(voicing, state_);
+    const TextList notes = state_.model.voicingNotes(voicing);
     const std::string missing =
         missingChordTones(notes, state_.currentRoot, panelRows_, state_.display.dotStyle == DotStyle::Degrees);
     missingTones_->setText(QString::fromStdString(missingTonesCaption(missing)));
@@ -364,7 +367,7 @@ void ChordPage::evaluateEditor()
     const EditedChordNaming naming = nameEditedChord(editor_->chord(), root, lastChordType_);
     state_.display.degreeLabels = makeDegreeLabelSet(naming.formula, root);
     if (fretboard_)
-        fretboard_->drawNotes(join(naming.notes));
+        fretboard_->drawNotes(parseNoteList(join(naming.notes)));
     panelRows_ = naming.panel;
     formula_->setRows(panelRows_);
     chordName_->setText(toQString(naming.caption));

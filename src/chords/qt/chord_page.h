@@ -99,8 +99,8 @@ private:
     void showPositions(const PositionGrid& positions);
     void reselectCell();
     bool gridSelectCell(int column, int row);
-    // The fretboard drew a voicing on a chord page: the caption and the chord box follow it.
-    void voicingShown(const QString& item);
+    // The fretboard drew a voicing: on a chord page the caption and the chord box follow it.
+    void followShownVoicing();
     int chordPageIndex() const;
     // The reset link and a double-click on a chord label on "Arpeggios": the chord type's own tones.
     void discardEdits(QLabel* label);

@@ -30,20 +30,16 @@ QString text(std::string_view s) { return toQString(s); }
 
 ChordShapeView::ChordShapeView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void ChordShapeView::setVoicing(std::string_view voicing, const DrawingState& state)
+void ChordShapeView::setVoicing(const Voicing& voicing, const DrawingState& state)
 {
     const FretboardState& board = state.fretboard;
-    voicing_ = std::string(voicing);
-    // Read as the fretboard reads it: a six-string line on seven strings leaves the low B unplayed.
-    TextList pieces = splitNonAlnum(board.lastSlot == 7 ? "x " + voicing_ : voicing_);
-    reverse(pieces);
+    voicing_ = voicing;
 
     strings_.clear();
     for (int slot = board.lastSlot; slot >= board.firstSlot; --slot) {
         String string;
-        const auto i = static_cast<std::size_t>(slot - 1);
-        if (i < pieces.size() && pieces[i] != "x") {
-            string.fret = parseNumber(pieces[i]);
+        if (const auto fret = voicing.fret(slot)) {
+            string.fret = *fret;
             const std::string& sharp = state.model.noteAt(slot, string.fret, Spelling::Sharp);
             string.note = isLabelled(state.display.degreeLabels, sharp)
                               ? sharp

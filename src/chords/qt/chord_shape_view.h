@@ -5,6 +5,8 @@
 // degree in the chord. It shows beside the position grid of the chord pages, so that the shape can be
 // read at a glance while the fretboard shows where it lies on the neck.
 
+#include "music/voicing.h"
+
 #include <QWidget>
 
 #include <string>
@@ -27,8 +29,8 @@ public:
 
     explicit ChordShapeView(QWidget* parent = nullptr);
 
-    // Reads the voicing line (lowest string first) on the state's instrument, tuning and chord tones.
-    void setVoicing(std::string_view voicing, const DrawingState& state);
+    // The voicing on the state's instrument, tuning and chord tones.
+    void setVoicing(const Voicing& voicing, const DrawingState& state);
 
     // Lowest string first; only the strings the instrument has.
     const std::vector<String>& strings() const { return strings_; }
@@ -43,7 +45,7 @@ protected:
 
 private:
     std::vector<String> strings_;
-    std::string voicing_;
+    Voicing voicing_;
     int baseFret_ = 1;
     int fretRows_ = 5;
 };

@@ -152,8 +152,8 @@ void FinderPage::enterFindChord()
         return;
     DrawingState& s = state();
     s.display.findScaleShown = false;
-    const std::string frets = finderFretList(s.display);
-    fretboard_->labelDrawnNotes(join(s.model.voicingNotes(frets)));
+    const Voicing frets = finderVoicing(s.display);
+    fretboard_->labelDrawnNotes(frets);
     fretboard_->showVoicing(frets);
     computeRootLists();
 }
@@ -167,7 +167,7 @@ void FinderPage::enterFindScale()
         return;
     DrawingState& s = state();
     s.display.findScaleShown = true;
-    const std::string notes = join(s.display.pickedNotes);
+    const NoteList notes = parseNoteList(join(s.display.pickedNotes));
     fretboard_->labelDrawnNotes(notes);
     fretboard_->showSelectedNotes(notes);
     fillResultGrids();
@@ -222,11 +222,11 @@ void FinderPage::clearResults()
         (i < kGridColumns ? upper_ : lower_)->setCell(i % kGridColumns, 0, toQString(pitch::combinedName(i + 1)));
 }
 
-void FinderPage::copyVoicing(std::string_view voicing)
+void FinderPage::copyVoicing(const Voicing& voicing)
 {
     if (!fretboard_)
         return;
-    state().display.finderFrets = finderFretsOfVoicing(voicing);
+    state().display.finderFrets = finderFretsOf(voicing);
     computeRootLists();
 }
 

@@ -5,6 +5,8 @@
 // consist of exactly the picked notes. The fretboard's mouse handling sets the frets and picks;
 // this page names them.
 
+#include "music/voicing.h"
+
 #include <QWidget>
 
 #include <array>
@@ -48,7 +50,7 @@ public:
     void clearResults();
 
     // "s" on a chord page: the voicing shown there becomes the finder's frets.
-    void copyVoicing(std::string_view voicing);
+    void copyVoicing(const Voicing& voicing);
 
     QLabel* title() const { return title_; }
     QLabel* hint() const { return hint_; }

@@ -147,11 +147,11 @@ void ScaleChordsPanel::chooseCell(int column, int row)
     // redraw. A chord that does not fit adds nothing: the fretboard and the strip show the scale.
     const DisplayState& display = fretboard_->state().display;
     if (display.mode == DisplayMode::Scales || display.mode == DisplayMode::Arpeggios)
-        fretboard_->drawNotes(std::string(display.item));
+        fretboard_->drawNotes(NoteList(shownNotes(display))); // a copy: the drawing records it again
     else
         fretboard_->redraw();
     if (!selection.notes.empty())
-        fretboard_->drawNotesOverlay(join(selection.notes));
+        fretboard_->drawNotesOverlay(parseNoteList(join(selection.notes)));
 }
 
 void ScaleChordsPanel::paintCell(QPainter& p, int column, int row, const QRect& rect, bool current) const

@@ -12,7 +12,7 @@ void drawScale(FretboardController& fretboard, std::string_view scaleName)
 {
     DrawingState& state = fretboard.state();
     state.display.degreeLabels = makeDegreeLabelSet(scaleFormula(scaleName), state.currentRoot);
-    fretboard.drawNotes(join(spellScale(scaleName, state.currentRoot)));
+    fretboard.drawNotes(parseNoteList(join(spellScale(scaleName, state.currentRoot))));
 }
 
 } // namespace fretlore

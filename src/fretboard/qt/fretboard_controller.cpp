@@ -69,9 +69,9 @@ FretboardController::~FretboardController()
 
 // --- display modes ------------------------------------------------------------------------------
 
-void FretboardController::recordDisplay(DisplayMode mode, std::string_view item)
+void FretboardController::recordDisplay(DisplayMode mode, DisplayItem item)
 {
-    fretlore::recordDisplay(state_.display, mode, item);
+    fretlore::recordDisplay(state_.display, mode, std::move(item));
 }
 
 void FretboardController::redraw()
@@ -79,77 +79,66 @@ void FretboardController::redraw()
     DisplayState& display = state_.display;
     // The item is copied: the drawing records it again.
     const DisplayMode mode = display.mode;
-    const std::string item = display.item;
+    const DisplayItem item = display.item;
     ValueScope<bool> pass(display.redrawPass, true);
     if (showsVoicing(mode)) {
-        showVoicing(item);
+        showVoicing(std::get<Voicing>(item));
     } else if (showsNoteRun(mode)) {
-        drawNotes(item);
+        drawNotes(std::get<NoteList>(item));
     } else if (mode == DisplayMode::SelectedNotes) {
         display.redrawPass = false;
-        showSelectedNotes(item);
+        showSelectedNotes(std::get<NoteList>(item));
     }
 }
 
-void FretboardController::showVoicing(std::string_view voicing)
+void FretboardController::showVoicing(const Voicing& voicing)
 {
     DisplayState& display = state_.display;
     const FretboardState& board = state_.fretboard;
-    const std::string item(voicing);
 
     {
         // The strip repaints once, when the keys are pressed.
         KeyboardFreeze freeze(*this);
         renderer_.clearKeyLabels();
-        recordDisplay(DisplayMode::Chord, item);
-        if (isFinderPage(state_.page))
-            recordDisplay(DisplayMode::FinderChord, item);
-
-        // With a seventh string, a six-token line leaves slot 7 unplayed.
-        TextList pieces = splitNonAlnum(board.lastSlot == 7 ? "x " + item : item);
-        reverse(pieces);
+        recordDisplay(isFinderPage(state_.page) ? DisplayMode::FinderChord : DisplayMode::Chord, voicing);
 
         renderer_.drawBoard();
         renderer_.drawFretNumbers(board.fretCount);
         renderer_.resetKeys();
         for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
-            const auto i = static_cast<std::size_t>(slot - 1);
-            if (i >= pieces.size() || pieces[i] == "x")
+            const auto fret = voicing.fret(slot);
+            if (!fret)
                 continue;
-            const int fret = parseNumber(pieces[i]);
-            const std::string& sharp = state_.model.noteAt(slot, fret, Spelling::Sharp);
+            const std::string& sharp = state_.model.noteAt(slot, *fret, Spelling::Sharp);
             const bool labelled = isLabelled(display.degreeLabels, sharp);
-            const std::string& note = labelled ? sharp : state_.model.noteAt(slot, fret, Spelling::Flat);
+            const std::string& note = labelled ? sharp : state_.model.noteAt(slot, *fret, Spelling::Flat);
             renderer_.buildMarker(note, !labelled);
-            renderer_.putMarker(slot, fret);
-            renderer_.pressKey(note, state_.model.octaveAt(slot, fret));
+            renderer_.putMarker(slot, *fret);
+            renderer_.pressKey(note, state_.model.octaveAt(slot, *fret));
         }
     }
     refreshView();
-
-    if (isChordPage(state_.page))
-        emit voicingShown(QString::fromStdString(item));
+    emit voicingDrawn();
 }
 
-void FretboardController::showSelectedNotes(std::string_view noteList)
+void FretboardController::showSelectedNotes(const NoteList& notes)
 {
     DisplayState& display = state_.display;
     const FretboardState& board = state_.fretboard;
-    const std::string list(noteList);
 
     KeyboardFreeze freeze(*this);
     renderer_.resetKeys();
     renderer_.clearKeyLabels();
-    const TextList notes = splitAt(list, ",");
     if (!display.overlayPass)
         renderer_.drawBoard();
     if (display.autoFillNotes) {
         ValueScope<int> faint(display.markerAlpha, 130);
-        drawNotes(list);
+        drawNotes(notes);
     }
-    recordDisplay(DisplayMode::SelectedNotes, list);
+    recordDisplay(DisplayMode::SelectedNotes, notes);
     renderer_.drawFretNumbers(board.fretCount);
-    for (const auto& note : notes) {
+    for (const Note& n : notes) {
+        const std::string_view note = n.name();
         drawPickedPositions(note);
         if (display.autoFillNotes)
             for (int octave = 1; octave <= 5; ++octave)
@@ -173,10 +162,9 @@ void FretboardController::drawPickedPositions(std::string_view note)
                 renderer_.putMarker(slot, fret);
 }
 
-void FretboardController::drawNotes(std::string_view noteList)
+void FretboardController::drawNotes(const NoteList& notes)
 {
     const DisplayState& display = state_.display;
-    const std::string list(noteList);
     const bool overlay = display.overlayPass;
 
     KeyboardFreeze freeze(*this);
@@ -184,13 +172,14 @@ void FretboardController::drawNotes(std::string_view noteList)
     renderer_.clearKeyLabels();
     if (!overlay) {
         if (state_.page == Page::Arpeggios)
-            recordDisplay(DisplayMode::Arpeggios, list);
+            recordDisplay(DisplayMode::Arpeggios, notes);
         else if (isScalePage(state_.page))
-            recordDisplay(DisplayMode::Scales, list);
+            recordDisplay(DisplayMode::Scales, notes);
         renderer_.drawBoard();
     }
     renderer_.drawFretNumbers(state_.fretboard.fretCount);
-    for (const auto& note : splitAt(list, ",")) {
+    for (const Note& n : notes) {
+        const std::string_view note = n.name();
         dotsOfNote(note);
         for (int octave = 1; octave <= 5; ++octave)
             renderer_.pressKey(note, octave);
@@ -225,15 +214,20 @@ void FretboardController::dotsOfNote(std::string_view note)
     }
 }
 
-void FretboardController::drawNotesOverlay(std::string_view noteList)
+void FretboardController::drawNotesOverlay(const NoteList& notes)
 {
     ValueScope<bool> overlay(state_.display.overlayPass, true);
-    drawNotes(noteList);
+    drawNotes(notes);
 }
 
-void FretboardController::labelDrawnNotes(std::string_view noteList)
+void FretboardController::labelDrawnNotes(const NoteList& notes)
 {
-    state_.display.degreeLabels = fretlore::labelDrawnNotes(noteList, state_.currentRoot);
+    state_.display.degreeLabels = fretlore::labelDrawnNotes(noteListText(notes), state_.currentRoot);
+}
+
+void FretboardController::labelDrawnNotes(const Voicing& voicing)
+{
+    state_.display.degreeLabels = fretlore::labelDrawnNotes(join(state_.model.voicingNotes(voicing)), state_.currentRoot);
 }
 
 void FretboardController::setFretRange(int a, int b) { fretlore::setFretRange(state_.display, a, b); }
@@ -249,9 +243,9 @@ void FretboardController::setFretboardType(int type)
     display.finderFrets.fill(-1);
     clearPicks(display);
     if (display.mode == DisplayMode::FinderChord)
-        display.item = "x,x,x,x,x,x,x";
+        display.item = kEmptyDisplayItem;
     else if (display.mode == DisplayMode::SelectedNotes)
-        display.item.clear(); // nothing is picked any more, also for the auto-filled notes
+        display.item = NoteList{}; // nothing is picked any more, also for the auto-filled notes
     emit rootListsCleared();
 
     // The keys of what was shown go with it; the redraw that follows presses those of what stays.
@@ -288,14 +282,14 @@ void FretboardController::selectTuning(int row)
     if (!info.tuningRun().contains(row))
         throw std::out_of_range("tuning row " + std::to_string(row) + " is not listed for \"" +
                                 std::string(info.caption) + "\"");
-    state_.model.setTuning(tuningStringOfRow(row));
+    state_.model.setTuning(Tuning::parse(tuningStringOfRow(row)));
     state_.fretboard.tuningRow = row;
     DisplayState& display = state_.display;
     followTuning(display, state_.model, state_.currentRoot);
     // A voicing is drawn in full so that the keys of the new notes are pressed; the other displays
     // press the same keys under any tuning.
     if (showsVoicing(display.mode))
-        showVoicing(display.item);
+        showVoicing(shownVoicing(display));
     else
         redraw();
     emit tuningChanged(row);
@@ -329,12 +323,12 @@ void FretboardController::clearFretboard()
     DisplayState& display = state_.display;
     if (display.findScaleShown) {
         clearPicks(display);
-        labelDrawnNotes("");
-        showSelectedNotes("");
+        labelDrawnNotes(NoteList{});
+        showSelectedNotes(NoteList{});
         emit scaleFinderChanged();
     } else {
         display.finderFrets.fill(-1);
-        showVoicing(finderFretList(display));
+        showVoicing(finderVoicing(display));
         emit chordFinderChanged();
     }
 }

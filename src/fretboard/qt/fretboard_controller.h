@@ -33,20 +33,22 @@ public:
     KeyboardStrip* keyboardStrip() const { return keys_.data(); }
 
     // --- display modes ---
-    void recordDisplay(DisplayMode mode, std::string_view item);
+    void recordDisplay(DisplayMode mode, DisplayItem item);
     // Repeats the recorded drawing; called after every option, tuning, mask or range change.
     void redraw();
-    // A voicing line (lowest string first) or a finder fret list.
-    void showVoicing(std::string_view voicing);
-    void showSelectedNotes(std::string_view noteList);
+    // A chord page's voicing, or Find Chord's frets on the finder page.
+    void showVoicing(const Voicing& voicing);
+    void showSelectedNotes(const NoteList& notes);
     void drawPickedPositions(std::string_view note);
     // The scale and arpeggio drawing: every position of every listed note; the overlay variant
     // while the overlay pass is on.
-    void drawNotes(std::string_view noteList);
+    void drawNotes(const NoteList& notes);
     // The overlay variant for one call: translucent red discs over what is shown, nothing recorded.
-    void drawNotesOverlay(std::string_view noteList);
-    // Makes the degree-label set from notes drawn on the fretboard, measured from the current root.
-    void labelDrawnNotes(std::string_view noteList);
+    void drawNotesOverlay(const NoteList& notes);
+    // Makes the degree-label set from notes drawn on the fretboard (or sounded by a voicing),
+    // measured from the current root.
+    void labelDrawnNotes(const NoteList& notes);
+    void labelDrawnNotes(const Voicing& voicing);
     void setFretRange(int a, int b);
 
     // --- fretboard type ---
@@ -96,8 +98,9 @@ signals:
     void chordFinderChanged();
     // Find Scale's picks changed (or a click missed): its results are computed again.
     void scaleFinderChanged();
-    // A voicing was drawn on the Chords or Chords + page: the missing-tones caption follows it.
-    void voicingShown(const QString& item);
+    // A voicing was drawn (chosen, or drawn again after an option or a tuning changed): what
+    // describes the shown voicing follows it.
+    void voicingDrawn();
     void saveImageRequested();
 
 private:

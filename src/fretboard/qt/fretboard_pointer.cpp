@@ -29,9 +29,9 @@ void FretboardPointer::press(int x, int y)
         if (hit) {
             int& fret = display.finderFrets.at(static_cast<std::size_t>(hit->slot - 1));
             fret = fret == hit->fret ? -1 : hit->fret;
-            const std::string list = finderFretList(display);
-            controller_.labelDrawnNotes(join(state().model.voicingNotes(list)));
-            controller_.showVoicing(list);
+            const Voicing frets = finderVoicing(display);
+            controller_.labelDrawnNotes(frets);
+            controller_.showVoicing(frets);
         }
         emit controller_.chordFinderChanged();
     } else {
@@ -40,9 +40,9 @@ void FretboardPointer::press(int x, int y)
                 display.pickFlags.at(static_cast<std::size_t>(hit->slot - 1)).at(static_cast<std::size_t>(hit->fret));
             flag = !flag;
             rebuildPickedNotes(display, state().model);
-            const std::string list = join(display.pickedNotes);
-            controller_.labelDrawnNotes(list);
-            controller_.showSelectedNotes(list);
+            const NoteList picked = parseNoteList(join(display.pickedNotes));
+            controller_.labelDrawnNotes(picked);
+            controller_.showSelectedNotes(picked);
         }
         emit controller_.scaleFinderChanged();
     }
