@@ -50,11 +50,10 @@ std::string readVoicingArgument(const QString& text, int lastFret, const QString
         });
     };
     if (!valid())
-        throw UsageError(QStringLiteral("bad voicing %1 (up to seven entries, lowest string first, each x or a fret 0 "
-                                        "to %2%3, e.g. \"x 3 2 0 1 0\")")
-                             .arg(quoted(text))
-                             .arg(lastFret)
-                             .arg(board));
+        throw UsageError(
+            formatMessage(QStringLiteral("bad voicing %1 (up to seven entries, lowest string first, each x "
+                                         "or a fret 0 to %2%3, e.g. \"x 3 2 0 1 0\")"),
+                          quoted(text), lastFret, board));
     return line;
 }
 
@@ -76,9 +75,9 @@ std::string readTuningArgument(const QString& text)
         try {
             return tuningStringOfRow(static_cast<int>(readNumber(row, 0, kTuningCount - 1, "--tuning row:N")));
         } catch (const UsageError&) {
-            throw UsageError(QStringLiteral("bad tuning row %1 (row:N takes a row 0 to %2 of `fretlore tunings`)")
-                                 .arg(quoted(row))
-                                 .arg(kTuningCount - 1));
+            throw UsageError(
+                formatMessage(QStringLiteral("bad tuning row %1 (row:N takes a row 0 to %2 of `fretlore tunings`)"),
+                              quoted(row), kTuningCount - 1));
         }
     }
     const auto tuning = readTuningString(text.toStdString());
