@@ -50,7 +50,7 @@ Parts assemble(MainWindow& window)
                      &FretboardController::resetMaskAndRange);
     QObject::connect(&window, &MainWindow::clearFretboardRequested, fretboard, &FretboardController::clearFretboard);
     QObject::connect(fretboard, &FretboardController::saveImageRequested, &window,
-                     [&window, fretboard] { saveFretboardImage(&window, *fretboard, window.keyboardStripShown()); });
+                     [&window, fretboard] { saveFretboardImage(&window, *fretboard); });
     QObject::connect(&fretboard->options(), &FretboardOptions::keyboardShownChanged, &window, [&window](bool shown) {
         if (shown != window.keyboardStripShown())
             window.showKeyboardStrip(shown);
@@ -144,8 +144,9 @@ Parts assemble(MainWindow& window)
     QString settingsFile;
     try {
         settingsFile = settingsPath();
-    } catch (const SettingsError&) {
-        // No configuration directory: the defaults stay, and closing says why nothing was saved.
+    } catch (const SettingsError& e) {
+        // No configuration folder: the window runs with the defaults and saves nothing.
+        qWarning("fretlore: %s; the settings will not be saved", e.what());
     }
     parts.settings = new SettingsKeeper(window, *options, *fretboard, settingsFile,
                                         [] { return sound::systemMidiService()->outputNames(); });

@@ -1,4 +1,5 @@
 #include "app/help.h"
+#include "app/settings.h"
 #include "support/atomic_file.h"
 
 #include "art/title_art.h"
@@ -7,12 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
-#include <QStandardPaths>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace fretlore {
@@ -48,22 +51,17 @@ int helpContext(Page page)
     throw std::out_of_range("no help section for this page");
 }
 
-QString helpFilePath()
-{
-    QString folder = qEnvironmentVariable("FRETLORE_CONFIG_DIR");
-    if (folder.isEmpty()) {
-        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-        if (config.isEmpty())
-            throw std::runtime_error("there is no configuration folder for the help file");
-        folder = QDir(config).filePath(QStringLiteral("fretlore"));
-    }
-    return QDir(folder).filePath(QStringLiteral("Fretlore.html"));
-}
+QString helpFilePath() { return QDir(settingsDirectory()).filePath(QStringLiteral("Fretlore.html")); }
 
 void ensureHelpFile(const QString& path)
 {
-    if (QFileInfo::exists(path))
+    const QFileInfo existing(path);
+    if (existing.exists()) {
+        // A FIFO would hold the help window's read for ever.
+        if (!existing.isFile())
+            throw std::runtime_error("cannot read " + path.toStdString() + ": it is not a regular file");
         return;
+    }
     QFile source(QString::fromLatin1(kHelpResource));
     if (!source.open(QIODevice::ReadOnly))
         throw std::runtime_error("the help pages are missing from the program");
@@ -88,14 +86,58 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
     resize(640, 720);
 }
 
+void HelpWindow::keyPressEvent(QKeyEvent* event)
+{
+    // The browser passes on the keys it does not use, these two among them.
+    const QKeyCombination keys = event->keyCombination();
+    if (keys == QKeyCombination(Qt::Key_Escape) || keys == QKeyCombination(Qt::ControlModifier, Qt::Key_W)) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QRect besideWindow(const QRect& main, const QSize& size, const QRect& available)
+{
+    constexpr int kGap = 8;
+    const int width = std::min(size.width(), available.width());
+    const int height = std::min(size.height(), available.height());
+    const int right = main.right() + 1 + kGap;
+    const int left = main.left() - kGap - width;
+    int x = 0;
+    if (right + width <= available.right() + 1)
+        x = right;
+    else if (left >= available.left())
+        x = left;
+    else if (available.right() - main.right() >= main.left() - available.left())
+        x = available.right() + 1 - width;
+    else
+        x = available.left();
+    const int y = std::clamp(main.top(), available.top(), available.bottom() + 1 - height);
+    return QRect(x, y, width, height);
+}
+
 void HelpWindow::showContext(int context)
 {
-    const QString path = helpFilePath();
-    ensureHelpFile(path);
-    QUrl url = QUrl::fromLocalFile(path);
+    QUrl url;
+    try {
+        const QString path = helpFilePath();
+        ensureHelpFile(path);
+        url = QUrl::fromLocalFile(path);
+    } catch (const SettingsError&) {
+        // No configuration folder to write the pages into: they are read where the program keeps them.
+        url = QUrl(QStringLiteral("qrc") + QString::fromLatin1(kHelpResource));
+    }
     url.setFragment(QStringLiteral("context-%1").arg(context));
     browser_->setSource(url);
     context_ = context;
+    if (!isVisible() && parentWidget()) {
+        const QWidget* main = parentWidget()->window();
+        const QScreen* screen = main->screen();
+        if (screen)
+            setGeometry(besideWindow(main->frameGeometry(), size(), screen->availableGeometry()));
+    }
     show();
     raise();
     activateWindow();

@@ -5,6 +5,7 @@
 
 #include "fretboard/page.h"
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -23,6 +24,12 @@ QString helpFilePath();
 // as it is. Throws std::runtime_error when it cannot be written (nothing partial is left behind).
 void ensureHelpFile(const QString& path);
 
+// Where a window of the given size goes beside main inside the screen's available area: right of it
+// when it fits, else left of it, else on the side with more room, kept inside the area so that it
+// covers as little of main as the screen allows.
+QRect besideWindow(const QRect& main, const QSize& size, const QRect& available);
+
+// Escape and Ctrl+W close it.
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +39,9 @@ public:
     void showContext(int context);
     int currentContext() const { return context_; }
     QTextBrowser* browser() const { return browser_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QTextBrowser* browser_;

@@ -10,8 +10,14 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // Past a file size limit a write should fail with EFBIG and take the error path that keeps the
+    // old file, rather than the signal ending the program with a temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     if (fretlore::cli::wanted(argc, argv))
         return fretlore::cli::run(argc, argv);
 

@@ -50,12 +50,12 @@ bool savePicture(QWidget* parent, const QImage& picture, const QString& path, co
     return false;
 }
 
-void saveFretboardImage(QWidget* parent, FretboardController& fretboard, bool withKeyboard)
+void saveFretboardImage(QWidget* parent, FretboardController& fretboard, const std::function<QString()>& chooseFile)
 {
     // Taken before the dialog opens: the picture as the user asked for it.
-    const QImage picture = fretboardPicture(fretboard.renderer(), withKeyboard);
+    const QImage picture = fretboardPicture(fretboard.renderer(), false);
     const QString title = QStringLiteral("Save fretboard image");
-    const QString path = askPictureFileName(parent, title, QStringLiteral("fretboard.jpg"));
+    const QString path = chooseFile ? chooseFile() : askPictureFileName(parent, title, QStringLiteral("fretboard.jpg"));
     if (!path.isEmpty())
         savePicture(parent, picture, path, title);
 }

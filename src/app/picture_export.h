@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace fretlore {
@@ -20,8 +22,9 @@ QString askPictureFileName(QWidget* parent, const QString& title, const QString&
 // not block the window, and leaves nothing on disk. Returns whether the file was written.
 bool savePicture(QWidget* parent, const QImage& picture, const QString& path, const QString& title);
 
-// "Save fretboard image": asks for a file and saves the live picture (the keyboard strip above the
-// fretboard when it is shown).
-void saveFretboardImage(QWidget* parent, FretboardController& fretboard, bool withKeyboard);
+// "Save fretboard image": asks for a file (chooseFile stands in for the dialog when given) and saves
+// the live fretboard picture, 790 x 160: the keyboard strip is no part of it.
+void saveFretboardImage(QWidget* parent, FretboardController& fretboard,
+                        const std::function<QString()>& chooseFile = {});
 
 } // namespace fretlore

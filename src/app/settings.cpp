@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fretlore {
 
 namespace {
@@ -72,8 +76,13 @@ QString settingsDirectory()
     const QString overridden = qEnvironmentVariable("FRETLORE_CONFIG_DIR");
     if (!overridden.isEmpty())
         return overridden;
+    // Without HOME, Qt falls back to "/.config": a folder that is no user's, so there is none.
+    const auto absolute = [](const char* variable) {
+        const QString value = qEnvironmentVariable(variable);
+        return !value.isEmpty() && QDir::isAbsolutePath(value);
+    };
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (base.isEmpty())
+    if (base.isEmpty() || (!absolute("XDG_CONFIG_HOME") && !absolute("HOME")))
         throw SettingsError("no configuration directory: set HOME, XDG_CONFIG_HOME or FRETLORE_CONFIG_DIR");
     return QDir(base).filePath(QStringLiteral("fretlore"));
 }
@@ -82,9 +91,21 @@ QString settingsPath() { return QDir(settingsDirectory()).filePath(QLatin1String
 
 QStringList readSettingsLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or a device would block the start in open() or read() and holds no settings: only a
+    // regular file is read, and the open itself does not wait.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return {};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return {};
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
     const QByteArray bytes = file.read(kReadLimit);
     QStringList lines;
     qsizetype start = 0;

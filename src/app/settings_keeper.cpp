@@ -67,6 +67,9 @@ Settings SettingsKeeper::current() const
 
 void SettingsKeeper::save()
 {
+    // Without a configuration folder nothing is saved; the start said so once.
+    if (path_.isEmpty())
+        return;
     try {
         writeSettings(path_, current());
     } catch (const std::exception& e) {

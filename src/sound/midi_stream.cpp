@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace fretlore::sound {
 
@@ -194,6 +198,73 @@ std::uint64_t streamLength(const StreamBuffer& buffer)
     for (const StreamEvent& e : buffer)
         total += e.delta;
     return total;
+}
+
+SoundingLoad soundingLoad(const StreamBuffer& buffer, double tailSeconds, int maxVoices)
+{
+    SoundingLoad load;
+    constexpr int kChannels = 16;
+    constexpr int kKeys = 128;
+    constexpr std::int64_t kNone = -1;
+    const auto tail = static_cast<std::int64_t>(std::llround(tailSeconds * kTicksPerSecond));
+    // Per channel and key: when the sounding note began, and whether the pedal holds it.
+    std::vector<std::int64_t> started(kChannels * kKeys, kNone);
+    std::vector<bool> held(kChannels * kKeys, false);
+    std::array<bool, kChannels> pedal{};
+    // +1 where a voice starts, -1 where it has faded.
+    std::vector<std::pair<std::int64_t, int>> edges;
+    const auto end = [&](int index, std::int64_t at) {
+        if (started[index] == kNone)
+            return;
+        edges.emplace_back(started[index], 1);
+        edges.emplace_back(at + tail, -1);
+        started[index] = kNone;
+        held[index] = false;
+    };
+
+    std::int64_t now = 0;
+    for (const StreamEvent& e : buffer) {
+        now += e.delta;
+        const int status = statusOf(e.word);
+        const int kind = status & 0xF0;
+        const int channel = status & 0x0F;
+        const int data1 = data1Of(e.word) & 0x7F;
+        const int data2 = data2Of(e.word);
+        const int index = channel * kKeys + data1;
+        if (kind == 0x90 && data2 > 0) {
+            end(index, now); // a struck key stops its previous voice
+            started[index] = now;
+            ++load.notes;
+        } else if (kind == 0x80 || kind == 0x90) {
+            if (pedal[channel])
+                held[index] = started[index] != kNone;
+            else
+                end(index, now);
+        } else if (kind == 0xB0 && data1 == 64) {
+            pedal[channel] = data2 >= 64;
+            if (!pedal[channel])
+                for (int key = 0; key < kKeys; ++key)
+                    if (held[channel * kKeys + key])
+                        end(channel * kKeys + key, now);
+        } else if (kind == 0xB0 && (data1 == 120 || data1 == 123)) {
+            for (int key = 0; key < kKeys; ++key)
+                end(channel * kKeys + key, now);
+        }
+    }
+    for (int index = 0; index < kChannels * kKeys; ++index)
+        end(index, now);
+
+    std::sort(edges.begin(), edges.end());
+    double ticks = 0;
+    int sounding = 0;
+    std::int64_t previous = 0;
+    for (const auto& [at, step] : edges) {
+        ticks += static_cast<double>(at - previous) * std::min(sounding, maxVoices);
+        sounding += step;
+        previous = at;
+    }
+    load.voiceSeconds = ticks / kTicksPerSecond;
+    return load;
 }
 
 } // namespace fretlore::sound

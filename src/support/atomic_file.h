@@ -4,11 +4,14 @@
 // writer of the program goes through here, and says in its error what the system refused.
 
 #include <QByteArray>
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
 #include <cerrno>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace fretlore {
 
@@ -22,6 +25,21 @@ inline QString fileErrorReason(int errnoValue, const QFileDevice& file)
     return qt.isEmpty() ? QStringLiteral("the file could not be written") : qt;
 }
 
+// Why path cannot be replaced by a new file, or empty when it can: a device, a FIFO or a socket would
+// be renamed over and turned into a regular file, so only a regular file (or a symlink to one, which
+// is written through to its target) or nothing at all is a target.
+inline QString unsuitableTargetReason(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("it is a folder");
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("it is not a regular file");
+    return {};
+}
+
 // A QSaveFile that keeps the errno of its first failure.
 class AtomicFile {
 public:
@@ -30,6 +48,11 @@ public:
     // Creates the temporary file beside the target: this is where an unwritable path shows.
     bool open()
     {
+        reason_ = unsuitableTargetReason(file_.fileName());
+        if (!reason_.isEmpty()) {
+            failed_ = true;
+            return false;
+        }
         errno = 0;
         if (file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return true;

@@ -3,7 +3,10 @@
 #include "art/frame_art.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace fretlore::style {
@@ -35,6 +38,41 @@ void makeHeading(QLabel* label)
     label->setFont(uiFont(11, QFont::DemiBold));
     setTextColour(label, QColor(0xe2, 0xe2, 0xe2));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void paintSectionHeading(QPainter& p, const QRectF& box, const QString& text)
+{
+    const QColor amber(0xe3, 0xa9, 0x52);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont font = uiFont(10, QFont::Bold);
+    font.setCapitalization(QFont::AllUppercase);
+    // A long heading closes up its letters before it would be cut at the column's edge.
+    for (const qreal spacing : {1.6, 0.8, 0.0}) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= box.width())
+            break;
+    }
+    p.setFont(font);
+    p.setPen(amber);
+    p.drawText(QRectF(box.left(), box.top(), box.width(), box.height() - 5), Qt::AlignLeft | Qt::AlignBottom, text);
+    QLinearGradient rule(box.left(), 0, box.right(), 0);
+    rule.setColorAt(0.0, QColor(amber.red(), amber.green(), amber.blue(), 220));
+    rule.setColorAt(1.0, QColor(amber.red(), amber.green(), amber.blue(), 0));
+    p.fillRect(QRectF(box.left(), box.bottom() - 3, box.width(), 1.2), rule);
+    p.restore();
+}
+
+SectionHeading::SectionHeading(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setMinimumHeight(kSectionHeadingHeight);
+}
+
+void SectionHeading::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paintSectionHeading(p, QRectF(rect()), text());
 }
 
 void makeHint(QLabel* label)

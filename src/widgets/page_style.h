@@ -3,10 +3,13 @@
 // and controls dressed to match the frame.
 
 #include <QFont>
+#include <QLabel>
 #include <QPalette>
 
+class QPainter;
+class QRectF;
+
 class QCheckBox;
-class QLabel;
 class QScrollBar;
 
 namespace fretlore::style {
@@ -19,6 +22,20 @@ void setTextColour(QLabel* label, const QColor& colour);
 void makeCaption(QLabel* label);
 // A small light grey heading over a table.
 void makeHeading(QLabel* label);
+
+// The heading over a column of a page, the same on every page: amber small capitals on the box's
+// bottom edge, underlined by an amber rule that fades out to the right.
+inline constexpr int kSectionHeadingHeight = 20;
+inline constexpr int kPageMargin = 8;
+void paintSectionHeading(QPainter& painter, const QRectF& box, const QString& text);
+
+class SectionHeading : public QLabel {
+public:
+    explicit SectionHeading(const QString& text, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 // A muted line of help.
 void makeHint(QLabel* label);
 void makeCheckBox(QCheckBox* box);

@@ -5,12 +5,18 @@
 #include "app/help.h"
 #include "app/larger_view.h"
 #include "app/main_window.h"
+#include "app/pages/options_page.h"
+#include "app/pages/sound_settings_group.h"
 #include "app/picture_button.h"
+#include "chords/playback.h"
 #include "fretboard/qt/fretboard_controller.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,6 +172,86 @@ TEST_F(HelpTest, EveryPageHasASectionAndAFileAlreadyThereIsKept)
     ensureHelpFile(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("<a name=\"context-701\"></a>mine"));
+}
+
+// The sentences of the help that name a control, a direction or what a view covers agree with the
+// program as it runs.
+TEST_F(HelpTest, TheHelpSaysWhatTheProgramDoes)
+{
+    QFile resource(QStringLiteral(":/help/fretlore.html"));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(resource.readAll());
+
+    MainWindow window;
+    const Parts parts = assemble(window);
+    const std::unique_ptr<FretboardController> fretboard(parts.fretboard);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // The Options page's check boxes by the captions they show.
+    auto* options = window.findChild<OptionsPage*>(QStringLiteral("OptionsPage"));
+    ASSERT_NE(options, nullptr);
+    for (const QCheckBox* box :
+         {options->keyNamesBox(), options->fretNumbersBox(), options->leftHandedBox(), options->splashBox()})
+        EXPECT_TRUE(html.contains(box->text())) << box->text().toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("key names")));
+
+    // Slower scales: the slider named by its caption, moved the way that lengthens the interval.
+    const QString caption = SoundSettingsGroup::noteIntervalText(10).section(QStringLiteral("  "), 0, 0);
+    QString escaped = caption;
+    escaped.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    EXPECT_TRUE(html.contains(QStringLiteral("<b>%1</b> slider to the left").arg(escaped)));
+    EXPECT_GT(noteIntervalTicks(10), noteIntervalTicks(150)) << "left is the lower end";
+
+    // The larger view of 3 In a Row covers the page bar, and the help says so.
+    QTest::mouseClick(window.pageButton(Page::ThreeInARow), Qt::LeftButton);
+    auto* larger = window.findChild<QAbstractButton*>(QStringLiteral("largerViewButton"));
+    ASSERT_NE(larger, nullptr);
+    larger->click();
+    const QWidget* pageBar = window.findChild<QWidget*>(QStringLiteral("pageBar"));
+    const QPoint onPageBar = pageBar->mapTo(&window, pageBar->rect().center());
+    const QWidget* hit = window.childAt(onPageBar);
+    EXPECT_FALSE(hit == pageBar || pageBar->isAncestorOf(hit)) << "the page bar is under the larger view";
+    EXPECT_TRUE(html.contains(QStringLiteral("The larger view covers the page bar")));
+    EXPECT_FALSE(html.contains(QStringLiteral("stays while you visit other pages")));
+    larger->click();
+}
+
+// The help opens beside the main window where the screen has room, and the keyboard closes it.
+TEST(HelpPlacement, BesideTheMainWindowWhereTheScreenHasRoom)
+{
+    const QSize help(640, 720);
+    const struct {
+        const char* what;
+        QRect main;
+        QRect available;
+        QRect expected;
+    } cases[] = {
+        {"room on the right", {100, 50, 790, 717}, {0, 0, 1920, 1080}, {898, 50, 640, 720}},
+        {"room on the left only", {1100, 50, 790, 717}, {0, 0, 1920, 1080}, {452, 50, 640, 720}},
+        {"no room: the wider side, inside the screen", {300, 0, 790, 717}, {0, 0, 1280, 800}, {0, 0, 640, 720}},
+        {"a short screen keeps it inside", {0, 400, 790, 717}, {0, 0, 1920, 900}, {798, 180, 640, 720}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(besideWindow(c.main, help, c.available), c.expected) << c.what;
+}
+
+TEST_F(HelpTest, TheHelpOpensBesideTheWindowAndEscapeOrCtrlWClosesIt)
+{
+    MainWindow window;
+    const Parts parts = assemble(window);
+    const std::unique_ptr<FretboardController> fretboard(parts.fretboard);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    HelpWindow* help = parts.help;
+    for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::CTRL, Qt::Key_W)}) {
+        QTest::mouseClick(window.helpButton(), Qt::LeftButton);
+        ASSERT_TRUE(help->isVisible());
+        EXPECT_EQ(help->geometry(),
+                  besideWindow(window.frameGeometry(), help->size(), window.screen()->availableGeometry()));
+        QTest::keyClick(help->browser(), keys.key(), keys.keyboardModifiers());
+        EXPECT_FALSE(help->isVisible()) << QKeySequence(keys).toString().toStdString();
+    }
 }
 
 TEST_F(HelpTest, TheSplashFollowsTheSettingsFilesFirstLine)

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace {
 
 struct ProcessRun {
@@ -82,6 +86,16 @@ TEST(CliProcess, BadCommandLinesAreRefusedWithOneLine)
         {"play", "--events", ""},
         {"play", "--events", "H9"},
         {"play", "--wav", wav, "Bb4"},
+        // An option given twice: which value was meant is unknown.
+        {"voicings", "Tmaj", "C", "--fretboard", "0", "--fretboard", "6"},
+        {"render", "-o", out, "-o", dir.filePath(QStringLiteral("b.png"))},
+        {"chord-name", "C,E,G", "C", "--all", "--all"},
+        {"render", "--style=dots", "--style", "notes", "-o", out},
+        // Fingerings without a fret to name.
+        {"find-chord", ""},
+        {"find-chord", " "},
+        {"find-chord", ",,,"},
+        {"find-chord", "x x x x x x"},
         // Arguments that would break the line: a newline, and 100 KB.
         {"key", "C\nD", "C"},
         {"spell", "1,3,5", huge},
@@ -99,6 +113,30 @@ TEST(CliProcess, BadCommandLinesAreRefusedWithOneLine)
     }
 }
 
+// What the user typed is quoted as typed, "%" and all, and the rest of the message stays whole.
+TEST(CliProcess, MessagesQuoteTheInputAsTyped)
+{
+    const struct {
+        QStringList args;
+        const char* expected;
+    } cases[] = {
+        {{"octaves", "--tuning", "row:%1"}, "bad tuning row \"%1\" (row:N takes a row 0 to "},
+        {{"octaves", "--tuning", "row:%2%1"}, "bad tuning row \"%2%1\" (row:N"},
+        {{"render", "--voicing", "%1 %2", "-o", "x.png"}, "bad voicing \"%1 %2\" (up to seven entries"},
+        {{"find-chord", "%1"}, "bad fingering \"%1\" (tokens \"x\" or a fret 0 to "},
+        {{"voicings", "Tmaj", "C", "--fretboard", "%1"}, "bad fretboard type \"%1\""},
+        {{"find-chord", ",,,"}, "no fret to name in \",,,\""},
+        {{"play", "--wav", "x.wav", "C4;95000"}, "the string played once lasts longer than 900 s"},
+        {{"voicings", "Tmaj", "C", "--fretboard", "0", "--fretboard", "6"}, "voicings: --fretboard given twice"},
+    };
+    for (const auto& c : cases) {
+        const ProcessRun r = runFretlore(c.args);
+        EXPECT_EQ(r.status, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.expected)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("%3")) << r.err.toStdString();
+    }
+}
+
 // An output that cannot be created is refused before any sound is rendered: 18 passes of 50 s
 // would otherwise render for minutes, past the time the runner waits.
 TEST(CliProcess, AnUnwritableWavIsRefusedBeforeRendering)
@@ -109,24 +147,69 @@ TEST(CliProcess, AnUnwritableWavIsRefusedBeforeRendering)
     EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
 }
 
-// A write that fails part-way says what the system refused; nothing is left at the path.
+// A write that fails part-way says what the system refused, and the file that was there stays. The
+// limit's signal is left at its default: the program itself must not die of it.
 TEST(CliProcess, AFailedWriteSaysWhy)
 {
     QTemporaryDir dir;
     const QString wav = dir.filePath(QStringLiteral("long.wav"));
-    // A file size limit of 64 KB; the signal it raises is ignored so that write() reports EFBIG.
+    {
+        QFile old(wav);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the previous file");
+    }
     QProcess process;
-    process.start(QStringLiteral("/bin/sh"),
-                  {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\""),
-                   QStringLiteral(FRETLORE_BINARY_DIR "/fretlore"), QStringLiteral("play"), QStringLiteral("--wav"),
-                   wav, QStringLiteral("C4;300")});
+    process.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(QStringLiteral(FRETLORE_BINARY_DIR "/fretlore"), {"play", "--wav", wav, "C4;300"});
     ASSERT_TRUE(process.waitForFinished(60000));
     const QByteArray err = process.readAllStandardError();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
     EXPECT_TRUE(err.startsWith("fretlore: cannot write ")) << err.toStdString();
     EXPECT_TRUE(err.contains("File too large")) << err.toStdString();
     EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"long.wav"});
+    QFile kept(wav);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the previous file");
+}
+
+// An output that is a FIFO (or a device) is refused, and stays what it was: renaming a new file
+// over it would replace the FIFO with a regular file.
+TEST(CliProcess, OutputsThatAreNotRegularFilesAreRefused)
+{
+    QTemporaryDir dir;
+    const QString fifoWav = dir.filePath(QStringLiteral("f.wav"));
+    const QString fifoPng = dir.filePath(QStringLiteral("f.png"));
+    const QString folderPng = dir.filePath(QStringLiteral("folder.png"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifoWav).constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifoPng).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+    const struct {
+        QStringList args;
+        QString target;
+        const char* reason;
+    } cases[] = {
+        {{"play", "--wav", fifoWav, "C4"}, fifoWav, "it is not a regular file"},
+        {{"render", "-o", fifoPng}, fifoPng, "it is not a regular file"},
+        {{"render", "-o", folderPng}, folderPng, "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        const ProcessRun r = runFretlore(c.args);
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(r.status, 1) << what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith("fretlore: cannot write ")) << what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.reason)) << what << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << what;
+        struct stat status {};
+        ASSERT_EQ(stat(QFile::encodeName(c.target).constData(), &status), 0) << what;
+        EXPECT_FALSE(S_ISREG(status.st_mode)) << what;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 3);
 }
 
 } // namespace

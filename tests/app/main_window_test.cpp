@@ -1,10 +1,12 @@
 #include "app/assemble.h"
 #include "app/error_handling.h"
 #include "app/main_window.h"
+#include "app/pages/snapshot_page.h"
 #include "app/picture_button.h"
 #include "fretboard/qt/fretboard_controller.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -14,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 namespace fretlore {
 namespace {
@@ -277,6 +281,114 @@ TEST_F(MainWindowTest, ErrorsFromHandlersAreShownOnlyWithTheSwitchFile)
     handler.setSwitchFile(oldSwitch);
     handler.setErrorWindow(nullptr);
     delete errorWindow;
+}
+
+// The headings of the pages, as the window shows them.
+class PageHeadings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        parts = assemble(window);
+        fretboard.reset(parts.fretboard);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    static bool amber(QRgb c) { return qRed(c) > 150 && qGreen(c) + 30 < qRed(c) && qBlue(c) + 30 < qGreen(c); }
+    static bool lightGrey(QRgb c)
+    {
+        return qRed(c) > 150 && std::abs(qRed(c) - qGreen(c)) < 12 && std::abs(qGreen(c) - qBlue(c)) < 12;
+    }
+
+    // The window's picture on a page.
+    QImage shot(Page page)
+    {
+        QTest::mouseClick(window.pageButton(page), Qt::LeftButton);
+        return window.grab().toImage();
+    }
+    // The widget's rectangle in the window.
+    QRect inWindow(const QWidget* widget) { return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()); }
+    // Counts the pixels of the area that pass the test; the leftmost such column goes to left.
+    static int count(const QImage& image, const QRect& area, bool (*test)(QRgb), int* left = nullptr)
+    {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (test(image.pixel(x, y))) {
+                    ++n;
+                    if (left && (n == 1 || x < *left))
+                        *left = x;
+                }
+        return n;
+    }
+
+    MainWindow window;
+    Parts parts;
+    std::unique_ptr<FretboardController> fretboard;
+};
+
+// Arpeggios has the note editor where the chord pages have their positions and shape: their
+// headings go with them.
+TEST_F(PageHeadings, ArpeggiosHasNoPositionsOrShapeHeading)
+{
+    const QWidget* header = window.findChild<QWidget*>(QStringLiteral("chordPageHeader"));
+    ASSERT_NE(header, nullptr);
+    const QWidget* grid = window.findChild<QWidget*>(QStringLiteral("positionGrid"));
+    ASSERT_NE(grid, nullptr);
+    const QRect band = inWindow(header);
+    const QRect rightOfChord(inWindow(grid).left() - 8, band.top(), band.right() - inWindow(grid).left() + 8,
+                             band.height());
+    const QRect leftColumns(band.left(), band.top(), rightOfChord.left() - band.left(), band.height());
+    for (const Page page : {Page::Chords, Page::ChordsPlus}) {
+        const QImage image = shot(page);
+        EXPECT_GT(count(image, rightOfChord, amber), 50) << "positions and shape headings";
+    }
+    const QImage arpeggios = shot(Page::Arpeggios);
+    EXPECT_EQ(count(arpeggios, rightOfChord, amber), 0);
+    EXPECT_GT(count(arpeggios, leftColumns, amber), 50) << "chord types and chord headings stay";
+}
+
+// Every page's headings look alike: amber capitals, the first one at the page margin.
+TEST_F(PageHeadings, ScalesHeadingsLookLikeTheChordPages)
+{
+    const QWidget* header = window.findChild<QWidget*>(QStringLiteral("chordPageHeader"));
+    ASSERT_NE(header, nullptr);
+    int chordLeft = -1;
+    const QImage chords = shot(Page::Chords);
+    ASSERT_GT(count(chords, inWindow(header), amber, &chordLeft), 0);
+
+    const QImage scales = shot(Page::Scales);
+    for (const char* name : {"ScaleFamiliesHeading", "ScaleFormulaHeading", "EquivalentScalesHeading"}) {
+        const QWidget* heading = window.findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(heading, nullptr) << name;
+        ASSERT_TRUE(heading->isVisible()) << name;
+        int left = -1;
+        EXPECT_GT(count(scales, inWindow(heading), amber, &left), 50) << name;
+        EXPECT_EQ(count(scales, inWindow(heading), lightGrey), 0) << name;
+        if (std::string_view(name) == "ScaleFamiliesHeading") {
+            EXPECT_EQ(left, chordLeft) << "the same left margin";
+        }
+    }
+}
+
+// "Larger view" and "Save image" work from the start and look it: their captions are as light as
+// the page's other live text, not grey on black.
+TEST_F(PageHeadings, TheSnapshotButtonsDoNotLookSwitchedOff)
+{
+    QTest::mouseClick(window.pageButton(Page::ThreeInARow), Qt::LeftButton);
+    QTest::mouseClick(parts.snapshots->slot(0), Qt::LeftButton, {}, QPoint(30, 30));
+    const QImage image = shot(Page::ThreeInARow);
+    for (const char* name : {"largerViewButton", "saveSnapshotsButton"}) {
+        const QWidget* button = window.findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isEnabled()) << name;
+        int brightest = 0;
+        const QRect area = inWindow(button);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                brightest = std::max(brightest, qGray(image.pixel(x, y)));
+        EXPECT_GE(brightest, 200) << name;
+    }
 }
 
 } // namespace

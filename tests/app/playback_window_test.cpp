@@ -14,6 +14,7 @@
 #include "sound/note_string.h"
 #include "sound/qt/note_player.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QSlider>
@@ -176,6 +177,22 @@ TEST_F(PlaybackWindow, PicksPlayLowerStringFirstAndSetTheItem)
     group().patternList()->setCurrentIndex(0);
     QTest::mouseClick(window->playButton(), Qt::LeftButton);
     EXPECT_EQ(parts.playback->lastString(), QStringLiteral("E3,20,C4;150"));
+}
+
+// The 112 instruments open as a list of at most 20 rows that scrolls, not as tall as the screen.
+TEST_F(PlaybackWindow, TheInstrumentListOpensAtMostTwentyRowsHigh)
+{
+    QTest::mouseClick(window->pageButton(Page::Options), Qt::LeftButton);
+    QComboBox* list = group().instrumentList();
+    ASSERT_EQ(list->count(), 112);
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(view->isVisible());
+    const int row = view->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    EXPECT_LE(view->viewport()->height(), SoundSettingsGroup::kMaxVisibleRows * row);
+    EXPECT_GE(view->viewport()->height(), (SoundSettingsGroup::kMaxVisibleRows - 1) * row);
+    list->hidePopup();
 }
 
 TEST_F(PlaybackWindow, SliderCaptionsFollowTheSliders)

@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +21,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fretlore {
@@ -300,7 +302,8 @@ public:
 private:
     static void record(QtMsgType, const QMessageLogContext&, const QString& message)
     {
-        if (message.contains(QLatin1String("settings could not be saved")))
+        if (message.contains(QLatin1String("settings could not be saved")) ||
+            message.contains(QLatin1String("settings will not be saved")))
             ++count_;
     }
     static inline int count_ = 0;
@@ -344,12 +347,80 @@ TEST_F(SettingsWindow, AFailedSaveSaysSoOnceAndTheWindowStillCloses)
     EXPECT_EQ(readFile(path), kFreshFile);
     EXPECT_EQ(QDir(dir.filePath("config")).entryList(QDir::Files), QStringList{"fretlore.ini"}) << "no leftovers";
 
+    // A FIFO in the file's place is refused, not renamed over.
+    QFile::remove(path);
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    closeOnce("a FIFO");
+    struct stat status {};
+    EXPECT_TRUE(stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode));
+    QFile::remove(path);
+    writeFile(path, kFreshFile);
+
     // A directory without write permission (root writes anywhere, so only for other users).
     if (geteuid() != 0) {
         QFile::setPermissions(dir.filePath("config"), QFile::ReadOwner | QFile::ExeOwner);
         closeOnce("read-only directory");
         QFile::setPermissions(dir.filePath("config"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EXPECT_EQ(readFile(path), kFreshFile);
+    }
+}
+
+// A FIFO holds no settings: the start neither waits for a writer nor stops.
+TEST_F(SettingsWindow, AFifoSettingsFileGivesTheDefaults)
+{
+    QDir().mkpath(dir.filePath("config"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_TRUE(readSettingsLines(path).isEmpty());
+    EXPECT_FALSE(splashWanted(path));
+    Window w;
+    EXPECT_EQ(w.state().fretboard.type, 0);
+    EXPECT_TRUE(w.window.keyboardStripShown());
+}
+
+// A settings file that is a link to one elsewhere stays a link, and its target gets the settings.
+TEST_F(SettingsWindow, ALinkedSettingsFileIsWrittenThroughToItsTarget)
+{
+    QDir().mkpath(dir.filePath("config"));
+    const QString target = dir.filePath("elsewhere.ini");
+    writeFile(target, kFreshFile);
+    ASSERT_TRUE(QFile::link(target, path));
+    {
+        Window w;
+        w.window.show();
+        w.options->dotButtons()->button(2)->click();
+        w.window.close();
+    }
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(fromFile(target).dotStyle, 2);
+}
+
+// Without HOME, XDG_CONFIG_HOME and FRETLORE_CONFIG_DIR there is no folder of the user's: the window
+// runs on the defaults, says once that nothing will be saved, and writes nothing anywhere.
+TEST_F(SettingsWindow, WithoutAConfigurationFolderNothingIsSaved)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    const bool rootConfigExisted = QFileInfo::exists(QStringLiteral("/.config/fretlore"));
+    qunsetenv("FRETLORE_CONFIG_DIR");
+    qunsetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_THROW(settingsDirectory(), SettingsError);
+    {
+        SaveWarnings warnings;
+        SaveWarnings::reset();
+        const int errors = FretloreApplication::errorHandler().handledCount();
+        Window w;
+        w.window.show();
+        w.options->dotButtons()->button(1)->click();
+        EXPECT_TRUE(w.window.close());
+        EXPECT_EQ(SaveWarnings::count(), 1);
+        EXPECT_EQ(FretloreApplication::errorHandler().handledCount(), errors);
+    }
+    qputenv("HOME", home);
+    if (!xdg.isNull())
+        qputenv("XDG_CONFIG_HOME", xdg);
+    if (!rootConfigExisted) {
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/.config/fretlore")));
     }
 }
 

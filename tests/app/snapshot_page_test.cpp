@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/pages/snapshot_page.h"
 #include "app/picture_button.h"
+#include "app/picture_export.h"
 #include "chords/qt/chord_page.h"
 #include "fretboard/qt/fretboard_controller.h"
 
@@ -22,6 +23,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace fretlore {
 namespace {
@@ -234,6 +237,32 @@ TEST_F(SnapshotPageTest, AnUnwritablePathGivesAMessageAndNoFile)
     // The window goes on.
     clickSlot(1);
     EXPECT_TRUE(page->slot(1)->filled());
+}
+
+// "Save fretboard image" saves the fretboard picture alone, also while the keyboard strip is shown; a
+// target that is not a regular file is refused with a message and stays what it was.
+TEST_F(SnapshotPageTest, SaveFretboardImageWritesTheFretboardAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(window.keyboardStripShown());
+    const QString path = dir.filePath(QStringLiteral("board.png"));
+    saveFretboardImage(&window, *fretboard, [&] { return path; });
+    const QImage saved(path);
+    EXPECT_EQ(saved.size(), QSize(790, 160));
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+              fretboard->renderer().view().convertToFormat(QImage::Format_RGB32));
+
+    const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    saveFretboardImage(&window, *fretboard, [&] { return fifo; });
+    auto* message = window.findChild<QMessageBox*>(QStringLiteral("pictureSaveFailure"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains(QStringLiteral("not a regular file"))) << message->text().toStdString();
+    message->accept();
+    struct stat status {};
+    ASSERT_EQ(stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 } // namespace

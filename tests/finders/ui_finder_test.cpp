@@ -11,6 +11,7 @@
 #include "fretboard/qt/fretboard_controller.h"
 #include "widgets/string_grid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -215,6 +216,52 @@ TEST_F(FinderPageTest, FindScaleNamesThePicksUnderTheirRoots)
     EXPECT_TRUE(state().display.pickedNotes.empty());
     EXPECT_EQ(column(0), QStringList{});
     EXPECT_EQ(page->upperGrid()->cell(0, 0), "C");
+}
+
+// Whether any pixel of the widget's picture is pure enough red to be the hovered text.
+bool showsRed(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                return true;
+        }
+    return false;
+}
+
+// "clear fretboard" does with a click what the "c" key does, and is red while the pointer is on it.
+TEST_F(FinderPageTest, TheClearFretboardLinkClearsBothFinders)
+{
+    pressButton("findChordPageButton");
+    QLabel* link = page->clearLink();
+    ASSERT_TRUE(link->isVisible());
+    EXPECT_EQ(link->text(), "clear fretboard");
+    EXPECT_FALSE(showsRed(link));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(link, &enter);
+    EXPECT_TRUE(showsRed(link));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(link, &leave);
+    EXPECT_FALSE(showsRed(link));
+
+    for (const auto& [slot, fret] : std::vector<std::pair<int, int>>{{5, 3}, {4, 2}, {3, 0}, {2, 1}, {1, 0}})
+        click(slot, fret);
+    ASSERT_FALSE(lists().empty());
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(lists(), Lists{});
+    for (int fret : state().display.finderFrets)
+        EXPECT_EQ(fret, -1);
+
+    pressButton("findScalePageButton");
+    ASSERT_TRUE(link->isVisible());
+    click(5, 3);
+    click(4, 2);
+    ASSERT_FALSE(state().display.pickedNotes.empty());
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_TRUE(state().display.pickedNotes.empty());
+    EXPECT_EQ(column(0), QStringList{});
 }
 
 TEST_F(FinderPageTest, ANewFretboardEmptiesFindScale)

@@ -255,8 +255,16 @@ TEST_F(FretboardFixture, FretNumbersNeverTouchOnAnyNeck)
             // Every run is one number: two digits at most, never two numbers run together.
             for (const auto& [first, last] : runs)
                 EXPECT_LE(last - first + 1, 17) << "numbers touch at x " << first << ".." << last;
-            // Numbers are left out only where the frets close up.
-            EXPECT_GE(static_cast<int>(runs.size()), state.fretboard.fretCount - 3);
+            // Every fret keeps its number, where the frets close up too ("22 23 24", not "22 24").
+            const std::vector<QRect>& ink = renderer().fretNumberInk();
+            ASSERT_EQ(static_cast<int>(ink.size()), state.fretboard.fretCount + 1);
+            for (std::size_t f = 0; f < ink.size(); ++f) {
+                EXPECT_TRUE(QRect(0, 0, kViewWidth, kViewHeight).contains(ink[f])) << "fret " << f;
+                EXPECT_GT(maxDifference(renderer().view(), plain, ink[f]), 100) << "no ink for fret " << f;
+                if (f > 0) {
+                    EXPECT_FALSE(ink[f].intersects(ink[f - 1])) << "frets " << f - 1 << " and " << f;
+                }
+            }
         }
     }
 }

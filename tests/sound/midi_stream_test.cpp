@@ -274,5 +274,47 @@ TEST(EventWords, DecodeIntoChannelMessages)
     EXPECT_EQ(decodeWord(shortMessage(0xE5, 0, 0)).bend(), 0);
 }
 
+// What a render of a buffer costs: notes struck and voice-seconds sounding, tails and pedal included,
+// never more voices at once than the synthesizer has.
+TEST(SoundingLoad, NotesAndTheSecondsTheyRing)
+{
+    const auto on = [](std::uint32_t delta, int key) { return StreamEvent{delta, 0, shortMessage(0x90, key, 100)}; };
+    const auto off = [](std::uint32_t delta, int key) { return StreamEvent{delta, 0, shortMessage(0x80, key, 0)}; };
+    const auto pedal = [](std::uint32_t delta, bool down) {
+        return StreamEvent{delta, 0, shortMessage(0xB0, 64, down ? 127 : 0)};
+    };
+    struct Case {
+        const char* what;
+        StreamBuffer buffer;
+        int maxVoices;
+        std::size_t notes;
+        double voiceSeconds; // with a release tail of 0.5 s
+    };
+    const Case cases[] = {
+        {"one second", {on(0, 60), off(100, 60)}, 256, 1, 1.5},
+        {"three together", {on(0, 60), on(0, 64), on(0, 67), off(200, 60), off(0, 64), off(0, 67)}, 256, 3, 7.5},
+        {"more than the voices", {on(0, 60), on(0, 64), on(0, 67), off(200, 60), off(0, 64), off(0, 67)}, 2, 3, 5.0},
+        {"velocity 0 ends it", {on(0, 60), StreamEvent{50, 0, shortMessage(0x90, 60, 0)}}, 256, 1, 1.0},
+        {"struck again", {on(0, 60), on(100, 60), off(100, 60)}, 256, 2, 3.0},
+        {"held by the pedal", {pedal(0, true), on(0, 60), off(10, 60), pedal(190, false)}, 256, 1, 2.5},
+        {"never let go", {on(0, 60), StreamEvent{300, 0, shortMessage(0xB0, 7, 100)}}, 256, 1, 3.5},
+        {"a thousand one-tick notes",
+         [&] {
+             StreamBuffer many;
+             for (int i = 0; i < 1000; ++i) {
+                 many.push_back(on(1, 40 + i % 40));
+                 many.push_back(off(1, 40 + i % 40));
+             }
+             return many;
+         }(),
+         256, 1000, 1000 * 0.51},
+    };
+    for (const Case& c : cases) {
+        const SoundingLoad load = soundingLoad(c.buffer, 0.5, c.maxVoices);
+        EXPECT_EQ(load.notes, c.notes) << c.what;
+        EXPECT_NEAR(load.voiceSeconds, c.voiceSeconds, 1e-9) << c.what;
+    }
+}
+
 } // namespace
 } // namespace fretlore::sound

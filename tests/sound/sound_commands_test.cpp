@@ -262,6 +262,12 @@ TEST(PlayCommand, ALongStringIsCutAndSaysSo)
     // The last events are note offs: nothing is left sounding.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("\\t0x0000(30|34)90$")).match(lines.last()).hasMatch())
         << lines.last().toStdString();
+
+    // When the command fails, its error is the one line: the cut is no news without a result.
+    const CommandRun failed = play({"--wav", "/proc/x.wav", text});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err.count('\n'), 1) << failed.err.toStdString();
+    EXPECT_FALSE(failed.err.contains("was cut")) << failed.err.toStdString();
 }
 
 CommandRun sound(const QStringList& args)

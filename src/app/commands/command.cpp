@@ -155,6 +155,9 @@ Arguments readArguments(const Command& command, const QStringList& args)
             throw UsageError(QStringLiteral("%1: unknown option %2 (accepted: %3)")
                                  .arg(name, quoted(optionName), acceptedOptions(command)));
         const std::string key(option->name);
+        // A second value would silently win over the first: which one the user meant is unknown.
+        if (parsed.flags_.count(key) || parsed.values_.count(key))
+            throw UsageError(formatMessage(QStringLiteral("%1: %2 given twice"), name, text(option->name)));
         if (option->isFlag()) {
             if (equals > 0)
                 throw UsageError(QStringLiteral("%1: %2 takes no value").arg(name, optionName));
@@ -267,11 +270,8 @@ long long readNumber(const QString& text, long long min, long long max, std::str
                         std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     const long long value = digits ? text.toLongLong() : -1;
     if (!digits || value < min || value > max)
-        throw UsageError(QStringLiteral("%1 takes a whole number %2 to %3, not %4")
-                             .arg(toQString(what))
-                             .arg(min)
-                             .arg(max)
-                             .arg(quoted(text)));
+        throw UsageError(
+            formatMessage(QStringLiteral("%1 takes a whole number %2 to %3, not %4"), what, min, max, quoted(text)));
     return value;
 }
 

@@ -9,6 +9,7 @@
 #include <QTextStream>
 #include "support/qt_text.h"
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <optional>
@@ -104,6 +105,25 @@ Arguments readArguments(const Command& command, const QStringList& args);
 
 // True when the words ask for the command's help (--help or -h before any "--").
 bool wantsHelp(const QStringList& args);
+
+namespace detail {
+inline QString messagePart(const QString& text) { return text; }
+inline QString messagePart(std::string_view text) { return toQString(text); }
+inline QString messagePart(const char* text) { return QString::fromUtf8(text); }
+template <std::integral Number>
+QString messagePart(Number number)
+{
+    return QString::number(number);
+}
+} // namespace detail
+
+// Fills %1, %2, ... of pattern in one pass: a "%1" inside an argument the user typed stays as it was
+// typed, where chained QString::arg calls would fill it in turn.
+template <typename... Parts>
+QString formatMessage(const QString& pattern, const Parts&... parts)
+{
+    return pattern.arg(detail::messagePart(parts)...);
+}
 
 // The one error writer: "fretlore: MESSAGE" on one line; returns the status.
 int fail(QTextStream& err, const QString& message, int status = kBadCommandLine);

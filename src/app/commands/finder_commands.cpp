@@ -9,6 +9,7 @@
 #include "music/chord_names.h"
 #include "music/note_input.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -43,23 +44,24 @@ FinderFrets readFinderFrets(const QString& text, const FretboardTypeInfo& type)
         throw UsageError(
             QStringLiteral("too many strings in %1 (at most seven tokens, lowest string first)").arg(quoted(text)));
     } catch (const std::invalid_argument&) {
-        throw UsageError(QStringLiteral("bad fingering %1 (tokens \"x\" or a fret 0 to %2, lowest string first, "
-                                        "e.g. \"x 3 2 0 1 0\")")
-                             .arg(quoted(text))
-                             .arg(kMaxDrawnFret));
+        throw UsageError(formatMessage(QStringLiteral("bad fingering %1 (tokens \"x\" or a fret 0 to %2, lowest string "
+                                                      "first, e.g. \"x 3 2 0 1 0\")"),
+                                       quoted(text), kMaxDrawnFret));
     }
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         const int fret = frets[static_cast<std::size_t>(slot - 1)];
         if (fret > kMaxDrawnFret)
             throw UsageError(
-                QStringLiteral("fret %1 in %2 is beyond the %3th").arg(fret).arg(quoted(text)).arg(kMaxDrawnFret));
+                formatMessage(QStringLiteral("fret %1 in %2 is beyond the %3th"), fret, quoted(text), kMaxDrawnFret));
         if (fret >= 0 && !type.hasSlot(slot))
-            throw UsageError(QStringLiteral("%1 plays string slot %2, which fretboard type %3 does not have; write x "
-                                            "there (the last token is slot 1)")
-                                 .arg(quoted(text))
-                                 .arg(slot)
-                                 .arg(type.type));
+            throw UsageError(formatMessage(QStringLiteral("%1 plays string slot %2, which fretboard type %3 does not "
+                                                          "have; write x there (the last token is slot 1)"),
+                                           quoted(text), slot, type.type));
     }
+    if (std::all_of(frets.begin(), frets.end(), [](int fret) { return fret < 0; }))
+        throw UsageError(formatMessage(QStringLiteral("no fret to name in %1 (tokens \"x\" or a fret 0 to %2, lowest "
+                                                      "string first, e.g. \"x 3 2 0 1 0\")"),
+                                       quoted(text), kMaxDrawnFret));
     return frets;
 }
 

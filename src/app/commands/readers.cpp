@@ -66,11 +66,10 @@ Voicing readVoicingArgument(const QString& text, int lastFret, const QString& bo
     };
     const std::optional<Voicing> voicing = read();
     if (!voicing)
-        throw UsageError(QStringLiteral("bad voicing %1 (up to seven entries, lowest string first, each x or a fret 0 "
-                                        "to %2%3, e.g. \"x 3 2 0 1 0\")")
-                             .arg(quoted(text))
-                             .arg(lastFret)
-                             .arg(board));
+        throw UsageError(
+            formatMessage(QStringLiteral("bad voicing %1 (up to seven entries, lowest string first, each x "
+                                         "or a fret 0 to %2%3, e.g. \"x 3 2 0 1 0\")"),
+                          quoted(text), lastFret, board));
     return *voicing;
 }
 
@@ -92,9 +91,9 @@ Tuning readTuningArgument(const QString& text)
         try {
             return Tuning::parse(tuningStringOfRow(static_cast<int>(readNumber(row, 0, kTuningCount - 1, "--tuning row:N"))));
         } catch (const UsageError&) {
-            throw UsageError(QStringLiteral("bad tuning row %1 (row:N takes a row 0 to %2 of `fretlore tunings`)")
-                                 .arg(quoted(row))
-                                 .arg(kTuningCount - 1));
+            throw UsageError(
+                formatMessage(QStringLiteral("bad tuning row %1 (row:N takes a row 0 to %2 of `fretlore tunings`)"),
+                              quoted(row), kTuningCount - 1));
         }
     }
     const auto tuning = readTuningString(text.toStdString());

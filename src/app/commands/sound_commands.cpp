@@ -39,6 +39,19 @@ constexpr std::uint64_t kMaxWavSeconds = 900;
 constexpr std::uint64_t kMaxRenderedEvents = 2'000'000;
 constexpr std::uint64_t kPassCostInEvents = 100;
 
+// The synthesizer's work grows with the notes it strikes and the voices that sound at once, far more
+// than with the stream's length: 2,730 one-tick notes a pass ring together through their release.
+// A render is refused at once when its estimated processor time exceeds the budget. The rates were
+// fitted to the processor time of three renders (one long note; 400 overlapping five-second notes;
+// 2,730 one-tick notes) and taken half as large again, so that whatever is accepted renders in well
+// under 30 s. Each voice counts with a second of release, never more at once than the polyphony.
+constexpr double kReleaseTailSeconds = 1.0;
+constexpr int kSynthVoices = 256;
+constexpr double kRenderSecondsPerSoundSecond = 0.008;
+constexpr double kRenderSecondsPerVoiceSecond = 0.00025;
+constexpr double kRenderSecondsPerNote = 0.0013;
+constexpr double kRenderBudgetSeconds = 20.0;
+
 // A render that takes longer than this shows its progress on a terminal.
 constexpr qint64 kProgressAfterMs = 2000;
 
@@ -209,20 +222,22 @@ int playLive(const PlayOptions& o, sound::StreamBuffer stream, QTextStream& err)
             outputs.size() == 1
                 ? QStringLiteral("the only output is 0, %1").arg(outputs.first())
                 : QStringLiteral("the outputs are 0 to %1 (see `fretlore devices`)").arg(outputs.size() - 1);
-        return fail(err, QStringLiteral("there is no MIDI output %1; %2").arg(o.item).arg(which));
+        return fail(err, formatMessage(QStringLiteral("there is no MIDI output %1; %2"), o.item, which));
     }
     NotePlayer player(service);
     configure(player, o);
     player.setDevice(o.item - 1);
     if (!player.outputAvailable()) {
-        return fail(err, QStringLiteral("the MIDI output %1 (%2) cannot be opened").arg(o.item).arg(outputs.at(o.item)),
-                    kRunFailure);
+        return fail(
+            err, formatMessage(QStringLiteral("the MIDI output %1 (%2) cannot be opened"), o.item, outputs.at(o.item)),
+            kRunFailure);
     }
     InterruptGuard guard;
     if (!player.play(std::move(stream))) {
-        return fail(
-            err, QStringLiteral("the MIDI output %1 (%2) did not play the string").arg(o.item).arg(outputs.at(o.item)),
-            kRunFailure);
+        return fail(err,
+                    formatMessage(QStringLiteral("the MIDI output %1 (%2) did not play the string"), o.item,
+                                  outputs.at(o.item)),
+                    kRunFailure);
     }
     waitUntilClosed(player, true);
     if (o.item == 0) {
@@ -360,7 +375,7 @@ int runString(const PlayOptions& o, QTextStream& out, QTextStream& err)
 {
     const sound::ParsedNotes notes = sound::parseNoteString(o.text.toStdString(), o.settings);
     if (notes.events.empty())
-        return fail(err, QStringLiteral("the note string %1 yields no event; nothing to play").arg(quoted(o.text)));
+        return fail(err, formatMessage(QStringLiteral("the note string %1 yields no event; nothing to play"), quoted(o.text)));
     bool cut = false;
     sound::StreamBuffer buffer = sound::buildStream(notes, o.settings, &cut);
 
@@ -368,33 +383,49 @@ int runString(const PlayOptions& o, QTextStream& out, QTextStream& err)
     const std::uint64_t once = sound::streamLength(buffer);
     if (!o.wav.isEmpty()) {
         const std::uint64_t limit = kMaxWavSeconds * sound::kTicksPerSecond;
+        const QString played =
+            o.loops == 1 ? QStringLiteral("played once") : formatMessage(QStringLiteral("played %1 times"), o.loops);
         if (once > limit / o.loops)
-            return fail(err, QStringLiteral("the string played %1 times lasts longer than %2 s, the most that --wav "
-                                            "writes")
-                                 .arg(o.loops)
-                                 .arg(kMaxWavSeconds));
+            return fail(err, formatMessage(QStringLiteral("the string %1 lasts longer than %2 s, the most that --wav "
+                                                          "writes"),
+                                           played, kMaxWavSeconds));
         if (buffer.size() + kPassCostInEvents > kMaxRenderedEvents / o.loops)
-            return fail(err, QStringLiteral("the string played %1 times is more work than --wav takes on (at most %2 "
-                                            "events in all, counting %3 for each pass)")
-                                 .arg(o.loops)
-                                 .arg(kMaxRenderedEvents)
-                                 .arg(kPassCostInEvents));
+            return fail(err, formatMessage(QStringLiteral("the string %1 is more work than --wav takes on (at most %2 "
+                                                          "events in all, counting %3 for each pass)"),
+                                           played, kMaxRenderedEvents, kPassCostInEvents));
+        const double loops = static_cast<double>(o.loops);
+        const double soundSeconds = static_cast<double>(once) * loops / sound::kTicksPerSecond;
+        const sound::SoundingLoad load = sound::soundingLoad(buffer, kReleaseTailSeconds, kSynthVoices);
+        const double seconds = soundSeconds * kRenderSecondsPerSoundSecond +
+                               load.voiceSeconds * loops * kRenderSecondsPerVoiceSecond +
+                               static_cast<double>(load.notes) * loops * kRenderSecondsPerNote;
+        if (seconds > kRenderBudgetSeconds)
+            return fail(err,
+                        formatMessage(QStringLiteral("the string %1 is more sound than --wav renders: %2 notes "
+                                                     "ringing %3 s in all would take about %4 s to render, the "
+                                                     "budget is %5 s"),
+                                      played, QString::number(static_cast<double>(load.notes) * loops, 'f', 0),
+                                      QString::number(load.voiceSeconds * loops, 'f', 0),
+                                      QString::number(seconds, 'f', 0), QString::number(kRenderBudgetSeconds, 'f', 0)));
     }
-    if (cut)
-        err << "fretlore: the note string needs more than the " << sound::kMaxStreamEvents
-            << " events of one stream; it was cut to " << buffer.size() << " events, every kept note with its end\n";
 
     if (o.events) {
         for (const sound::StreamEvent& e : buffer)
             out << QString::fromStdString(sound::eventLine(e)) << '\n';
         out.flush();
     }
+    const std::size_t keptEvents = buffer.size();
     auto app = ensureApplication();
+    int status = kSuccess;
     if (!o.wav.isEmpty())
-        return renderWav(o, std::move(buffer), once * o.loops, err);
-    if (o.events)
-        return kSuccess;
-    return playLive(o, std::move(buffer), err);
+        status = renderWav(o, std::move(buffer), once * o.loops, err);
+    else if (!o.events)
+        status = playLive(o, std::move(buffer), err);
+    // A failure's one line says what went wrong; the cut matters only for a result that exists.
+    if (cut && status == kSuccess)
+        err << "fretlore: the note string needs more than the " << sound::kMaxStreamEvents
+            << " events of one stream; it was cut to " << keptEvents << " events, every kept note with its end\n";
+    return status;
 }
 
 } // namespace

@@ -45,10 +45,11 @@ QPushButton* textButton(const QString& text, const char* name, QWidget* parent)
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(style::uiFont(10)); // "Restore view" fits the 65 pixels
-    // The caption lightens while the mouse is over the button.
-    button->setStyleSheet(QStringLiteral("QPushButton { color: #656565; background: #101010; border: 1px solid #262626;"
+    // Light text like every other live control, amber under the pointer: grey on black read as
+    // switched off.
+    button->setStyleSheet(QStringLiteral("QPushButton { color: #e2e2e2; background: #1a1a1a; border: 1px solid #4a4a4a;"
                                          "  border-radius: 3px; padding: 0; }"
-                                         "QPushButton:hover { color: #7d7d7d; }"
+                                         "QPushButton:hover { color: #ffc86a; }"
                                          "QPushButton:pressed { background: #1c1c1c; }"));
     return button;
 }

@@ -25,8 +25,10 @@ namespace fretlore {
 namespace {
 
 const char* const kListStyle =
+    // combobox-popup: 0 makes the list a scrolling drop-down that keeps to the visible item count;
+    // the style's own popup would open the 112 instruments as tall as the screen.
     "QComboBox { color: #e2e2e2; background: #16161a; border: 1px solid #3a3834; border-radius: 3px;"
-    "  padding: 0px 2px 0px 4px; }"
+    "  padding: 0px 2px 0px 4px; combobox-popup: 0; }"
     "QComboBox:hover { border-color: #d99a3e; }"
     "QComboBox::drop-down { width: 14px; border: none; }"
     "QComboBox QAbstractItemView { color: #e2e2e2; background: #16161a; selection-background-color: #5a3c10; }";
@@ -140,7 +142,7 @@ QComboBox* SoundSettingsGroup::addList(const char* name)
     list->setObjectName(QLatin1String(name));
     list->setFont(font());
     list->setStyleSheet(QLatin1String(kListStyle));
-    list->setMaxVisibleItems(16);
+    list->setMaxVisibleItems(kMaxVisibleRows);
     return list;
 }
 

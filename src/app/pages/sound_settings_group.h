@@ -22,6 +22,9 @@ class SoundSettingsGroup : public QGroupBox {
     Q_OBJECT
 
 public:
+    // An open list shows at most this many items and scrolls the rest.
+    static constexpr int kMaxVisibleRows = 20;
+
     // outputs: the output list, item 0 (the built-in synthesizer) first.
     SoundSettingsGroup(const DrawingState& state, SoundSettings& sound, Playback& playback, const QStringList& outputs,
                        QWidget* parent = nullptr);

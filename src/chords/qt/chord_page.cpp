@@ -51,19 +51,13 @@ const QColor kWarmWhite(0xff, 0xec, 0xcc);
 using art::uiFont;
 using style::setTextColour;
 
-// The page's header picture: a small-caps title over each of the three columns, each underlined by
-// an amber rule that fades out to the right.
-QImage headerPicture(int width)
+// The page's header picture: the heading of each column. Arpeggios has the note editor and no shape
+// where the positions and the shape stand on the chord pages, so it has only the first two.
+QImage headerPicture(int width, bool withPositions)
 {
     QImage image(QSize(width, kHeaderHeight), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont font = uiFont(10, QFont::Bold);
-    font.setCapitalization(QFont::AllUppercase);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
-    p.setFont(font);
 
     struct Title {
         const char* text;
@@ -76,14 +70,12 @@ QImage headerPicture(int width)
         {"Positions", kGridLeft - kMargin, kGridWidth + 16},
         {"Shape", kShapeLeft - kMargin, kShapeWidth},
     };
-    for (const Title& title : titles) {
-        const QRectF box(title.left, 0, title.width, kHeaderHeight - 5);
-        p.setPen(kAmber);
-        p.drawText(box, Qt::AlignLeft | Qt::AlignBottom, QString::fromLatin1(title.text));
-        QLinearGradient rule(title.left, 0, title.left + title.width, 0);
-        rule.setColorAt(0.0, QColor(0xe3, 0xa9, 0x52, 220));
-        rule.setColorAt(1.0, QColor(0xe3, 0xa9, 0x52, 0));
-        p.fillRect(QRectF(title.left, kHeaderHeight - 3, title.width, 1.2), rule);
+    for (std::size_t i = 0; i < std::size(titles); ++i) {
+        if (i >= 2 && !withPositions)
+            break;
+        const Title& title = titles[i];
+        style::paintSectionHeading(p, QRectF(title.left, 0, title.width, kHeaderHeight),
+                                   QString::fromLatin1(title.text));
     }
     return image;
 }
@@ -158,7 +150,7 @@ void ChordPage::buildLayout()
 {
     header_ = new QLabel(this);
     header_->setObjectName(QStringLiteral("chordPageHeader"));
-    header_->setPixmap(QPixmap::fromImage(headerPicture(798 - 2 * kMargin)));
+    header_->setPixmap(QPixmap::fromImage(headerPicture(798 - 2 * kMargin, true)));
     header_->setGeometry(kMargin, kHeaderTop, 798 - 2 * kMargin, kHeaderHeight);
 
     accordion_ = new FamilyAccordion(
@@ -387,6 +379,7 @@ void ChordPage::setArpeggioEditorVisible(bool visible)
     editor_->setVisible(visible);
     editor_->raise();
     arpeggioHint_->setVisible(visible);
+    header_->setPixmap(QPixmap::fromImage(headerPicture(798 - 2 * kMargin, !visible)));
 }
 
 void ChordPage::setVoicingDetailsVisible(bool visible)

@@ -10,7 +10,9 @@
 #include "widgets/string_grid.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 
@@ -26,6 +28,7 @@ constexpr int kListHeight = 236;
 
 const QColor kText(226, 226, 226);
 const QColor kHeadingBackground(51, 51, 51);
+const QColor kClearHovered(Qt::red);
 
 QString captionOfString(int string)
 {
@@ -37,7 +40,8 @@ QString captionOfString(int string)
 FinderPage::FinderPage(FretboardController* fretboard, QWidget* parent)
     : QWidget(parent), fretboard_(fretboard), title_(new QLabel(QStringLiteral("Chord finder"), this)),
       hint_(new QLabel(this)), upper_(new StringGrid(this)), lower_(new StringGrid(this)),
-      autoFillCaption_(new QLabel(QStringLiteral("auto fill notes"), this)), autoFill_(new QCheckBox(this))
+      autoFillCaption_(new QLabel(QStringLiteral("auto fill notes"), this)), autoFill_(new QCheckBox(this)),
+      clear_(new QLabel(QStringLiteral("clear fretboard"), this))
 {
     setObjectName(QStringLiteral("FinderPage"));
     setAutoFillBackground(true);
@@ -104,6 +108,13 @@ FinderPage::FinderPage(FretboardController* fretboard, QWidget* parent)
     autoFillCaption_->setObjectName(QStringLiteral("autoFillNotesCaption"));
     style::makeHeading(autoFillCaption_);
     autoFillCaption_->setGeometry(660, 8, 120, 18);
+
+    // The "c" key's twin for the mouse: a link that lights up red under the pointer.
+    clear_->setObjectName(QStringLiteral("clearFretboardLink"));
+    style::makeHeading(clear_);
+    clear_->setCursor(Qt::PointingHandCursor);
+    clear_->setGeometry(640, 30, 120, 16);
+    clear_->installEventFilter(this);
 
     clearResults();
     showScaleGrids(false);
@@ -210,6 +221,29 @@ void FinderPage::fillResultGrids()
             grid->setCell(column, row, index < found.scales.size() ? toQString(found.scales[index]) : QString());
         }
     }
+}
+
+bool FinderPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == clear_) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            style::setTextColour(clear_, kClearHovered);
+            break;
+        case QEvent::Leave:
+            style::setTextColour(clear_, kText);
+            break;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && fretboard_) {
+                fretboard_->clearFretboard();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FinderPage::clearResults()

@@ -62,6 +62,11 @@ public:
     StringGrid* lowerGrid() const { return lower_; }
     QLabel* autoFillCaption() const { return autoFillCaption_; }
     QCheckBox* autoFillBox() const { return autoFill_; }
+    // "clear fretboard": a click clears the frets or the picks, as the "c" key does.
+    QLabel* clearLink() const { return clear_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showScaleGrids(bool shown);
@@ -76,6 +81,7 @@ private:
     StringGrid* lower_;
     QLabel* autoFillCaption_;
     QCheckBox* autoFill_;
+    QLabel* clear_;
 };
 
 } // namespace fretlore

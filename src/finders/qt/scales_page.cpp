@@ -63,11 +63,11 @@ ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
     setPalette(style::blackPalette(palette()));
 
     // Left: the families under a heading, and how the fretboard is narrowed down below them.
-    auto* familiesHeading = new QLabel(QStringLiteral("Scale families"), this);
+    // Headings and margins as on the chord pages.
+    auto* familiesHeading = new style::SectionHeading(QStringLiteral("Scale families"), this);
     familiesHeading->setObjectName(QStringLiteral("ScaleFamiliesHeading"));
-    style::makeHeading(familiesHeading);
-    familiesHeading->setGeometry(3, 4, FamilyAccordion::kPanelWidth, 20);
-    accordion_->move(3, 26);
+    familiesHeading->setGeometry(style::kPageMargin, 2, FamilyAccordion::kWidth, style::kSectionHeadingHeight);
+    accordion_->move(style::kPageMargin, 26);
 
     startLabel_->setObjectName(QStringLiteral("scalesStartLabel"));
     startLabel_->hide();
@@ -83,10 +83,9 @@ ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
     style::makeCaption(caption_);
     caption_->setGeometry(0, 3, 600, 24);
 
-    auto* formulaHeading = new QLabel(QStringLiteral("Formula"), scalePanel_);
+    auto* formulaHeading = new style::SectionHeading(QStringLiteral("Formula"), scalePanel_);
     formulaHeading->setObjectName(QStringLiteral("ScaleFormulaHeading"));
-    style::makeHeading(formulaHeading);
-    formulaHeading->setGeometry(0, 32, 260, 18);
+    formulaHeading->setGeometry(0, 32, 272, style::kSectionHeadingHeight);
 
     formula_->setObjectName(QStringLiteral("scaleFormula"));
     constexpr int kFormulaWidth = 272;
@@ -104,10 +103,10 @@ ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
 
     constexpr int kEquivalentLeft = 300;
     constexpr int kEquivalentTop = 54;
-    auto* equivalentHeading = new QLabel(QStringLiteral("Equivalent scales  (containing same notes)"), scalePanel_);
+    auto* equivalentHeading =
+        new style::SectionHeading(QStringLiteral("Equivalent scales  (containing same notes)"), scalePanel_);
     equivalentHeading->setObjectName(QStringLiteral("EquivalentScalesHeading"));
-    style::makeHeading(equivalentHeading);
-    equivalentHeading->setGeometry(kEquivalentLeft, 32, 300, 18);
+    equivalentHeading->setGeometry(kEquivalentLeft, 32, 300, style::kSectionHeadingHeight);
 
     equivalent_->setObjectName(QStringLiteral("equivalentScales"));
     equivalent_->setFocusPolicy(Qt::NoFocus);

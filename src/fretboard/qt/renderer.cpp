@@ -25,7 +25,7 @@ constexpr int kFlatRow = 240;
 constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
 
 // Fret numbers are set at 12 pixels; where frets are narrow they step down to the smaller sizes.
-constexpr std::array<int, 4> kFretNumberSizes{12, 11, 10, 9};
+constexpr std::array<int, 6> kFretNumberSizes{12, 11, 10, 9, 8, 7};
 // The least free space between two fret numbers.
 constexpr int kFretNumberGap = 2;
 
@@ -125,14 +125,15 @@ void FretboardRenderer::drawBoard()
 void FretboardRenderer::drawFretNumbers(int n)
 {
     const FretboardState& board = state_.fretboard;
+    fretNumberInk_.clear();
     if (!board.fretNumbers)
         return;
     QPainter p(&view_);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setPen(Qt::white);
     // Each number is centred over its fret. Towards the body the frets close up: a number that
-    // would touch the one before it is set smaller, and left out when even the smallest size
-    // would touch, as printed fretboards do.
+    // would touch the one before it is set smaller, and where even the smallest size would touch
+    // it moves towards the body just far enough to clear it. Every fret keeps its number.
     const int baseline = QFontMetrics(fretNumberFont(kFretNumberSizes[0])).ascent();
     std::optional<QRect> previous;
     // Once the numbers step down they stay down, so the run towards the body reads evenly.
@@ -144,13 +145,25 @@ void FretboardRenderer::drawFretNumbers(int n)
         for (std::size_t size = smallest; size < kFretNumberSizes.size(); ++size) {
             const QFont font = fretNumberFont(kFretNumberSizes[size]);
             const QFontMetrics metrics(font);
-            const int left = middle - metrics.horizontalAdvance(text) / 2;
+            int left = middle - metrics.horizontalAdvance(text) / 2;
             // The ink, italic overhang included; smaller sizes share the full size's baseline.
-            const QRect ink = metrics.boundingRect(text).translated(left, at.y + baseline);
-            if (previous && ink.adjusted(-kFretNumberGap, 0, kFretNumberGap, 0).intersects(*previous))
+            QRect ink = metrics.boundingRect(text).translated(left, at.y + baseline);
+            const bool last = size + 1 == kFretNumberSizes.size();
+            const auto touches = [&] {
+                return previous && ink.adjusted(-kFretNumberGap, 0, kFretNumberGap, 0).intersects(*previous);
+            };
+            if (touches() && !last)
                 continue;
+            if (touches()) {
+                // Away from the previous number, on the side the frets run to.
+                const int shift = board.leftHanded ? previous->left() - kFretNumberGap - 1 - ink.right()
+                                                   : previous->right() + kFretNumberGap + 1 - ink.left();
+                left += shift;
+                ink.translate(shift, 0);
+            }
             p.setFont(font);
             p.drawText(left, at.y + baseline, text);
+            fretNumberInk_.push_back(ink);
             previous = ink;
             smallest = size;
             break;

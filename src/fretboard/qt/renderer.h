@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 
 #include <array>
 #include <string>
@@ -30,6 +31,8 @@ public:
     void mirrorBoardPicture();
     void drawBoard();
     void drawFretNumbers(int n);
+    // Where the last drawFretNumbers put the ink of each number, by fret.
+    const std::vector<QRect>& fretNumberInk() const { return fretNumberInk_; }
 
     // --- markers ---
     // Prepares the current marker for a note in the current dot style (overlay pass: the red disc).
@@ -82,6 +85,7 @@ private:
     int markerOpacity_ = 255;
     // One byte per view pixel: set where the label disc of a marker drawn in this frame lies.
     std::vector<unsigned char> labelGuard_;
+    std::vector<QRect> fretNumberInk_;
 
     std::array<bool, 72> keyPressed_{};
     QImage labels_;

@@ -1,0 +1,73 @@
+// The window under a long run of random user events (the tests' seeded monkey): what each event
+// costs, and how much the resident size grows over 10,000 events once the first hundred have
+// filled the caches that are meant to fill.
+//
+// Budget: growth under 5 MB over the 10,000 events.
+//
+//   cmake --build build -j2 --target bench_monkey
+//   ./build/bench_monkey
+
+#include "monkey.h"
+
+#include "app/error_handling.h"
+#include "fretboard/qt/fretboard_controller.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace fretlore;
+
+constexpr int kWarmUp = 100;
+constexpr int kEvents = 10'000;
+
+void monkeyRun(benchmark::State& bench)
+{
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        MainWindow window;
+        const Parts parts = assemble(window);
+        const std::unique_ptr<FretboardController> fretboard(parts.fretboard);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            bench.SkipWithError("the window was not shown");
+            return;
+        }
+        test_support::Monkey monkey(window, parts, 7);
+        while (monkey.events() < kWarmUp)
+            monkey.step();
+        const long long before = test_support::residentBytes();
+        bench.ResumeTiming();
+        while (monkey.events() < kWarmUp + kEvents)
+            monkey.step();
+        bench.PauseTiming();
+        const long long after = test_support::residentBytes();
+        bench.counters["events"] = kEvents;
+        bench.counters["rss_start_MB"] = static_cast<double>(before) / (1 << 20);
+        bench.counters["rss_growth_MB"] = static_cast<double>(after - before) / (1 << 20);
+        bench.ResumeTiming();
+    }
+}
+
+BENCHMARK(monkeyRun)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("FRETLORE_CONFIG_DIR", config.path().toUtf8());
+    FretloreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
