@@ -39,12 +39,10 @@ void monkeyRun(benchmark::State& bench)
             return;
         }
         test_support::Monkey monkey(window, parts, 7);
-        while (monkey.events() < kWarmUp)
-            monkey.step();
+        monkey.runUntil(kWarmUp);
         const long long before = test_support::residentBytes();
         bench.ResumeTiming();
-        while (monkey.events() < kWarmUp + kEvents)
-            monkey.step();
+        monkey.runUntil(kWarmUp + kEvents);
         bench.PauseTiming();
         const long long after = test_support::residentBytes();
         bench.counters["events"] = kEvents;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -126,6 +127,22 @@ public:
             break;
         }
         ++events_;
+    }
+
+    // Runs until events() reaches count, each action from the event loop as the program runs it:
+    // what is deleted later or posted is handled between the actions, as between a user's.
+    void runUntil(int count)
+    {
+        QEventLoop loop;
+        QTimer next;
+        QObject::connect(&next, &QTimer::timeout, &loop, [&] {
+            if (events_ >= count)
+                loop.quit();
+            else
+                step();
+        });
+        next.start(0);
+        loop.exec();
     }
 
     int events() const { return events_; }

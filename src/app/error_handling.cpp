@@ -13,6 +13,8 @@
 
 #include <exception>
 
+#include <malloc.h>
+
 namespace fretlore {
 
 ErrorWindow::ErrorWindow(QWidget* parent) : QDialog(parent, Qt::Tool)
@@ -62,6 +64,11 @@ ErrorHandler* g_handler = nullptr;
 
 FretloreApplication::FretloreApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // Pictures of a few hundred kilobytes (the fretboard, the strip, the backing store) come and go
+    // with every redraw. glibc raises its mmap threshold after the first of them is freed, and from
+    // then on they are carved from the heap, which keeps growing with the holes they leave: 10 MB
+    // over 10,000 random events. A fixed threshold keeps them in mappings that go back on free.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     if (g_handler == nullptr)
         g_handler = new ErrorHandler;
 }

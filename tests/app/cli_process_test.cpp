@@ -57,11 +57,16 @@ TEST(CliProcess, BadCommandLinesAreRefusedWithOneLine)
     const QString out = dir.filePath(QStringLiteral("out.png"));
     const QString wav = dir.filePath(QStringLiteral("z.wav"));
     const QString huge(100000, QLatin1Char('q'));
+    // 2,730 one-tick notes a pass: short, but they ring together through their release.
+    QString dense = QStringLiteral("1");
+    for (int i = 0; i < 2730; ++i)
+        dense += QStringLiteral(",C4;1");
     const QStringList cases[] = {
         // Renders without end or beyond their bounds.
         {"play", "--wav", wav, "--duration", "0", "--loops", "4294967295", "C4"},
         {"play", "--wav", wav, "--loops", "4294967295", "C4;1"},
         {"play", "--wav", wav, "--loops", "19", "C4;5000"},
+        {"play", "--wav", wav, "--loops", "33", dense},
         // Frets past the end of the chosen board (the nylon board has 19).
         {"render", "--fretboard", "4", "--voicing", "20 20 20 20 20 20", "-o", out},
         {"render", "--voicing", "23 x x x x x", "-o", out},

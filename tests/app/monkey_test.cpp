@@ -28,8 +28,7 @@ TEST(Monkey, ThousandsOfRandomEventsLeaveAWorkingWindow)
 
     for (const unsigned seed : {1u, 2u, 3u}) {
         test_support::Monkey monkey(window, parts, seed);
-        while (monkey.events() < 1000)
-            monkey.step();
+        monkey.runUntil(1000);
         SCOPED_TRACE("seed " + std::to_string(seed));
         EXPECT_EQ(FretloreApplication::errorHandler().handledCount(), errors);
         // Every window it opened was closed, and none was made anew for each opening.
