@@ -134,8 +134,7 @@ double startOnce(const Home& home, const std::string& line, bool stopThere)
     }
     if (seconds >= 0 && stopThere)
         kill(pid, SIGTERM);
-    while (read(out[0], buffer, sizeof buffer) > 0) {
-    }
+    while (read(out[0], buffer, sizeof buffer) > 0) {}
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
