@@ -1,8 +1,11 @@
 #include "art/fretboard_art.h"
 
+#include "art/board_drawing_key.h"
 #include "art/board_texture.h"
+#include "art/picture_cache.h"
 #include "fretboard/board_layout.h"
 
+#include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -652,31 +656,68 @@ QImage paintBoard(int picture)
     return img;
 }
 
-QImage buildStrip()
+const QImage& boardPicture(int picture)
 {
-    QImage strip(kBoardWidth, kBoardHeight * kBoardPictures, QImage::Format_ARGB32_Premultiplied);
-    strip.fill(Qt::transparent);
-    QPainter p(&strip);
-    for (int t = 0; t < 9; ++t)
-        p.drawImage(0, t * kBoardHeight, paintBoard(t));
-    return strip;
+    // Drawn (or read from the cache) on first use: a start shows only the board of its type.
+    static std::array<QImage, kBoardPictures> pictures;
+    static std::mutex guard;
+    const std::scoped_lock lock(guard);
+    QImage& p = pictures[static_cast<std::size_t>(picture)];
+    if (p.isNull()) {
+        if (picture == kBoardPictures - 1) {
+            p = QImage(kBoardWidth, kBoardHeight, QImage::Format_ARGB32_Premultiplied);
+            p.fill(Qt::transparent);
+        } else {
+            const QString folder = art::pictureCacheFolder();
+            const QString name =
+                QStringLiteral("fretboard-%1.%2.png").arg(picture).arg(QLatin1String(FRETLORE_BOARD_DRAWING_KEY));
+            p = art::cachedPicture(folder, name, QSize(kBoardWidth, kBoardHeight), [&] {
+                // Drawn afresh: what an earlier version left for this board will never be read again.
+                if (!folder.isEmpty()) {
+                    QDir dir(folder);
+                    for (const QString& old :
+                         dir.entryList({QStringLiteral("fretboard-%1.*.png").arg(picture)}, QDir::Files))
+                        if (old != name)
+                            dir.remove(old);
+                }
+                return paintBoard(picture);
+            });
+        }
+    }
+    return p;
 }
 
-const QImage& strip()
+void checkPicture(int picture)
 {
-    static const QImage s = buildStrip();
-    return s;
+    if (picture < 0 || picture >= kBoardPictures)
+        throw std::out_of_range("board picture outside 0..9");
 }
 
 } // namespace
 
-QImage fretboardStrip() { return strip().copy(); }
+QImage fretboardStrip()
+{
+    QImage strip(kBoardWidth, kBoardHeight * kBoardPictures, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    QPainter p(&strip);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int t = 0; t < kBoardPictures; ++t)
+        p.drawImage(0, t * kBoardHeight, boardPicture(t));
+    return strip;
+}
 
 QImage fretboardPicture(int picture)
 {
-    if (picture < 0 || picture >= kBoardPictures)
-        throw std::out_of_range("board picture outside 0..9");
-    return strip().copy(0, picture * kBoardHeight, kBoardWidth, kBoardHeight);
+    checkPicture(picture);
+    return boardPicture(picture).copy();
+}
+
+QImage drawFretboardPicture(int picture)
+{
+    checkPicture(picture);
+    if (picture == kBoardPictures - 1)
+        return boardPicture(picture).copy();
+    return paintBoard(picture);
 }
 
 } // namespace fretlore

@@ -10,10 +10,14 @@ inline constexpr int kBoardHeight = 130;
 inline constexpr int kBoardPictures = 10;
 
 // 790 x 1300, ARGB32 premultiplied: the pictures of types 0..8 stacked from the top, 130 rows
-// each, then an empty (transparent black) tenth. Built once; each call returns a copy.
+// each, then an empty (transparent black) tenth.
 QImage fretboardStrip();
 
-// One 790 x 130 board picture of the strip (0..9); throws std::out_of_range outside.
+// One 790 x 130 board picture of the strip (0..9); throws std::out_of_range outside. Each picture is
+// made once, on first use: read from the picture cache, or drawn and stored there. Returns a copy.
 QImage fretboardPicture(int picture);
+
+// The same picture drawn afresh, past every cache.
+QImage drawFretboardPicture(int picture);
 
 } // namespace fretlore

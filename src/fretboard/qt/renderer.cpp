@@ -72,7 +72,7 @@ inline quint32 multiplyChannels(quint32 x, quint32 a)
 } // namespace
 
 FretboardRenderer::FretboardRenderer(DrawingState& state)
-    : state_(state), strip_(fretboardStrip().convertToFormat(kFormat)), view_(kViewWidth, kViewHeight, kFormat),
+    : state_(state), view_(kViewWidth, kViewHeight, kFormat),
       board_(kViewWidth, kBoardRows, kFormat), marker_(kMarkerPixels, kMarkerPixels, kFormat),
       labels_(kStripWidth, kStripHeight, kFormat), keyboard_(kStripWidth, kStripHeight, kFormat)
 {
@@ -100,7 +100,8 @@ void FretboardRenderer::loadBoardPicture(int picture)
 {
     if (picture < 0 || picture > 9)
         throw std::out_of_range("board picture " + std::to_string(picture) + " outside 0..9");
-    board_ = strip_.copy(0, picture * kBoardRows, kViewWidth, kBoardRows);
+    // Only the boards shown are ever made: each one costs a drawing or a read from the cache.
+    board_ = fretboardPicture(picture).convertToFormat(kFormat);
     if (state_.fretboard.leftHanded)
         mirrorBoardPicture();
 }

@@ -74,7 +74,6 @@ private:
     void writeKeyLabel(int key, const QString& text);
 
     DrawingState& state_;
-    QImage strip_;
     std::array<QImage, 10> items_; // marker picture list; 0 and 1 unused here
     std::array<QImage, 12> keyNormal_;
     std::array<QImage, 12> keyDown_;
