@@ -14,6 +14,8 @@ SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 GENERATOR = $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 SANITIZE_TARGETS = fretlore $(patsubst tests/%/,test_%,$(wildcard tests/*/))
 LAUNCHER = $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
+# Paths relative to the checkout, so that another clone (CI's fresh one) finds what this one compiled.
+export CCACHE_BASEDIR ?= $(CURDIR)
 
 .PHONY: all setup configure build run test bench clean sanitize deb
 
