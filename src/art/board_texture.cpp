@@ -67,6 +67,12 @@ Palette palette(Wood wood)
     return {{128, 128, 128}, {64, 64, 64}, {192, 192, 192}, 1, 0.5, 0};
 }
 
+// The rectangles of area that lie on the image; the whole image for an empty area.
+QRegion within(const QImage& img, const QRegion& area)
+{
+    return area.isEmpty() ? QRegion(img.rect()) : area.intersected(img.rect());
+}
+
 } // namespace
 
 double valueNoise(double x, double y, std::uint32_t seed)
@@ -126,39 +132,44 @@ QColor woodColour(Wood wood, double x, double y, std::uint32_t seed)
     return c;
 }
 
-QImage pearlTexture(int width, int height, std::uint32_t seed)
+QImage pearlTexture(int width, int height, std::uint32_t seed, const QRegion& area)
 {
     QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const double cloud = fractalNoise(x * 0.12, y * 0.12, seed, 3);
-            const double sheen = fractalNoise(x * 0.05 + 9, y * 0.05, seed + 5, 2);
-            const double base = 0.86 + 0.12 * cloud;
-            const double r = base + 0.05 * (sheen - 0.5);
-            const double g = base + 0.04 * (0.5 - sheen);
-            const double b = base - 0.04 + 0.06 * std::sin(cloud * 9.0);
-            line[x] = qRgb(std::clamp(static_cast<int>(r * 255), 0, 255), std::clamp(static_cast<int>(g * 255), 0, 255),
-                           std::clamp(static_cast<int>(b * 255), 0, 255));
+    img.fill(Qt::transparent);
+    for (const QRect& r : within(img, area))
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const double cloud = fractalNoise(x * 0.12, y * 0.12, seed, 3);
+                const double sheen = fractalNoise(x * 0.05 + 9, y * 0.05, seed + 5, 2);
+                const double base = 0.86 + 0.12 * cloud;
+                const double r = base + 0.05 * (sheen - 0.5);
+                const double g = base + 0.04 * (0.5 - sheen);
+                const double b = base - 0.04 + 0.06 * std::sin(cloud * 9.0);
+                line[x] =
+                    qRgb(std::clamp(static_cast<int>(r * 255), 0, 255), std::clamp(static_cast<int>(g * 255), 0, 255),
+                         std::clamp(static_cast<int>(b * 255), 0, 255));
+            }
         }
-    }
     return img;
 }
 
-QImage abaloneTexture(int width, int height, std::uint32_t seed)
+QImage abaloneTexture(int width, int height, std::uint32_t seed, const QRegion& area)
 {
     QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const double swirl = fractalNoise(x * 0.09, y * 0.09, seed, 4);
-            const double band = 0.5 + 0.5 * std::sin(swirl * 18.0 + x * 0.05);
-            const double hue = std::fmod(0.38 + 0.35 * swirl + 0.12 * band, 1.0);
-            const double light = 0.45 + 0.35 * band;
-            const QColor c = QColor::fromHslF(static_cast<float>(hue), 0.55f, static_cast<float>(light));
-            line[x] = c.rgb();
+    img.fill(Qt::transparent);
+    for (const QRect& r : within(img, area))
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const double swirl = fractalNoise(x * 0.09, y * 0.09, seed, 4);
+                const double band = 0.5 + 0.5 * std::sin(swirl * 18.0 + x * 0.05);
+                const double hue = std::fmod(0.38 + 0.35 * swirl + 0.12 * band, 1.0);
+                const double light = 0.45 + 0.35 * band;
+                const QColor c = QColor::fromHslF(static_cast<float>(hue), 0.55f, static_cast<float>(light));
+                line[x] = c.rgb();
+            }
         }
-    }
     return img;
 }
 

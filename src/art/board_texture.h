@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRegion>
 
 #include <cstdint>
 
@@ -19,8 +20,9 @@ enum class Wood { Maple, Rosewood, DarkRosewood, Ebony, RoastedMaple, Spruce, Ma
 QColor woodColour(Wood wood, double x, double y, std::uint32_t seed);
 
 // A width x height tile of mother-of-pearl (pale, with faint pink and green lustre) or of abalone
-// (dark sea green, blue and violet swirls).
-QImage pearlTexture(int width, int height, std::uint32_t seed);
-QImage abaloneTexture(int width, int height, std::uint32_t seed);
+// (dark sea green, blue and violet swirls). Only the pixels inside `area` are made (the rest stays
+// transparent); an empty area stands for the whole tile.
+QImage pearlTexture(int width, int height, std::uint32_t seed, const QRegion& area = {});
+QImage abaloneTexture(int width, int height, std::uint32_t seed, const QRegion& area = {});
 
 } // namespace fretlore::art

@@ -403,8 +403,7 @@ void paintInlays(QPainter& p, const BoardLayout& l, const BoardStyle& s)
 {
     if (s.inlay == Inlay::None)
         return;
-    const QImage pearl = art::pearlTexture(board::kPictureWidth, board::kPictureHeight, s.seed + 9);
-    const QImage abalone = art::abaloneTexture(board::kPictureWidth, board::kPictureHeight, s.seed + 13);
+    std::vector<QPainterPath> shapes;
     const bool bassBoard = l.firstString > 1;
     for (int fret : {3, 5, 7, 9, 12, 15, 17, 19, 21, 24}) {
         if (fret > l.frets)
@@ -492,8 +491,20 @@ void paintInlays(QPainter& p, const BoardLayout& l, const BoardStyle& s)
         case Inlay::None:
             break;
         }
-        paintInlayShape(p, shape, s, pearl, abalone);
+        shapes.push_back(shape);
     }
+    // The textures are made only under the inlays (and their antialiased rims).
+    QRegion under;
+    for (const QPainterPath& shape : shapes)
+        under += shape.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    QImage pearl;
+    QImage abalone;
+    if (s.inlay == Inlay::Diamonds)
+        abalone = art::abaloneTexture(board::kPictureWidth, board::kPictureHeight, s.seed + 13, under);
+    else if (s.inlay != Inlay::DarkDots)
+        pearl = art::pearlTexture(board::kPictureWidth, board::kPictureHeight, s.seed + 9, under);
+    for (const QPainterPath& shape : shapes)
+        paintInlayShape(p, shape, s, pearl, abalone);
 }
 
 void paintFrets(QPainter& p, const BoardLayout& l, const BoardStyle& s)
