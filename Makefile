@@ -16,8 +16,6 @@ SANITIZE_TARGETS = fretlore $(patsubst tests/%/,test_%,$(wildcard tests/*/))
 LAUNCHER = $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 # Paths relative to the checkout, so that another clone (CI's fresh one) finds what this one compiled.
 export CCACHE_BASEDIR ?= $(CURDIR)
-# Most sources are compiled with a precompiled header, which ccache takes only with these.
-export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 .PHONY: all setup configure build run test bench clean sanitize deb
 
