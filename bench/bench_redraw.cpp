@@ -8,6 +8,7 @@
 //   cmake --build build -j2 --target bench_redraw
 //   ./build/bench_redraw --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+#include "app/page.h"
 #include "fretboard/drawing_state.h"
 #include "fretboard/qt/fretboard_controller.h"
 
@@ -30,7 +31,7 @@ void busiestRedraw(benchmark::State& bench)
     controller.options().setDotStyle(DotStyle::Notes);
     controller.chooseFretboardType(8);
     controller.resetMaskAndRange();
-    state.page = Page::Scales;
+    state.policy = pagePolicy(Page::Scales);
     controller.labelDrawnNotes(parseNoteList(kTwelveNotes));
     controller.drawNotes(parseNoteList(kTwelveNotes));
     if (!state.fretboard.keyboardShown || state.display.mode != DisplayMode::Scales)
@@ -50,7 +51,7 @@ void busiestDrawing(benchmark::State& bench)
     controller.options().setDotStyle(DotStyle::Notes);
     controller.chooseFretboardType(8);
     controller.resetMaskAndRange();
-    state.page = Page::Scales;
+    state.policy = pagePolicy(Page::Scales);
     controller.labelDrawnNotes(parseNoteList(kTwelveNotes));
     for (auto _ : bench) {
         controller.drawNotes(parseNoteList(kTwelveNotes));

@@ -117,7 +117,7 @@ Parts assemble(MainWindow& window)
     parts.snapshots = snapshots;
     snapshots->setCaptionSource([&window, chordPage, scalesPage] {
         return snapshotCaption(window.state().display.mode, chordPage->chordNameLabel()->text(),
-                               scalesPage->caption()->text(), window.previousPage());
+                               scalesPage->caption()->text(), isFinderPage(window.previousPage()));
     });
     QObject::connect(window.magnifierButton(), &QAbstractButton::clicked, largerView, [largerView, fretboard] {
         largerView->showPicture(fretboard->renderer().view(), screenArea().height() / 4);
@@ -138,7 +138,7 @@ Parts assemble(MainWindow& window)
     auto* help = new HelpWindow(&window);
     parts.help = help;
     QObject::connect(&window, &MainWindow::helpRequested, help,
-                     [&window, help] { help->showContext(helpContext(window.state().page)); });
+                     [&window, help] { help->showContext(helpContext(window.page())); });
 
     // --- settings file: applied once every option exists, written when the window closes ---
     QString settingsFile;
@@ -162,6 +162,7 @@ Parts assemble(MainWindow& window)
     QObject::connect(&window, &MainWindow::stopRequested, playback, &Playback::stop);
     auto* soundGroup = new SoundSettingsGroup(state, parts.settings->sound(), *playback,
                                               sound::systemMidiService()->outputNames(), options);
+    soundGroup->setOptionsShown([&window] { return window.page() == Page::Options; });
     soundGroup->setGeometry(8, OptionsPage::kSoundTop, OptionsPage::kPageWidth - 16, OptionsPage::kSoundHeight);
     parts.soundSettings = soundGroup;
 

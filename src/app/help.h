@@ -3,7 +3,7 @@
 // the configuration directory on the first request, then shown in the help window at the section
 // of the current page.
 
-#include "fretboard/page.h"
+#include "app/page.h"
 
 #include <QRect>
 #include <QString>

@@ -118,6 +118,7 @@ void TitleBar::mouseDoubleClickEvent(QMouseEvent* event)
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("mainWindow"));
+    state_.policy = pagePolicy(page_);
     setWindowTitle(QStringLiteral("Fretlore"));
     setAutoFillBackground(true);
     setPalette(style::blackPalette(palette()));
@@ -318,8 +319,9 @@ void MainWindow::selectPage(PictureButton* button, Qt::MouseButton mouseButton)
         rootBar_->setFocus();
 
     const Page page = static_cast<Page>(button->property(kPageProperty).toInt());
-    previousPage_ = state_.page;
-    state_.page = page;
+    previousPage_ = page_;
+    page_ = page;
+    state_.policy = pagePolicy(page);
 
     if (page == Page::ScaleToChords)
         emit scaleToChordsShown(true);
@@ -465,7 +467,7 @@ void MainWindow::keyPress(QChar c)
 {
     const char16_t ch = c.unicode();
     if (ch >= u'1' && ch <= u'7') {
-        if (isNotePage(state_.page))
+        if (isNotePage(page_))
             emit stringMaskToggleRequested(ch - u'0');
         return;
     }
@@ -486,11 +488,11 @@ void MainWindow::keyPress(QChar c)
             magnifier_->click();
         break;
     case u'c':
-        if (isFinderPage(state_.page))
+        if (isFinderPage(page_))
             emit clearFretboardRequested();
         break;
     case u's':
-        if (isChordPage(state_.page))
+        if (isChordPage(page_))
             emit copyVoicingToFinderRequested();
         break;
     default:

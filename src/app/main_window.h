@@ -4,7 +4,7 @@
 
 #include "app/key_preview.h"
 #include "fretboard/drawing_state.h"
-#include "fretboard/page.h"
+#include "app/page.h"
 
 #include <QWidget>
 
@@ -33,6 +33,8 @@ public:
     ~MainWindow() override;
 
     DrawingState& state() { return state_; }
+    // The page shown.
+    Page page() const { return page_; }
     // The page shown before the current one.
     Page previousPage() const { return previousPage_; }
     // True from the window's first show on.
@@ -115,6 +117,7 @@ private:
     void keyPress(QChar c);
 
     DrawingState state_;
+    Page page_ = Page::Chords;
     Page previousPage_ = Page::Chords;
 
     QWidget* container_ = nullptr;

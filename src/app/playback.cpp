@@ -66,7 +66,7 @@ NotePlayer& Playback::player()
 
 bool Playback::scaleChordsActive() const
 {
-    return isScalePage(state_.page) && scaleChords_ && scaleChordsShown_ && scaleChordsShown_() &&
+    return state_.policy.scales() && scaleChords_ && scaleChordsShown_ && scaleChordsShown_() &&
            scaleChords_->clickMark();
 }
 

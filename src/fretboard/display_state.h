@@ -94,8 +94,12 @@ struct DisplayState {
     bool overlayPass = false;
     bool redrawPass = false;
     int markerAlpha = 255;
+};
 
-    // Mouse: from press to release on the Scales and Arpeggios pages.
+// The mouse over the fretboard view: what the window remembers between events; nothing drawn
+// depends on it except through what the events change.
+struct MouseState {
+    // From press to release on the Scales and Arpeggios pages.
     bool mouseDown = false;
     int pressFret = 0;
     int dragFret = 0;

@@ -1,29 +1,16 @@
 #pragma once
-// Everything a drawing of the fretboard depends on, in one plain object: the page being shown,
-// the current root, the note tables of the current tuning, what is displayed and how, and the
-// fretboard itself. The main window owns it and hands it by reference to the pages and the
-// drawing code, so that every behaviour can be driven without clicking.
+// The scene the fretboard draws, with what the window keeps about the interaction: how the page
+// shown wants the board to behave, and the mouse. The main window owns it and hands it by
+// reference to the pages; the drawing code sees only the scene.
 
-#include "fretboard/display_state.h"
-#include "fretboard/model.h"
-#include "fretboard/page.h"
-
-#include <string>
+#include "fretboard/page_policy.h"
+#include "fretboard/scene.h"
 
 namespace fretlore {
 
-struct DrawingState {
-    Page page = Page::Chords;
-
-    // Always one of the twelve sharp-spelled names; changed only by the root buttons.
-    std::string currentRoot = "C";
-
-    // The current tuning's note and octave tables.
-    FretboardModel model;
-
-    // What the view shows and how, and the current fretboard type with its geometry.
-    DisplayState display;
-    FretboardState fretboard;
+struct DrawingState : Scene {
+    PagePolicy policy;
+    MouseState mouse;
 };
 
 } // namespace fretlore

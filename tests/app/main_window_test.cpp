@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, BorderlessBlackFrameWithItsAreas)
 
 TEST_F(MainWindowTest, FirstShowSelectsChordsPage)
 {
-    EXPECT_EQ(window.state().page, Page::Chords);
+    EXPECT_EQ(window.page(), Page::Chords);
     EXPECT_FALSE(button("chordsPageButton")->isEnabled());
     EXPECT_EQ(window.currentSheet(), Sheet::Chords);
     EXPECT_TRUE(window.hasBeenShown());
@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, EachPageButtonShowsItsPage)
     Page previous = Page::Chords;
     for (const auto& c : cases) {
         QTest::mouseClick(button(c.name), Qt::LeftButton);
-        EXPECT_EQ(window.state().page, c.page) << c.name;
+        EXPECT_EQ(window.page(), c.page) << c.name;
         EXPECT_EQ(window.previousPage(), previous) << c.name;
         EXPECT_EQ(window.currentSheet(), c.sheet) << c.name;
         EXPECT_EQ(window.pageButton(c.page), button(c.name)) << c.name;
@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, RightButtonAndCurrentPageButtonDoNothing)
     QObject::connect(&window, &MainWindow::chordTypeReselectRequested, [&] { ++reselections; });
     QObject::connect(&window, &MainWindow::scaleReselectRequested, [&] { ++reselections; });
     QTest::mouseClick(button("scalesPageButton"), Qt::RightButton);
-    EXPECT_EQ(window.state().page, Page::Chords);
+    EXPECT_EQ(window.page(), Page::Chords);
     EXPECT_EQ(reselections, 0);
     QTest::mouseClick(button("chordsPageButton"), Qt::LeftButton); // the current page: disabled
     EXPECT_EQ(reselections, 0);
@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, ShowingAgainKeepsThePage)
     QTest::mouseClick(button("optionsPageButton"), Qt::LeftButton);
     window.hide();
     window.show();
-    EXPECT_EQ(window.state().page, Page::Options);
+    EXPECT_EQ(window.page(), Page::Options);
     EXPECT_EQ(window.currentSheet(), Sheet::Options);
 }
 
@@ -276,7 +276,7 @@ TEST_F(MainWindowTest, ErrorsFromHandlersAreShownOnlyWithTheSwitchFile)
 
     // The program goes on working.
     QTest::mouseClick(button("optionsPageButton"), Qt::LeftButton);
-    EXPECT_EQ(window.state().page, Page::Options);
+    EXPECT_EQ(window.page(), Page::Options);
 
     handler.setSwitchFile(oldSwitch);
     handler.setErrorWindow(nullptr);

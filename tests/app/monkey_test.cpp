@@ -48,7 +48,7 @@ TEST(Monkey, ThousandsOfRandomEventsLeaveAWorkingWindow)
         window.showNormal();
     QTest::mouseClick(window.pageButton(Page::Chords), Qt::LeftButton);
     QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("rootButtonC")), Qt::LeftButton);
-    EXPECT_EQ(window.state().page, Page::Chords);
+    EXPECT_EQ(window.page(), Page::Chords);
     EXPECT_EQ(window.state().display.mode, DisplayMode::Chord);
     const auto* voicing = std::get_if<Voicing>(&window.state().display.item);
     ASSERT_NE(voicing, nullptr);

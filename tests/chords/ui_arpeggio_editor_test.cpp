@@ -36,7 +36,7 @@ protected:
         page = window.findChild<ChordPage*>();
         ASSERT_NE(page, nullptr);
         QTest::mouseClick(window.findChild<PictureButton*>(QStringLiteral("arpeggiosPageButton")), Qt::LeftButton);
-        ASSERT_EQ(state().page, Page::Arpeggios);
+        ASSERT_EQ(window.page(), Page::Arpeggios);
     }
 
     void TearDown() override { delete parts.fretboard; }

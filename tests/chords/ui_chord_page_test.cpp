@@ -103,7 +103,7 @@ TEST_F(ChordPageTest, StartsOnCMajorWithTheOpenVoicingDrawn)
     EXPECT_EQ(grid()->cell(1, 0), "1st position");
     EXPECT_EQ(grid()->cell(1, 1), "");
     EXPECT_EQ(grid()->currentCell(), QPoint(1, 0));
-    EXPECT_EQ(page->rememberedCell(Page::Chords), QPoint(1, 0));
+    EXPECT_EQ(page->rememberedCell(/*chart=*/false), QPoint(1, 0));
     EXPECT_EQ(state().display.mode, DisplayMode::Chord);
     EXPECT_EQ(displayItemText(state().display), "x 3 2 0 1 0 ");
     EXPECT_GT(markerContrast(2, 1), 40) << "C on the B string";
@@ -242,13 +242,13 @@ TEST_F(ChordPageTest, ChordTypeLabelFillsTheGridAndDrawsItsVoicing)
     EXPECT_EQ(grid()->cell(1, 0), "");
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 0));
     EXPECT_EQ(displayItemText(state().display), "x 3 1 3 1 x ");
-    EXPECT_EQ(page->rememberedCell(Page::Chords), QPoint(0, 0));
+    EXPECT_EQ(page->rememberedCell(/*chart=*/false), QPoint(0, 0));
 
     // Another cell draws its voicing.
     clickCell(0, 1);
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 1));
     EXPECT_EQ(displayItemText(state().display), "x x 1 3 1 3 ");
-    EXPECT_EQ(page->rememberedCell(Page::Chords), QPoint(0, 1));
+    EXPECT_EQ(page->rememberedCell(/*chart=*/false), QPoint(0, 1));
     EXPECT_GT(markerContrast(1, 3), 40);
 
     // The arrow keys walk the column.
@@ -272,7 +272,7 @@ TEST_F(ChordPageTest, RememberedCellsSurvivePageSwitchesAndNewRootsResetThem)
     EXPECT_GT(grid()->rowCount(), 40);
     clickCell(0, 1);
     EXPECT_EQ(displayItemText(state().display), "x 3 2 5 5 3 ");
-    EXPECT_EQ(page->rememberedCell(Page::ChordsPlus), QPoint(0, 1));
+    EXPECT_EQ(page->rememberedCell(/*chart=*/true), QPoint(0, 1));
 
     QTest::mouseClick(button("chordsPageButton"), Qt::LeftButton);
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 2));
@@ -290,8 +290,8 @@ TEST_F(ChordPageTest, RememberedCellsSurvivePageSwitchesAndNewRootsResetThem)
     QTest::mouseClick(window.rootButton(3), Qt::LeftButton);
     EXPECT_EQ(state().currentRoot, "D");
     EXPECT_EQ(page->chordNameLabel()->text(), "D maj");
-    EXPECT_EQ(page->rememberedCell(Page::Chords), QPoint(1, 0));
-    EXPECT_EQ(page->rememberedCell(Page::ChordsPlus), QPoint(0, 0));
+    EXPECT_EQ(page->rememberedCell(/*chart=*/false), QPoint(1, 0));
+    EXPECT_EQ(page->rememberedCell(/*chart=*/true), QPoint(0, 0));
     EXPECT_EQ(grid()->currentCell(), QPoint(1, 0));
     EXPECT_EQ(displayItemText(state().display), "x x 0 2 3 2 ");
     EXPECT_EQ(page->formulaPanel()->cell(0, 7), "D,#F,A");
@@ -305,7 +305,7 @@ TEST_F(ChordPageTest, EmptyCellsCannotBeSelected)
     clickCell(1, 2);
     QTest::mouseClick(grid(), Qt::LeftButton, Qt::NoModifier, QPoint(20, grid()->height() - 3));
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 3));
-    EXPECT_EQ(page->rememberedCell(Page::Chords), QPoint(0, 3));
+    EXPECT_EQ(page->rememberedCell(/*chart=*/false), QPoint(0, 3));
     EXPECT_EQ(displayItemText(state().display), shown);
     QTest::keyClick(grid(), Qt::Key_Down);
     QTest::keyClick(grid(), Qt::Key_Right);

@@ -285,9 +285,9 @@ TEST_F(FinderPageTest, ANewFretboardEmptiesFindScale)
 TEST_F(FinderPageTest, TheKeySCopiesTheShownVoicing)
 {
     // The Chords page opens on C maj, open voicing x 3 2 0 1 0.
-    ASSERT_EQ(state().page, Page::Chords);
+    ASSERT_EQ(window.page(), Page::Chords);
     key('s');
-    EXPECT_EQ(state().page, Page::FindChord);
+    EXPECT_EQ(window.page(), Page::FindChord);
     EXPECT_EQ(state().display.finderFrets, (FinderFrets{0, 1, 0, 2, 3, -1, -1}));
     EXPECT_EQ(lists(), (Lists{{5, "Cmaj"}, {2, "Cmaj"}}));
     EXPECT_EQ(state().display.mode, DisplayMode::FinderChord);

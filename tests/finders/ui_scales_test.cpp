@@ -124,7 +124,7 @@ protected:
 TEST_F(ScalesPageTest, FirstVisitShowsMajorIonianOnTheRoot)
 {
     showScales();
-    EXPECT_TRUE(isScalePage(state().page));
+    EXPECT_TRUE(isScalePage(window.page()));
     EXPECT_EQ(state().display.mode, DisplayMode::Scales);
     EXPECT_EQ(displayItemText(state().display), "C,D,E,F,G,A,B");
     EXPECT_EQ(page->currentScale(), QStringLiteral("Major (Ionian)"));

@@ -1,6 +1,7 @@
 // The fretboard view driven as a user drives it: drawings, options, keys and the mouse, checked on
 // the state and on the pixels of the rendered pictures.
 
+#include "app/page.h"
 #include "app/pages/options_page.h"
 #include "art/marker_art.h"
 #include "fretboard/drawing_state.h"
@@ -145,7 +146,7 @@ TEST_F(FretboardFixture, StartsOnTheFirstGuitarWithItsPictureAndNames)
 
 TEST_F(FretboardFixture, MarkersSitAtTheirGeometryPositionsInEveryDotStyle)
 {
-    state.page = Page::Chords;
+    state.policy = pagePolicy(Page::Chords);
     controller.labelDrawnNotes(Voicing::parse(kCMajorOpen));
     for (DotStyle style : {DotStyle::Dots, DotStyle::Notes, DotStyle::Degrees}) {
         controller.options().setDotStyle(style);
@@ -207,7 +208,7 @@ TEST_F(FretboardFixture, AMarkerNeverHidesTheLabelOfItsNeighbour)
 {
     // Strings lie closer than a marker is wide: the marker on the B string, drawn after the one on
     // the high E, must leave the high E's label as it was.
-    state.page = Page::Chords;
+    state.policy = pagePolicy(Page::Chords);
     controller.options().setDotStyle(DotStyle::Notes);
     controller.showVoicing(Voicing::parse("x x x x x 3"));
     const QImage alone = renderer().view().copy();
@@ -240,7 +241,7 @@ std::vector<std::pair<int, int>> inkRuns(const QImage& numbered, const QImage& p
 
 TEST_F(FretboardFixture, FretNumbersNeverTouchOnAnyNeck)
 {
-    state.page = Page::Chords;
+    state.policy = pagePolicy(Page::Chords);
     for (const bool left : {false, true}) {
         controller.options().setLeftHanded(left);
         for (int type = 0; type <= 8; ++type) {
@@ -271,7 +272,7 @@ TEST_F(FretboardFixture, FretNumbersNeverTouchOnAnyNeck)
 
 TEST_F(FretboardFixture, LeftHandedMirrorsPictureAndMarkers)
 {
-    state.page = Page::Chords;
+    state.policy = pagePolicy(Page::Chords);
     controller.options().setFretNumbers(false);
     controller.showVoicing(kEmptyDisplayItem);
     const QImage rightBoard = renderer().boardPicture().copy();
@@ -295,7 +296,7 @@ TEST_F(FretboardFixture, LeftHandedMirrorsPictureAndMarkers)
 TEST_F(FretboardFixture, LeftHandedClickAt740OnTheHighStringHitsFretOne)
 {
     controller.options().setLeftHanded(true);
-    state.page = Page::FindChord;
+    state.policy = pagePolicy(Page::FindChord);
     const GeometryRecord& r = state.fretboard.geometry.at(1, 1);
     ASSERT_LT(790 - r.hitRight, 740);
     ASSERT_LT(740, 790 - r.hitLeft);
@@ -309,7 +310,7 @@ TEST_F(FretboardFixture, LeftHandedClickAt740OnTheHighStringHitsFretOne)
 
 TEST_F(FretboardFixture, DrawingsRecordTheirModeAndRedrawRepeatsIt)
 {
-    state.page = Page::Chords;
+    state.policy = pagePolicy(Page::Chords);
     controller.showVoicing(Voicing::parse(kCMajorOpen));
     EXPECT_EQ(state.display.mode, DisplayMode::Chord);
     EXPECT_EQ(shownVoicing(state.display), Voicing::parse(kCMajorOpen));
@@ -322,14 +323,14 @@ TEST_F(FretboardFixture, DrawingsRecordTheirModeAndRedrawRepeatsIt)
     EXPECT_NE(renderer().view(), dots);
     EXPECT_EQ(pressedKeys(renderer()), (std::set<int>{24, 28, 31, 36, 40}));
 
-    state.page = Page::Scales;
+    state.policy = pagePolicy(Page::Scales);
     controller.drawNotes(parseNoteList("C,E,G"));
     EXPECT_EQ(state.display.mode, DisplayMode::Scales);
-    state.page = Page::Arpeggios;
+    state.policy = pagePolicy(Page::Arpeggios);
     controller.drawNotes(parseNoteList("C,bE,G"));
     EXPECT_EQ(state.display.mode, DisplayMode::Arpeggios);
     EXPECT_EQ(displayItemText(state.display), "C,bE,G");
-    state.page = Page::FindChord;
+    state.policy = pagePolicy(Page::FindChord);
     controller.drawNotes(parseNoteList("D"));
     EXPECT_EQ(displayItemText(state.display), "C,bE,G") << "other pages leave the display as it was";
     controller.drawNotesOverlay(parseNoteList("D"));
@@ -337,7 +338,7 @@ TEST_F(FretboardFixture, DrawingsRecordTheirModeAndRedrawRepeatsIt)
     EXPECT_FALSE(state.display.overlayPass);
 
     // Redraw of an arpeggio: the same picture as drawing it afresh.
-    state.page = Page::Arpeggios;
+    state.policy = pagePolicy(Page::Arpeggios);
     controller.drawNotes(parseNoteList("C,bE,G"));
     const QImage fresh = renderer().view().copy();
     controller.drawNotesOverlay(parseNoteList("D"));
@@ -349,7 +350,7 @@ TEST_F(FretboardFixture, DrawingsRecordTheirModeAndRedrawRepeatsIt)
 
 TEST_F(FretboardFixture, ScaleDrawingHonoursMaskAndRangeAndTheOverlayIsFaintRed)
 {
-    state.page = Page::Scales;
+    state.policy = pagePolicy(Page::Scales);
     controller.options().setDotStyle(DotStyle::Dots);
     const QImage bare = bareView();
     controller.setFretRange(0, 5);
@@ -385,10 +386,10 @@ TEST_F(FretboardFixture, ScaleDrawingHonoursMaskAndRangeAndTheOverlayIsFaintRed)
 
 TEST_F(FretboardFixture, StringMaskKeysAndReset)
 {
-    state.page = Page::Chords;
+    state.policy = pagePolicy(Page::Chords);
     controller.toggleStringMask(2);
     EXPECT_EQ(state.display.stringMask, "1111111") << "only on the Scales and Arpeggios pages";
-    state.page = Page::Arpeggios;
+    state.policy = pagePolicy(Page::Arpeggios);
     controller.toggleStringMask(2);
     EXPECT_EQ(state.display.stringMask, "1011111");
     controller.toggleStringMask(7);
@@ -409,7 +410,7 @@ TEST_F(FretboardFixture, StringMaskKeysAndReset)
 
 TEST_F(FretboardFixture, DraggingFromFretSevenToThreeSetsTheRangeLive)
 {
-    state.page = Page::Scales;
+    state.policy = pagePolicy(Page::Scales);
     controller.drawNotes(parseNoteList("C,D,E,F,G,A,B"));
     int redraws = 0;
     QImage last = renderer().view().copy();
@@ -429,12 +430,12 @@ TEST_F(FretboardFixture, DraggingFromFretSevenToThreeSetsTheRangeLive)
     EXPECT_EQ(state.display.rangeStart, 3);
     EXPECT_EQ(state.display.rangeEnd, 7);
     EXPECT_EQ(state.display.stringMask, "1111111") << "a drag is not a click";
-    EXPECT_FALSE(state.display.mouseDown);
+    EXPECT_FALSE(state.mouse.mouseDown);
 }
 
 TEST_F(FretboardFixture, AClickWithoutDragTogglesTheStringTwoLessOnTheBasses)
 {
-    state.page = Page::Scales;
+    state.policy = pagePolicy(Page::Scales);
     controller.drawNotes(parseNoteList("C,E,G"));
     click(5, 4);
     EXPECT_EQ(state.display.stringMask, "1111011");
@@ -448,7 +449,7 @@ TEST_F(FretboardFixture, AClickWithoutDragTogglesTheStringTwoLessOnTheBasses)
 
 TEST_F(FretboardFixture, FindChordClicksSetMoveAndClearOneFretPerString)
 {
-    state.page = Page::FindChord;
+    state.policy = pagePolicy(Page::FindChord);
     QSignalSpy finder(&controller, &FretboardController::chordFinderChanged);
     click(5, 3);
     EXPECT_EQ(state.display.finderFrets[4], 3);
@@ -475,7 +476,7 @@ TEST_F(FretboardFixture, FindChordClicksSetMoveAndClearOneFretPerString)
 TEST_F(FretboardFixture, FindChordOnTheSevenStringReadsSlotSeven)
 {
     controller.chooseFretboardType(8);
-    state.page = Page::FindChord;
+    state.policy = pagePolicy(Page::FindChord);
     click(7, 2);
     EXPECT_EQ(displayItemText(state.display), "2,x,x,x,x,x,x,");
     // Slot 7 fret 2 of "E,B,G,D,A,E,B" is #C in octave 1.
@@ -485,7 +486,7 @@ TEST_F(FretboardFixture, FindChordOnTheSevenStringReadsSlotSeven)
 TEST_F(FretboardFixture, FindScalePicksPositionsAndClearLeavesTheRootLabel)
 {
     const QImage bare = bareView();
-    state.page = Page::FindChord;
+    state.policy = pagePolicy(Page::FindChord);
     state.display.findScaleShown = true;
     QSignalSpy finder(&controller, &FretboardController::scaleFinderChanged);
     click(1, 0);
@@ -516,9 +517,9 @@ TEST_F(FretboardFixture, FindScalePicksPositionsAndClearLeavesTheRootLabel)
 
 TEST_F(FretboardFixture, ClearFretboardDoesNothingOutsideTheFinderPage)
 {
-    state.page = Page::FindChord;
+    state.policy = pagePolicy(Page::FindChord);
     click(5, 3);
-    state.page = Page::Chords;
+    state.policy = pagePolicy(Page::Chords);
     controller.clearFretboard();
     EXPECT_EQ(state.display.finderFrets[4], 3);
 }
@@ -549,11 +550,11 @@ TEST_F(FretboardFixture, HoverOverAnOpenStringSpellsItAsTuned)
 {
     state.model.setTuning(Tuning::parse("bE,bB,bG,bD,bA,bE,x"));
     QTest::mouseMove(&view, centreOf(1, 0));
-    EXPECT_TRUE(state.display.tuningSpelling);
+    EXPECT_TRUE(state.mouse.tuningSpelling);
     const QImage open = renderer().hoverImage().copy();
     // The fretted #D on slot 2 (fret 5), with no labels, uses the same flat cell.
     QTest::mouseMove(&view, centreOf(2, 5));
-    EXPECT_FALSE(state.display.tuningSpelling);
+    EXPECT_FALSE(state.mouse.tuningSpelling);
     EXPECT_EQ(renderer().hoverImage(), open);
     // Labelled as #D it takes the sharp cell.
     state.display.degreeLabels = {{"1", "#D"}};
@@ -564,7 +565,7 @@ TEST_F(FretboardFixture, HoverOverAnOpenStringSpellsItAsTuned)
 
 TEST_F(FretboardFixture, RightClickOpensTheSaveMenuAndChangesNothing)
 {
-    state.page = Page::FindChord;
+    state.policy = pagePolicy(Page::FindChord);
     const auto frets = state.display.finderFrets;
     const std::string item = displayItemText(state.display);
     QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, centreOf(5, 3));
@@ -576,12 +577,12 @@ TEST_F(FretboardFixture, RightClickOpensTheSaveMenuAndChangesNothing)
     menu->hide();
     EXPECT_EQ(state.display.finderFrets, frets);
     EXPECT_EQ(displayItemText(state.display), item);
-    EXPECT_FALSE(state.display.mouseDown);
+    EXPECT_FALSE(state.mouse.mouseDown);
 }
 
 TEST_F(FretboardFixture, KeyLabelsFollowTheDotStyle)
 {
-    state.page = Page::Chords;
+    state.policy = pagePolicy(Page::Chords);
     state.display.degreeLabels = {{"1", "C"}, {"3", "E"}, {"5", "G"}};
     controller.showVoicing(Voicing::parse(kCMajorOpen));
     EXPECT_TRUE(isBlack(renderer().keyLabels())) << "no labels unless asked for";
@@ -607,7 +608,7 @@ TEST_F(FretboardFixture, TypeChangeSwitchesPictureGeometryAndTuning)
     EXPECT_EQ(state.model.tuning().text(), "E,B,G,D,A,D,x");
     EXPECT_NE(renderer().boardPicture(), gibson) << "Country has its own picture";
 
-    state.page = Page::FindChord;
+    state.policy = pagePolicy(Page::FindChord);
     click(5, 3);
     ASSERT_FALSE(pressedKeys(renderer()).empty());
     controller.chooseFretboardType(6);
@@ -660,7 +661,7 @@ TEST_F(FretboardFixture, TypeChangesReselectATuningOfTheNewList)
 // marker follow.
 TEST_F(FretboardFixture, ATuningChangeKeepsTheFretsOfAVoicingAndFollowsItsNotes)
 {
-    state.page = Page::Chords;
+    state.policy = pagePolicy(Page::Chords);
     state.currentRoot = "E";
     state.display.degreeLabels = makeDegreeLabelSet("1,3,5", "E");
     controller.options().setDotStyle(DotStyle::Notes);
@@ -689,7 +690,7 @@ TEST_F(FretboardFixture, ATuningChangeKeepsTheFretsOfAVoicingAndFollowsItsNotes)
 TEST_F(FretboardFixture, ATuningChangeRenamesPicksAndRedrawsScales)
 {
     // Find Scale: the pick on the open low string is renamed.
-    state.page = Page::FindScale;
+    state.policy = pagePolicy(Page::FindScale);
     state.display.findScaleShown = true;
     click(6, 0);
     click(1, 3);
@@ -701,7 +702,7 @@ TEST_F(FretboardFixture, ATuningChangeRenamesPicksAndRedrawsScales)
 
     // A scale keeps its notes and is placed on the new open strings.
     controller.selectTuning(14);
-    state.page = Page::Scales;
+    state.policy = pagePolicy(Page::Scales);
     const QImage bare = bareView();
     controller.drawNotes(parseNoteList("E"));
     const QRect lowOpen = markerRect(markerPoint(state.fretboard, 6, 0));

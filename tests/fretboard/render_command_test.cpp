@@ -1,6 +1,7 @@
 // `fretlore render`: the picture the window would show, written to a file, and a one-line error
 // with exit status 2 for a bad command line.
 
+#include "app/page.h"
 #include "app/commands/render_command.h"
 #include "command_run.h"
 #include "fretboard/drawing_state.h"
@@ -90,7 +91,7 @@ TEST_F(RenderCommand, LeftHandedScaleOnTheSevenStringWithoutTheStrip)
     controller.options().setLeftHanded(true);
     controller.chooseFretboardType(8);
     controller.resetMaskAndRange();
-    state.page = Page::Scales;
+    state.policy = pagePolicy(Page::Scales);
     state.display.degreeLabels = makeDegreeLabelSet(scaleFormula("Dorian"), "D");
     controller.drawNotes(parseNoteList(join(spellScale("Dorian", "D"))));
     EXPECT_EQ(written.convertToFormat(QImage::Format_ARGB32),

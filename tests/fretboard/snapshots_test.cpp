@@ -1,5 +1,6 @@
 // Snapshots: the band they keep, their captions, the stacked pictures and the Lanczos stretching.
 
+#include "app/page.h"
 #include "fretboard/qt/jpeg_writer.h"
 #include "fretboard/qt/snapshots.h"
 
@@ -87,7 +88,7 @@ TEST(Snapshots, CaptionFollowsTheDisplayModeAndIsEmptyAfterTheFinders)
         {DisplayMode::Scales, "C maj", Page::FindScale, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(snapshotCaption(c.mode, QString::fromLatin1(c.chord), QStringLiteral("C Dorian"), c.previous),
+        EXPECT_EQ(snapshotCaption(c.mode, QString::fromLatin1(c.chord), QStringLiteral("C Dorian"), isFinderPage(c.previous)),
                   QString::fromLatin1(c.caption))
             << static_cast<int>(c.mode) << " " << c.chord;
 }

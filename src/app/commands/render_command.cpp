@@ -1,3 +1,4 @@
+#include "app/page.h"
 #include "app/commands/render_command.h"
 
 #include "app/commands/readers.h"
@@ -98,20 +99,20 @@ QImage draw(const Request& r)
 
     switch (r.content) {
     case Content::None:
-        state.page = Page::Chords;
+        state.policy = pagePolicy(Page::Chords);
         controller.showVoicing(kEmptyDisplayItem);
         break;
     case Content::Voicing:
-        state.page = Page::Chords;
+        state.policy = pagePolicy(Page::Chords);
         controller.labelDrawnNotes(r.voicing);
         controller.showVoicing(r.voicing);
         break;
     case Content::Scale:
-        state.page = Page::Scales;
+        state.policy = pagePolicy(Page::Scales);
         drawScale(controller, r.scale);
         break;
     case Content::Notes:
-        state.page = Page::Scales;
+        state.policy = pagePolicy(Page::Scales);
         controller.labelDrawnNotes(r.notes);
         controller.drawNotes(r.notes);
         break;

@@ -263,7 +263,7 @@ void SoundSettingsGroup::placeControls()
     status_->setGeometry(titleEnd, 0, right - titleEnd, kLineHeight);
 }
 
-bool SoundSettingsGroup::onOptionsPage() const { return state_.page == Page::Options; }
+bool SoundSettingsGroup::onOptionsPage() const { return optionsShown_ && optionsShown_(); }
 
 void SoundSettingsGroup::connectHandlers()
 {

@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QSlider;
@@ -28,6 +30,9 @@ public:
     // outputs: the output list, item 0 (the built-in synthesizer) first.
     SoundSettingsGroup(const DrawingState& state, SoundSettings& sound, Playback& playback, const QStringList& outputs,
                        QWidget* parent = nullptr);
+
+    // Whether the Options page is shown: the previews play only there.
+    void setOptionsShown(std::function<bool()> shown) { optionsShown_ = std::move(shown); }
 
     QComboBox* outputList() const { return outputs_; }
     QComboBox* instrumentList() const { return instruments_; }
@@ -60,6 +65,7 @@ private:
     bool onOptionsPage() const;
 
     const DrawingState& state_;
+    std::function<bool()> optionsShown_;
     SoundSettings& sound_;
     Playback& playback_;
     QComboBox* outputs_;

@@ -228,13 +228,13 @@ void ChordPage::buildLayout()
 
 QLabel* ChordPage::selectedLabel() const { return accordion_->currentLabel(); }
 
-QPoint ChordPage::rememberedCell(Page page) const { return remembered_.at(page == Page::ChordsPlus ? 1 : 0); }
+QPoint ChordPage::rememberedCell(bool chart) const { return remembered_.at(chart ? 1 : 0); }
 
 int ChordPage::chordPageIndex() const
 {
-    if (!isChordPage(state_.page))
+    if (!state_.policy.chordPositions)
         return -1;
-    return state_.page == Page::ChordsPlus ? 1 : 0;
+    return state_.policy.chartPositions ? 1 : 0;
 }
 
 void ChordPage::reselectChordType() { selectChordType(accordion_->currentLabel()); }
@@ -269,7 +269,7 @@ void ChordPage::selectChordType(QLabel* label)
         if (!plus && newChord && positions_.hasLabel(kOpenColumn, 0))
             remembered_[0] = QPoint(kOpenColumn, 0);
         reselectCell();
-    } else if (state_.page == Page::Arpeggios) {
+    } else if (state_.policy.arpeggios) {
         if (editorNeedsReload_) {
             editor_->load(chordFormula(key));
             editorNeedsReload_ = false;
@@ -343,7 +343,7 @@ bool ChordPage::gridSelectCell(int column, int row)
 
 void ChordPage::followShownVoicing()
 {
-    if (!isChordPage(state_.page))
+    if (!state_.policy.chordPositions)
         return;
     const Voicing& voicing = shownVoicing(state_.display);
     shape_->setVoicing(voicing, state_);
@@ -368,7 +368,7 @@ void ChordPage::evaluateEditor()
 
 void ChordPage::discardEdits(QLabel* label)
 {
-    if (state_.page != Page::Arpeggios || label == nullptr)
+    if (!state_.policy.arpeggios || label == nullptr)
         return;
     editorNeedsReload_ = true;
     selectChordType(label);

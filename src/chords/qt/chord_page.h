@@ -10,7 +10,6 @@
 
 #include "chords/chord_panel.h"
 #include "chords/positions.h"
-#include "fretboard/page.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -82,8 +81,9 @@ public:
     QLabel* selectedLabel() const;
 
     const PositionGrid& positions() const { return positions_; }
-    // The remembered cell of "Chords" (page tag 0) or "Chords +" (page tag 1), column then row.
-    QPoint rememberedCell(Page page) const;
+    // The remembered cell of the generated grid ("Chords") or of the chart grid ("Chords +"), column
+    // then row.
+    QPoint rememberedCell(bool chart) const;
     const std::string& lastChordType() const { return lastChordType_; }
     const std::string& lastChordId() const { return lastChordId_; }
     // Set when the chord type changed since the note editor of "Arpeggios" was last loaded.

@@ -186,7 +186,7 @@ void FinderPage::enterFindScale()
 
 void FinderPage::rootChanged()
 {
-    if (!fretboard_ || !isFinderPage(state().page))
+    if (!fretboard_ || !state().policy.finder)
         return;
     if (state().display.findScaleShown)
         enterFindScale();

@@ -155,7 +155,7 @@ void ScalesPage::scaleClicked(QLabel* label)
     fillEquivalentScales(name);
     caption_->setText(QString::fromStdString(scaleCaption(state.currentRoot, name)));
 
-    if (isScalePage(state.page))
+    if (state.policy.scales())
         drawScale(*fretboard_, name);
     if (scaleToChordsVisible())
         chords_->refresh(name);

@@ -100,7 +100,7 @@ void FretboardController::showVoicing(const Voicing& voicing)
         // The strip repaints once, when the keys are pressed.
         KeyboardFreeze freeze(*this);
         renderer_.clearKeyLabels();
-        recordDisplay(isFinderPage(state_.page) ? DisplayMode::FinderChord : DisplayMode::Chord, voicing);
+        recordDisplay(state_.policy.finder ? DisplayMode::FinderChord : DisplayMode::Chord, voicing);
 
         renderer_.drawBoard();
         renderer_.drawFretNumbers(board.fretCount);
@@ -171,10 +171,8 @@ void FretboardController::drawNotes(const NoteList& notes)
     renderer_.resetKeys();
     renderer_.clearKeyLabels();
     if (!overlay) {
-        if (state_.page == Page::Arpeggios)
-            recordDisplay(DisplayMode::Arpeggios, notes);
-        else if (isScalePage(state_.page))
-            recordDisplay(DisplayMode::Scales, notes);
+        if (state_.policy.ranged)
+            recordDisplay(state_.policy.arpeggios ? DisplayMode::Arpeggios : DisplayMode::Scales, notes);
         renderer_.drawBoard();
     }
     renderer_.drawFretNumbers(state_.fretboard.fretCount);
@@ -195,8 +193,8 @@ void FretboardController::dotsOfNote(std::string_view note)
     const Spelling spelling = sharp ? Spelling::Sharp : Spelling::Flat;
     renderer_.buildMarker(note, !sharp);
     const int prepared = renderer_.markerOpacity();
-    const bool finder = isFinderPage(state_.page);
-    const bool ranged = isScalePage(state_.page) || state_.page == Page::Arpeggios;
+    const bool finder = state_.policy.finder;
+    const bool ranged = state_.policy.ranged;
     for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
         if (!finder && !slotEnabledByMask(display, board.type, slot))
             continue;
@@ -299,7 +297,7 @@ void FretboardController::selectTuning(int row)
 
 void FretboardController::toggleStringMask(int d)
 {
-    if (!isNotePage(state_.page))
+    if (!state_.policy.ranged)
         return;
     if (d == 7 && !fretboardType(state_.fretboard.type).hasSlot(7))
         return;
@@ -318,7 +316,7 @@ void FretboardController::resetMaskAndRange()
 
 void FretboardController::clearFretboard()
 {
-    if (!isFinderPage(state_.page))
+    if (!state_.policy.finder)
         return;
     DisplayState& display = state_.display;
     if (display.findScaleShown) {

@@ -11,16 +11,17 @@ DrawingState& FretboardPointer::state() { return controller_.state(); }
 void FretboardPointer::press(int x, int y)
 {
     DisplayState& display = state().display;
-    const Page page = state().page;
-    if (page == Page::Options)
+    MouseState& mouse = state().mouse;
+    const PagePolicy& policy = state().policy;
+    if (!policy.takesPresses)
         return;
-    display.mouseDown = true;
-    if (isNotePage(page)) {
+    mouse.mouseDown = true;
+    if (policy.ranged) {
         if (const auto hit = hitTest(state().fretboard, x, y - kViewOffset))
-            display.pressFret = hit->fret;
-        controller_.setFretRange(display.pressFret, display.dragFret);
+            mouse.pressFret = hit->fret;
+        controller_.setFretRange(mouse.pressFret, mouse.dragFret);
     }
-    if (!isFinderPage(page))
+    if (!policy.finder)
         return;
     controller_.renderer().hoverMarker("", -100, -100);
     controller_.refreshView();
@@ -51,49 +52,53 @@ void FretboardPointer::press(int x, int y)
 void FretboardPointer::move(int x, int y)
 {
     DisplayState& display = state().display;
+    MouseState& mouse = state().mouse;
     const auto hit = hitTest(state().fretboard, x, y - kViewOffset);
-    display.tuningSpelling = false;
+    mouse.tuningSpelling = false;
 
-    if (isScalePage(state().page) || state().page == Page::Arpeggios) {
+    if (state().policy.ranged) {
         if (hit)
-            display.dragFret = hit->fret;
-        if (display.mouseDown && display.dragFret != display.rangeEnd) {
-            if (display.pressFret == display.dragFret) {
-                display.rangeStart = display.pressFret;
-                display.rangeEnd = display.pressFret;
+            mouse.dragFret = hit->fret;
+        if (mouse.mouseDown && mouse.dragFret != display.rangeEnd) {
+            if (mouse.pressFret == mouse.dragFret) {
+                display.rangeStart = mouse.pressFret;
+                display.rangeEnd = mouse.pressFret;
             } else {
-                controller_.setFretRange(display.pressFret, display.dragFret);
+                controller_.setFretRange(mouse.pressFret, mouse.dragFret);
             }
             controller_.redraw();
         }
     }
 
-    if (display.lastHoverCell && *display.lastHoverCell == hit)
+    if (mouse.lastHoverCell && *mouse.lastHoverCell == hit)
         return;
-    display.lastHoverCell = hit;
+    mouse.lastHoverCell = hit;
     if (!hit) {
         controller_.renderer().hoverMarker("", -100, -100);
         controller_.refreshView();
         return;
     }
     std::string note = state().model.noteAt(hit->slot, hit->fret, Spelling::Sharp);
-    if (hit->fret == 0)
-        note = controller_.renderer().spellAsTuned(note);
+    if (hit->fret == 0) {
+        note = spellAsTuned(state().model.tuning(), note);
+        mouse.tuningSpelling = true;
+    }
     const GeometryRecord& r = state().fretboard.geometry.at(hit->slot, hit->fret);
-    controller_.renderer().hoverMarker(note, r.markerX, r.markerY + kViewOffset);
+    controller_.renderer().hoverMarker(note, r.markerX, r.markerY + kViewOffset, mouse.tuningSpelling);
     controller_.refreshView();
 }
 
 void FretboardPointer::release(int x, int y)
 {
     DisplayState& display = state().display;
-    display.mouseDown = false;
-    if (!isNotePage(state().page))
+    MouseState& mouse = state().mouse;
+    mouse.mouseDown = false;
+    if (!state().policy.ranged)
         return;
     if (const auto hit = hitTest(state().fretboard, x, y - kViewOffset))
-        display.dragFret = hit->fret;
-    controller_.setFretRange(display.pressFret, display.dragFret);
-    if (display.pressFret == display.dragFret) {
+        mouse.dragFret = hit->fret;
+    controller_.setFretRange(mouse.pressFret, mouse.dragFret);
+    if (mouse.pressFret == mouse.dragFret) {
         const auto hit = hitTest(state().fretboard, x, y - kViewOffset);
         if (!hit)
             return;

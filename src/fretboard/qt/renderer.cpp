@@ -71,8 +71,8 @@ inline quint32 multiplyChannels(quint32 x, quint32 a)
 
 } // namespace
 
-FretboardRenderer::FretboardRenderer(DrawingState& state)
-    : state_(state), view_(kViewWidth, kViewHeight, kFormat),
+FretboardRenderer::FretboardRenderer(const Scene& scene)
+    : scene_(scene), view_(kViewWidth, kViewHeight, kFormat),
       board_(kViewWidth, kBoardRows, kFormat), marker_(kMarkerPixels, kMarkerPixels, kFormat),
       labels_(kStripWidth, kStripHeight, kFormat), keyboard_(kStripWidth, kStripHeight, kFormat)
 {
@@ -102,7 +102,7 @@ void FretboardRenderer::loadBoardPicture(int picture)
         throw std::out_of_range("board picture " + std::to_string(picture) + " outside 0..9");
     // Only the boards shown are ever made: each one costs a drawing or a read from the cache.
     board_ = fretboardPicture(picture).convertToFormat(kFormat);
-    if (state_.fretboard.leftHanded)
+    if (scene_.fretboard.leftHanded)
         mirrorBoardPicture();
 }
 
@@ -125,7 +125,7 @@ void FretboardRenderer::drawBoard()
 
 void FretboardRenderer::drawFretNumbers(int n)
 {
-    const FretboardState& board = state_.fretboard;
+    const FretboardState& board = scene_.fretboard;
     fretNumberInk_.clear();
     if (!board.fretNumbers)
         return;
@@ -195,7 +195,7 @@ void FretboardRenderer::colourFrom(QImage& target, const QImage& picture, int ce
 
 void FretboardRenderer::buildMarker(std::string_view note, bool flat)
 {
-    const DisplayState& display = state_.display;
+    const DisplayState& display = scene_.display;
     marker_.fill(Qt::black);
     if (display.overlayPass) {
         markerOpacity_ = 120;
@@ -235,11 +235,11 @@ void FretboardRenderer::buildMarker(std::string_view note, bool flat)
     markerOpacity_ = display.markerAlpha;
 }
 
-bool FretboardRenderer::isRoot(std::string_view note) const { return noteIndex(note) == noteIndex(state_.currentRoot); }
+bool FretboardRenderer::isRoot(std::string_view note) const { return noteIndex(note) == noteIndex(scene_.currentRoot); }
 
 void FretboardRenderer::putMarker(int slot, int fret)
 {
-    const ViewPoint at = markerPoint(state_.fretboard, slot, fret);
+    const ViewPoint at = markerPoint(scene_.fretboard, slot, fret);
     const auto opacity = static_cast<unsigned>(std::clamp(markerOpacity_, 0, 255));
     if (opacity == 0)
         return;
@@ -279,7 +279,7 @@ void FretboardRenderer::putMarker(int slot, int fret)
 
 void FretboardRenderer::resetKeys()
 {
-    if (state_.display.redrawPass)
+    if (scene_.display.redrawPass)
         return;
     keyPressed_.fill(false);
     keyboardDirty_ = true;
@@ -293,13 +293,13 @@ void FretboardRenderer::pressKey(std::string_view note, int octave)
     const int key = keyIndex(note, octave);
     if (key < 0)
         return;
-    if (!state_.display.redrawPass)
+    if (!scene_.display.redrawPass)
         keyPressed_[static_cast<std::size_t>(key)] = true;
-    const FretboardState& board = state_.fretboard;
+    const FretboardState& board = scene_.fretboard;
     if (board.keyNames && board.keyboardShown) {
         std::string label(note);
-        if (state_.display.dotStyle == DotStyle::Degrees) {
-            const std::string degree = degreeOf(state_.display.degreeLabels, note);
+        if (scene_.display.dotStyle == DotStyle::Degrees) {
+            const std::string degree = degreeOf(scene_.display.degreeLabels, note);
             if (!degree.empty())
                 label = degree;
         }
@@ -325,10 +325,10 @@ void FretboardRenderer::writeKeyLabel(int key, const QString& text)
 
 void FretboardRenderer::pressKeysOfPickedPositions()
 {
-    const FretboardModel& model = state_.model;
+    const FretboardModel& model = scene_.model;
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         for (int p = 0; p < kNotePositions; ++p) {
-            if (!state_.display.pickFlags[static_cast<std::size_t>(slot - 1)][static_cast<std::size_t>(p)])
+            if (!scene_.display.pickFlags[static_cast<std::size_t>(slot - 1)][static_cast<std::size_t>(p)])
                 continue;
             // The octave table ends at fret 24; nothing is picked beyond the drawn frets.
             if (p >= kOctaveFrets)
@@ -364,12 +364,12 @@ const QImage& FretboardRenderer::keyboardImage()
     return keyboard_;
 }
 
-void FretboardRenderer::hoverMarker(std::string_view note, int x, int y)
+void FretboardRenderer::hoverMarker(std::string_view note, int x, int y, bool asTuned)
 {
     hoverOpacity_ = 255;
     if (note == "x")
         x = -200;
-    if (state_.fretboard.leftHanded)
+    if (scene_.fretboard.leftHanded)
         x = kViewWidth - x - kMarkerPixels;
     hoverPos_ = QPoint(x, y);
     if (note.empty() || note == "x")
@@ -378,10 +378,10 @@ void FretboardRenderer::hoverMarker(std::string_view note, int x, int y)
     if (index == 0)
         return;
     int c = (index - 1) * kMarkerPixels;
-    if (state_.display.tuningSpelling) {
+    if (asTuned) {
         if (note.find('#') == std::string_view::npos)
             c += kFlatRow;
-    } else if (!isLabelled(state_.display.degreeLabels, note)) {
+    } else if (!isLabelled(scene_.display.degreeLabels, note)) {
         c += kFlatRow;
     }
     hover_.fill(Qt::black);
@@ -395,12 +395,6 @@ void FretboardRenderer::hoverMarker(std::string_view note, int x, int y)
             px[col] = qRgba(a - qRed(px[col]), a - qGreen(px[col]), a - qBlue(px[col]), a);
         }
     }
-}
-
-std::string FretboardRenderer::spellAsTuned(std::string_view note)
-{
-    state_.display.tuningSpelling = true;
-    return fretlore::spellAsTuned(state_.model.tuning(), note);
 }
 
 } // namespace fretlore

@@ -3,7 +3,7 @@
 // work on images only, so the window, the command line and the tests draw through the same code;
 // the widgets merely paint these images.
 
-#include "fretboard/drawing_state.h"
+#include "fretboard/scene.h"
 
 #include <QImage>
 #include <QPoint>
@@ -18,7 +18,7 @@ namespace fretlore {
 
 class FretboardRenderer {
 public:
-    explicit FretboardRenderer(DrawingState& state);
+    explicit FretboardRenderer(const Scene& scene);
 
     // --- fretboard view (790 x 160) ---
     const QImage& view() const { return view_; }
@@ -58,8 +58,8 @@ public:
     const QImage& keyboardImage();
 
     // --- hover layer (20 x 20 over the view) ---
-    void hoverMarker(std::string_view note, int x, int y);
-    std::string spellAsTuned(std::string_view note);
+    // An open string spelled as the tuning writes it (asTuned) keeps that spelling's cell.
+    void hoverMarker(std::string_view note, int x, int y, bool asTuned = false);
     void setHoverVisible(bool visible) { hoverVisible_ = visible; }
     bool hoverVisible() const { return hoverVisible_; }
     const QImage& hoverImage() const { return hover_; }
@@ -73,7 +73,7 @@ private:
     static void colourFrom(QImage& target, const QImage& picture, int cellLeft);
     void writeKeyLabel(int key, const QString& text);
 
-    DrawingState& state_;
+    const Scene& scene_;
     std::array<QImage, 10> items_; // marker picture list; 0 and 1 unused here
     std::array<QImage, 12> keyNormal_;
     std::array<QImage, 12> keyDown_;

@@ -46,9 +46,9 @@ QImage takeSnapshot(const QImage& livePicture)
     return snapshot;
 }
 
-QString snapshotCaption(DisplayMode mode, const QString& chordName, const QString& scaleName, Page previousPage)
+QString snapshotCaption(DisplayMode mode, const QString& chordName, const QString& scaleName, bool afterFinder)
 {
-    if (isFinderPage(previousPage))
+    if (afterFinder)
         return {};
     switch (mode) {
     case DisplayMode::Chord:

@@ -4,7 +4,6 @@
 // shows a snapshot smaller than it was taken.
 
 #include "fretboard/display_state.h"
-#include "fretboard/page.h"
 
 #include <QImage>
 #include <QSize>
@@ -35,7 +34,7 @@ QImage takeSnapshot(const QImage& livePicture);
 // What the caption of a new snapshot says: the chord name for a chord, the chord name and
 // " arpeggio" for an arpeggio (nothing for "no chord"), the scale name for a scale, otherwise
 // nothing. Coming from the finders, where those names do not describe the picture, it is empty.
-QString snapshotCaption(DisplayMode mode, const QString& chordName, const QString& scaleName, Page previousPage);
+QString snapshotCaption(DisplayMode mode, const QString& chordName, const QString& scaleName, bool afterFinder);
 
 // Saving uses larger, anti-aliased caption text; viewing smaller text without anti-aliasing.
 enum class ComposePurpose { Saving, Viewing };
