@@ -160,12 +160,12 @@ void Playback::play()
 
     switch (display.mode) {
     case DisplayMode::SelectedNotes: {
-        display.item = parseNoteList(normalisePickedNotes(display.pickedNotes, state_.currentRoot));
-        if (display.autoFillNotes) {
+        display.item = parseNoteList(normalisePickedNotes(state_.finder.pickedNotes, state_.currentRoot));
+        if (state_.finder.autoFillNotes) {
             playSequence(displayItemText(display));
         } else {
             const int interval = noteIntervalTicks(sound_.noteInterval);
-            const std::string text = pickedPositionsString(state_.model, display.pickFlags, state_.fretboard, interval);
+            const std::string text = pickedPositionsString(state_.model, state_.finder.pickFlags, state_.fretboard, interval);
             if (text.empty())
                 return;
             changeSettings(player(),

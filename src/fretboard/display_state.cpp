@@ -81,7 +81,7 @@ void setFretRange(DisplayState& display, int a, int b)
     }
 }
 
-Voicing finderVoicing(const DisplayState& display) { return Voicing::fromFrets(display.finderFrets); }
+Voicing finderVoicing(const FinderPicks& picks) { return Voicing::fromFrets(picks.finderFrets); }
 
 void toggleMaskPosition(DisplayState& display, int d)
 {
@@ -102,23 +102,23 @@ bool slotEnabledByMask(const DisplayState& display, int fretboardType, int slot)
     return display.stringMask.at(static_cast<std::size_t>(d - 1)) != '0';
 }
 
-void clearPicks(DisplayState& display)
+void clearPicks(FinderPicks& picks)
 {
-    display.pickedNotes.clear();
-    for (auto& row : display.pickFlags)
+    picks.pickedNotes.clear();
+    for (auto& row : picks.pickFlags)
         row.fill(false);
 }
 
-void rebuildPickedNotes(DisplayState& display, const FretboardModel& model)
+void rebuildPickedNotes(FinderPicks& picks, const FretboardModel& model)
 {
     TextList notes;
     for (int slot = 1; slot <= kSlotCount; ++slot)
         for (int p = 0; p < kNotePositions; ++p)
-            if (display.pickFlags[static_cast<std::size_t>(slot - 1)][static_cast<std::size_t>(p)])
+            if (picks.pickFlags[static_cast<std::size_t>(slot - 1)][static_cast<std::size_t>(p)])
                 notes.push_back(model.noteAt(slot, p, Spelling::Flat));
     std::stable_sort(notes.begin(), notes.end(), lessIgnoringCase);
     notes.erase(std::unique(notes.begin(), notes.end(), equalIgnoringCase), notes.end());
-    display.pickedNotes = std::move(notes);
+    picks.pickedNotes = std::move(notes);
 }
 
 DegreeLabelSet labelDrawnNotes(std::string_view noteList, std::string_view root)
@@ -162,12 +162,12 @@ std::string spellAsTuned(const Tuning& tuning, std::string_view note)
     return tuning.writes(sharp) ? sharp : respell(note, "b");
 }
 
-void followTuning(DisplayState& display, const FretboardModel& model, std::string_view root)
+void followTuning(DisplayState& display, FinderPicks& picks, const FretboardModel& model, std::string_view root)
 {
-    rebuildPickedNotes(display, model);
+    rebuildPickedNotes(picks, model);
     switch (display.mode) {
     case DisplayMode::SelectedNotes: {
-        const std::string picked = join(display.pickedNotes);
+        const std::string picked = join(picks.pickedNotes);
         display.item = parseNoteList(picked);
         display.degreeLabels = labelDrawnNotes(picked, root);
         break;

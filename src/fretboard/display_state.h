@@ -80,6 +80,16 @@ struct DisplayState {
     int rangeStart = 0;
     int rangeEnd = 22;
 
+    // An overlay pass draws translucent red discs over what is shown and records nothing; a redraw
+    // pass leaves the pressed keys as they are.
+    bool overlayPass = false;
+    bool redrawPass = false;
+    int markerAlpha = 255;
+};
+
+// What clicks on the finder page have set. The window keeps it; a drawing sees only what the
+// controller draws from it.
+struct FinderPicks {
     // Find Chord: a fret per slot, -1 for none.
     std::array<int, kSlotCount> finderFrets{-1, -1, -1, -1, -1, -1, -1};
     // Find Scale: picked positions and their flat-spelled notes, sorted, each once.
@@ -87,13 +97,8 @@ struct DisplayState {
     TextList pickedNotes;
     // On the finder page: true while Find Scale's result grids are shown, false for Find Chord.
     bool findScaleShown = false;
+    // Find Scale draws the picked notes all over the board, faint, besides the picks.
     bool autoFillNotes = false;
-
-    // An overlay pass draws translucent red discs over what is shown and records nothing; a redraw
-    // pass leaves the pressed keys as they are.
-    bool overlayPass = false;
-    bool redrawPass = false;
-    int markerAlpha = 255;
 };
 
 // The mouse over the fretboard view: what the window remembers between events; nothing drawn
@@ -140,7 +145,7 @@ const NoteList& shownNotes(const DisplayState& display);
 void setFretRange(DisplayState& display, int a, int b);
 
 // Find Chord's frets as a seven-string voicing; its fret list reads "x,x,3,2,0,1,0,".
-Voicing finderVoicing(const DisplayState& display);
+Voicing finderVoicing(const FinderPicks& picks);
 
 // Switches position d (1..7) of the string mask; throws std::out_of_range outside.
 void toggleMaskPosition(DisplayState& display, int d);
@@ -151,9 +156,9 @@ int maskPositionOfSlot(int fretboardType, int slot);
 bool slotEnabledByMask(const DisplayState& display, int fretboardType, int slot);
 
 // Empties the picked-note list and all pick flags.
-void clearPicks(DisplayState& display);
+void clearPicks(FinderPicks& picks);
 // Rebuilds the picked-note list from the pick flags: flat notes of slots 1..7, positions 0..48.
-void rebuildPickedNotes(DisplayState& display, const FretboardModel& model);
+void rebuildPickedNotes(FinderPicks& picks, const FretboardModel& model);
 
 // The degree-label set of notes drawn on the fretboard, measured from the root: "1", the degree of
 // every pitch class in rising order, and one more "1" when the root itself is drawn.
@@ -171,7 +176,7 @@ std::string spellAsTuned(const Tuning& tuning, std::string_view note);
 // After a change of tuning: the picked-note list is read again from the pick flags, and a shown
 // voicing or pick is labelled by the notes it now sounds (its frets stay). Scales and arpeggios
 // keep their notes.
-void followTuning(DisplayState& display, const FretboardModel& model, std::string_view root);
+void followTuning(DisplayState& display, FinderPicks& picks, const FretboardModel& model, std::string_view root);
 
 // --- geometry in view coordinates -------------------------------------------------------------
 

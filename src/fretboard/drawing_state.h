@@ -11,6 +11,7 @@ namespace fretlore {
 struct DrawingState : Scene {
     PagePolicy policy;
     MouseState mouse;
+    FinderPicks finder;
 };
 
 } // namespace fretlore

@@ -163,16 +163,17 @@ TEST_F(PlaybackWindow, PicksPlayLowerStringFirstAndSetTheItem)
     DisplayState& display = window->state().display;
     display.mode = DisplayMode::SelectedNotes;
     display.item = parseNoteList("C,E");
-    display.pickFlags[1][1] = true; // C on the B string
-    display.pickFlags[4][7] = true; // E on the A string
-    display.pickedNotes = {"C", "E"};
+    FinderPicks& picks = window->state().finder;
+    picks.pickFlags[1][1] = true; // C on the B string
+    picks.pickFlags[4][7] = true; // E on the A string
+    picks.pickedNotes = {"C", "E"};
     window->state().currentRoot = "E";
     QTest::mouseClick(window->playButton(), Qt::LeftButton);
     EXPECT_EQ(parts.playback->lastString(), QStringLiteral("E4,20,C5;50"));
     EXPECT_EQ(displayItemText(display), "E,C"); // rotated to the root E
     finish();
 
-    display.autoFillNotes = true;
+    picks.autoFillNotes = true;
     group().octaveList()->setCurrentIndex(0);
     group().patternList()->setCurrentIndex(0);
     QTest::mouseClick(window->playButton(), Qt::LeftButton);

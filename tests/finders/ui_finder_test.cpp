@@ -106,10 +106,10 @@ TEST_F(FinderPageTest, ClicksSetMoveAndClearAString)
 
     // The set fret again removes the note; another fret moves it.
     click(5, 3);
-    EXPECT_EQ(state().display.finderFrets[4], -1);
+    EXPECT_EQ(state().finder.finderFrets[4], -1);
     EXPECT_EQ(lists(), (Lists{{2, "Cmaj"}}));
     click(5, 0);
-    EXPECT_EQ(state().display.finderFrets[4], 0);
+    EXPECT_EQ(state().finder.finderFrets[4], 0);
     click(5, 3);
     EXPECT_EQ(lists(), (Lists{{5, "Cmaj"}, {2, "Cmaj"}}));
 
@@ -168,7 +168,7 @@ TEST_F(FinderPageTest, AFourStringBassFillsTheFirstFourLists)
     click(5, 3);
     parts.fretboard->chooseFretboardType(6);
     EXPECT_EQ(lists(), Lists{}) << "a new fretboard leaves no fret set";
-    EXPECT_EQ(state().display.finderFrets, (FinderFrets{-1, -1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(state().finder.finderFrets, (FinderFrets{-1, -1, -1, -1, -1, -1, -1}));
 
     // G on the E string, D on the A string, B on the G string: G major.
     click(6, 3);
@@ -193,7 +193,7 @@ TEST_F(FinderPageTest, FindScaleNamesThePicksUnderTheirRoots)
     for (const auto& [slot, fret] :
          std::vector<std::pair<int, int>>{{5, 3}, {4, 0}, {4, 2}, {4, 3}, {3, 0}, {3, 2}, {2, 0}, {2, 1}})
         click(slot, fret);
-    EXPECT_EQ(state().display.pickedNotes, (TextList{"A", "B", "C", "D", "E", "F", "G"}));
+    EXPECT_EQ(state().finder.pickedNotes, (TextList{"A", "B", "C", "D", "E", "F", "G"}));
     EXPECT_EQ(column(0), QStringList{"Major (Ionian)"});
     EXPECT_EQ(column(2), QStringList{"Dorian"});
     EXPECT_EQ(column(9), (QStringList{"Aeolian (Natural minor)", "Ethiopian"}));
@@ -208,12 +208,12 @@ TEST_F(FinderPageTest, FindScaleNamesThePicksUnderTheirRoots)
     // Find Chord hides the grids and keeps the picks; back on Find Scale they are named again.
     pressButton("findChordPageButton");
     EXPECT_FALSE(page->upperGrid()->isVisible());
-    EXPECT_EQ(state().display.pickedNotes.size(), 7u);
+    EXPECT_EQ(state().finder.pickedNotes.size(), 7u);
     pressButton("findScalePageButton");
     EXPECT_EQ(column(4), QStringList{"Phrygian"});
 
     key('c');
-    EXPECT_TRUE(state().display.pickedNotes.empty());
+    EXPECT_TRUE(state().finder.pickedNotes.empty());
     EXPECT_EQ(column(0), QStringList{});
     EXPECT_EQ(page->upperGrid()->cell(0, 0), "C");
 }
@@ -251,16 +251,16 @@ TEST_F(FinderPageTest, TheClearFretboardLinkClearsBothFinders)
     ASSERT_FALSE(lists().empty());
     QTest::mouseClick(link, Qt::LeftButton);
     EXPECT_EQ(lists(), Lists{});
-    for (int fret : state().display.finderFrets)
+    for (int fret : state().finder.finderFrets)
         EXPECT_EQ(fret, -1);
 
     pressButton("findScalePageButton");
     ASSERT_TRUE(link->isVisible());
     click(5, 3);
     click(4, 2);
-    ASSERT_FALSE(state().display.pickedNotes.empty());
+    ASSERT_FALSE(state().finder.pickedNotes.empty());
     QTest::mouseClick(link, Qt::LeftButton);
-    EXPECT_TRUE(state().display.pickedNotes.empty());
+    EXPECT_TRUE(state().finder.pickedNotes.empty());
     EXPECT_EQ(column(0), QStringList{});
 }
 
@@ -268,13 +268,13 @@ TEST_F(FinderPageTest, ANewFretboardEmptiesFindScale)
 {
     pressButton("findScalePageButton");
     page->autoFillBox()->click();
-    ASSERT_TRUE(state().display.autoFillNotes);
+    ASSERT_TRUE(state().finder.autoFillNotes);
     click(5, 3);
     click(4, 2);
     ASSERT_EQ(displayItemText(state().display), "C,E");
 
     parts.fretboard->chooseFretboardType(6);
-    EXPECT_TRUE(state().display.pickedNotes.empty());
+    EXPECT_TRUE(state().finder.pickedNotes.empty());
     EXPECT_EQ(displayItemText(state().display), "");
     EXPECT_EQ(page->upperGrid()->cell(0, 0), "C");
     EXPECT_EQ(column(0), QStringList{});
@@ -288,7 +288,7 @@ TEST_F(FinderPageTest, TheKeySCopiesTheShownVoicing)
     ASSERT_EQ(window.page(), Page::Chords);
     key('s');
     EXPECT_EQ(window.page(), Page::FindChord);
-    EXPECT_EQ(state().display.finderFrets, (FinderFrets{0, 1, 0, 2, 3, -1, -1}));
+    EXPECT_EQ(state().finder.finderFrets, (FinderFrets{0, 1, 0, 2, 3, -1, -1}));
     EXPECT_EQ(lists(), (Lists{{5, "Cmaj"}, {2, "Cmaj"}}));
     EXPECT_EQ(state().display.mode, DisplayMode::FinderChord);
 }

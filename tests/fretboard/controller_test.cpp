@@ -303,7 +303,7 @@ TEST_F(FretboardFixture, LeftHandedClickAt740OnTheHighStringHitsFretOne)
     const QPoint at(740, (r.hitTop + r.hitBottom) / 2 + kViewOffset);
     QTest::mouseMove(&view, at);
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(state.display.finderFrets[0], 1);
+    EXPECT_EQ(state.finder.finderFrets[0], 1);
     EXPECT_EQ(state.display.mode, DisplayMode::FinderChord);
     EXPECT_EQ(displayItemText(state.display), "x,x,x,x,x,x,1,");
 }
@@ -452,19 +452,19 @@ TEST_F(FretboardFixture, FindChordClicksSetMoveAndClearOneFretPerString)
     state.policy = pagePolicy(Page::FindChord);
     QSignalSpy finder(&controller, &FretboardController::chordFinderChanged);
     click(5, 3);
-    EXPECT_EQ(state.display.finderFrets[4], 3);
+    EXPECT_EQ(state.finder.finderFrets[4], 3);
     EXPECT_EQ(displayItemText(state.display), "x,x,3,x,x,x,x,");
     EXPECT_EQ(state.display.degreeLabels, (DegreeLabelSet{{"1", "C"}, {"1", "C"}}));
     click(5, 5);
-    EXPECT_EQ(state.display.finderFrets[4], 5);
+    EXPECT_EQ(state.finder.finderFrets[4], 5);
     click(5, 5);
-    EXPECT_EQ(state.display.finderFrets[4], -1);
+    EXPECT_EQ(state.finder.finderFrets[4], -1);
     EXPECT_EQ(finder.count(), 3);
 
     click(2, 1);
     click(4, 2);
     controller.clearFretboard();
-    EXPECT_EQ(state.display.finderFrets, (std::array<int, 7>{-1, -1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(state.finder.finderFrets, (std::array<int, 7>{-1, -1, -1, -1, -1, -1, -1}));
     EXPECT_EQ(state.display.mode, DisplayMode::FinderChord);
     EXPECT_EQ(displayItemText(state.display), "x,x,x,x,x,x,x,");
     EXPECT_EQ(finder.count(), 6);
@@ -487,11 +487,11 @@ TEST_F(FretboardFixture, FindScalePicksPositionsAndClearLeavesTheRootLabel)
 {
     const QImage bare = bareView();
     state.policy = pagePolicy(Page::FindChord);
-    state.display.findScaleShown = true;
+    state.finder.findScaleShown = true;
     QSignalSpy finder(&controller, &FretboardController::scaleFinderChanged);
     click(1, 0);
     click(6, 0);
-    EXPECT_EQ(state.display.pickedNotes, (TextList{"E"}));
+    EXPECT_EQ(state.finder.pickedNotes, (TextList{"E"}));
     EXPECT_EQ(state.display.mode, DisplayMode::SelectedNotes);
     EXPECT_EQ(displayItemText(state.display), "E");
     for (int slot : {1, 6})
@@ -509,7 +509,7 @@ TEST_F(FretboardFixture, FindScalePicksPositionsAndClearLeavesTheRootLabel)
     controller.options().setAutoFillNotes(false);
 
     controller.clearFretboard();
-    EXPECT_TRUE(state.display.pickedNotes.empty());
+    EXPECT_TRUE(state.finder.pickedNotes.empty());
     EXPECT_EQ(state.display.degreeLabels, (DegreeLabelSet{{"1", "C"}}));
     EXPECT_EQ(displayItemText(state.display), "");
     EXPECT_EQ(finder.count(), 3);
@@ -521,7 +521,7 @@ TEST_F(FretboardFixture, ClearFretboardDoesNothingOutsideTheFinderPage)
     click(5, 3);
     state.policy = pagePolicy(Page::Chords);
     controller.clearFretboard();
-    EXPECT_EQ(state.display.finderFrets[4], 3);
+    EXPECT_EQ(state.finder.finderFrets[4], 3);
 }
 
 TEST_F(FretboardFixture, HoverMarkerFollowsHidesAndStaysWithinACell)
@@ -566,7 +566,7 @@ TEST_F(FretboardFixture, HoverOverAnOpenStringSpellsItAsTuned)
 TEST_F(FretboardFixture, RightClickOpensTheSaveMenuAndChangesNothing)
 {
     state.policy = pagePolicy(Page::FindChord);
-    const auto frets = state.display.finderFrets;
+    const auto frets = state.finder.finderFrets;
     const std::string item = displayItemText(state.display);
     QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, centreOf(5, 3));
     QMenu* menu = view.findChild<QMenu*>("fretboardMenu");
@@ -575,7 +575,7 @@ TEST_F(FretboardFixture, RightClickOpensTheSaveMenuAndChangesNothing)
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions().front()->text(), "Save fretboard image");
     menu->hide();
-    EXPECT_EQ(state.display.finderFrets, frets);
+    EXPECT_EQ(state.finder.finderFrets, frets);
     EXPECT_EQ(displayItemText(state.display), item);
     EXPECT_FALSE(state.mouse.mouseDown);
 }
@@ -616,7 +616,7 @@ TEST_F(FretboardFixture, TypeChangeSwitchesPictureGeometryAndTuning)
     EXPECT_EQ(state.model.tuning().text(), "x,x,G,D,A,E,x");
     EXPECT_EQ(state.fretboard.firstSlot, 3);
     EXPECT_EQ(state.fretboard.lastSlot, 6);
-    EXPECT_EQ(state.display.finderFrets[4], -1);
+    EXPECT_EQ(state.finder.finderFrets[4], -1);
     controller.chooseFretboardType(0);
     EXPECT_EQ(state.model.tuning().text(), "E,B,G,D,A,E,x");
 
@@ -691,14 +691,14 @@ TEST_F(FretboardFixture, ATuningChangeRenamesPicksAndRedrawsScales)
 {
     // Find Scale: the pick on the open low string is renamed.
     state.policy = pagePolicy(Page::FindScale);
-    state.display.findScaleShown = true;
+    state.finder.findScaleShown = true;
     click(6, 0);
     click(1, 3);
-    EXPECT_EQ(join(state.display.pickedNotes), "E,G");
+    EXPECT_EQ(join(state.finder.pickedNotes), "E,G");
     controller.selectTuning(15); // half a step down
-    EXPECT_EQ(join(state.display.pickedNotes), "bE,bG");
+    EXPECT_EQ(join(state.finder.pickedNotes), "bE,bG");
     EXPECT_EQ(displayItemText(state.display), "bE,bG");
-    EXPECT_TRUE(state.display.pickFlags[5][0]) << "the positions stay picked";
+    EXPECT_TRUE(state.finder.pickFlags[5][0]) << "the positions stay picked";
 
     // A scale keeps its notes and is placed on the new open strings.
     controller.selectTuning(14);

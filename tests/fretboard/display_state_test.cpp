@@ -112,7 +112,7 @@ TEST(RecordDisplay, NothingIsRecordedInTheOverlayPass)
 
 TEST(FinderFrets, ListSlotsSevenDownToOne)
 {
-    DisplayState d;
+    FinderPicks d;
     EXPECT_EQ(finderVoicing(d).fretList(), "x,x,x,x,x,x,x,");
     d.finderFrets = {0, 1, 0, 2, 3, -1, -1};
     EXPECT_EQ(finderVoicing(d).fretList(), "x,x,3,2,0,1,0,");
@@ -144,7 +144,7 @@ TEST(StringMask, TogglesAndMapsBassSlots)
 TEST(Picks, PickedNotesAreFlatSortedAndUnique)
 {
     FretboardModel model; // standard tuning
-    DisplayState d;
+    FinderPicks d;
     d.pickFlags[0][0] = true; // E
     d.pickFlags[5][0] = true; // E
     d.pickFlags[4][1] = true; // #A / bB

@@ -1,7 +1,7 @@
 #include "chords/qt/chord_shape_view.h"
 #include "support/qt_text.h"
 
-#include "fretboard/drawing_state.h"
+#include "fretboard/scene.h"
 #include "art/frame_art.h"
 #include "music/text.h"
 
@@ -30,9 +30,9 @@ QString text(std::string_view s) { return toQString(s); }
 
 ChordShapeView::ChordShapeView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void ChordShapeView::setVoicing(const Voicing& voicing, const DrawingState& state)
+void ChordShapeView::setVoicing(const Voicing& voicing, const Scene& scene)
 {
-    const FretboardState& board = state.fretboard;
+    const FretboardState& board = scene.fretboard;
     voicing_ = voicing;
 
     strings_.clear();
@@ -40,11 +40,11 @@ void ChordShapeView::setVoicing(const Voicing& voicing, const DrawingState& stat
         String string;
         if (const auto fret = voicing.fret(slot)) {
             string.fret = *fret;
-            const std::string& sharp = state.model.noteAt(slot, string.fret, Spelling::Sharp);
-            string.note = isLabelled(state.display.degreeLabels, sharp)
+            const std::string& sharp = scene.model.noteAt(slot, string.fret, Spelling::Sharp);
+            string.note = isLabelled(scene.display.degreeLabels, sharp)
                               ? sharp
-                              : state.model.noteAt(slot, string.fret, Spelling::Flat);
-            string.degree = degreeOf(state.display.degreeLabels, string.note);
+                              : scene.model.noteAt(slot, string.fret, Spelling::Flat);
+            string.degree = degreeOf(scene.display.degreeLabels, string.note);
         }
         strings_.push_back(std::move(string));
     }

@@ -15,7 +15,7 @@
 
 namespace fretlore {
 
-struct DrawingState;
+struct Scene;
 
 class ChordShapeView : public QWidget {
     Q_OBJECT
@@ -30,7 +30,7 @@ public:
     explicit ChordShapeView(QWidget* parent = nullptr);
 
     // The voicing on the state's instrument, tuning and chord tones.
-    void setVoicing(const Voicing& voicing, const DrawingState& state);
+    void setVoicing(const Voicing& voicing, const Scene& scene);
 
     // Lowest string first; only the strings the instrument has.
     const std::vector<String>& strings() const { return strings_; }

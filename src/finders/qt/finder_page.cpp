@@ -131,7 +131,7 @@ FinderPage::FinderPage(FretboardController* fretboard, QWidget* parent)
         FretboardOptions* options = &fretboard_->options();
         connect(autoFill_, &QCheckBox::toggled, options, &FretboardOptions::setAutoFillNotes);
         connect(options, &FretboardOptions::autoFillNotesChanged, autoFill_, &QCheckBox::setChecked);
-        autoFill_->setChecked(state().display.autoFillNotes);
+        autoFill_->setChecked(state().finder.autoFillNotes);
     }
 }
 
@@ -162,8 +162,8 @@ void FinderPage::enterFindChord()
     if (!fretboard_)
         return;
     DrawingState& s = state();
-    s.display.findScaleShown = false;
-    const Voicing frets = finderVoicing(s.display);
+    s.finder.findScaleShown = false;
+    const Voicing frets = finderVoicing(s.finder);
     fretboard_->labelDrawnNotes(frets);
     fretboard_->showVoicing(frets);
     computeRootLists();
@@ -177,8 +177,8 @@ void FinderPage::enterFindScale()
     if (!fretboard_)
         return;
     DrawingState& s = state();
-    s.display.findScaleShown = true;
-    const NoteList notes = parseNoteList(join(s.display.pickedNotes));
+    s.finder.findScaleShown = true;
+    const NoteList notes = parseNoteList(join(s.finder.pickedNotes));
     fretboard_->labelDrawnNotes(notes);
     fretboard_->showSelectedNotes(notes);
     fillResultGrids();
@@ -188,7 +188,7 @@ void FinderPage::rootChanged()
 {
     if (!fretboard_ || !state().policy.finder)
         return;
-    if (state().display.findScaleShown)
+    if (state().finder.findScaleShown)
         enterFindScale();
     else
         enterFindChord();
@@ -199,7 +199,7 @@ void FinderPage::computeRootLists()
     if (!fretboard_)
         return;
     const DrawingState& s = state();
-    const RootLists lists = chordFinderRootLists(s.display.finderFrets, s.model, fretboardType(s.fretboard.type));
+    const RootLists lists = chordFinderRootLists(s.finder.finderFrets, s.model, fretboardType(s.fretboard.type));
     for (std::size_t i = 0; i < lists.size(); ++i) {
         QStringList names;
         for (const std::string& name : lists[i])
@@ -210,7 +210,7 @@ void FinderPage::computeRootLists()
 
 void FinderPage::fillResultGrids()
 {
-    const ScaleFinderColumns columns = findScales(fretboard_ ? state().display.pickedNotes : TextList{});
+    const ScaleFinderColumns columns = findScales(fretboard_ ? state().finder.pickedNotes : TextList{});
     for (int i = 0; i < kScaleFinderColumns; ++i) {
         StringGrid* grid = i < kGridColumns ? upper_ : lower_;
         const int column = i % kGridColumns;
@@ -260,7 +260,7 @@ void FinderPage::copyVoicing(const Voicing& voicing)
 {
     if (!fretboard_)
         return;
-    state().display.finderFrets = finderFretsOf(voicing);
+    state().finder.finderFrets = finderFretsOf(voicing);
     computeRootLists();
 }
 

@@ -131,7 +131,7 @@ void FretboardController::showSelectedNotes(const NoteList& notes)
     renderer_.clearKeyLabels();
     if (!display.overlayPass)
         renderer_.drawBoard();
-    if (display.autoFillNotes) {
+    if (state_.finder.autoFillNotes) {
         ValueScope<int> faint(display.markerAlpha, 130);
         drawNotes(notes);
     }
@@ -140,12 +140,12 @@ void FretboardController::showSelectedNotes(const NoteList& notes)
     for (const Note& n : notes) {
         const std::string_view note = n.name();
         drawPickedPositions(note);
-        if (display.autoFillNotes)
+        if (state_.finder.autoFillNotes)
             for (int octave = 1; octave <= 5; ++octave)
                 renderer_.pressKey(note, octave);
     }
-    if (!display.autoFillNotes)
-        renderer_.pressKeysOfPickedPositions();
+    if (!state_.finder.autoFillNotes)
+        renderer_.pressKeysOfPickedPositions(state_.finder.pickFlags);
     refreshView();
 }
 
@@ -157,7 +157,7 @@ void FretboardController::drawPickedPositions(std::string_view note)
     renderer_.buildMarker(note, !sharp);
     for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot)
         for (int fret = 0; fret <= board.fretCount; ++fret)
-            if (state_.display.pickFlags.at(static_cast<std::size_t>(slot - 1)).at(static_cast<std::size_t>(fret)) &&
+            if (state_.finder.pickFlags.at(static_cast<std::size_t>(slot - 1)).at(static_cast<std::size_t>(fret)) &&
                 state_.model.noteAt(slot, fret, spelling) == note)
                 renderer_.putMarker(slot, fret);
 }
@@ -238,8 +238,8 @@ void FretboardController::setFretboardType(int type)
     DisplayState& display = state_.display;
     FretboardState& board = state_.fretboard;
 
-    display.finderFrets.fill(-1);
-    clearPicks(display);
+    state_.finder.finderFrets.fill(-1);
+    clearPicks(state_.finder);
     if (display.mode == DisplayMode::FinderChord)
         display.item = kEmptyDisplayItem;
     else if (display.mode == DisplayMode::SelectedNotes)
@@ -283,7 +283,7 @@ void FretboardController::selectTuning(int row)
     state_.model.setTuning(Tuning::parse(tuningStringOfRow(row)));
     state_.fretboard.tuningRow = row;
     DisplayState& display = state_.display;
-    followTuning(display, state_.model, state_.currentRoot);
+    followTuning(display, state_.finder, state_.model, state_.currentRoot);
     // A voicing is drawn in full so that the keys of the new notes are pressed; the other displays
     // press the same keys under any tuning.
     if (showsVoicing(display.mode))
@@ -318,15 +318,15 @@ void FretboardController::clearFretboard()
 {
     if (!state_.policy.finder)
         return;
-    DisplayState& display = state_.display;
-    if (display.findScaleShown) {
-        clearPicks(display);
+    FinderPicks& picks = state_.finder;
+    if (picks.findScaleShown) {
+        clearPicks(picks);
         labelDrawnNotes(NoteList{});
         showSelectedNotes(NoteList{});
         emit scaleFinderChanged();
     } else {
-        display.finderFrets.fill(-1);
-        showVoicing(finderVoicing(display));
+        picks.finderFrets.fill(-1);
+        showVoicing(finderVoicing(picks));
         emit chordFinderChanged();
     }
 }

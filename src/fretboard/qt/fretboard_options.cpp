@@ -66,10 +66,10 @@ void FretboardOptions::setDotStyle(DotStyle style)
 
 void FretboardOptions::setAutoFillNotes(bool on)
 {
-    if (state().display.autoFillNotes == on)
+    if (state().finder.autoFillNotes == on)
         return;
     controller_.focusView();
-    state().display.autoFillNotes = on;
+    state().finder.autoFillNotes = on;
     controller_.redraw();
     emit autoFillNotesChanged(on);
 }

@@ -10,7 +10,6 @@ DrawingState& FretboardPointer::state() { return controller_.state(); }
 
 void FretboardPointer::press(int x, int y)
 {
-    DisplayState& display = state().display;
     MouseState& mouse = state().mouse;
     const PagePolicy& policy = state().policy;
     if (!policy.takesPresses)
@@ -26,11 +25,12 @@ void FretboardPointer::press(int x, int y)
     controller_.renderer().hoverMarker("", -100, -100);
     controller_.refreshView();
     const auto hit = hitTest(state().fretboard, x, y - kViewOffset);
-    if (!display.findScaleShown) {
+    FinderPicks& picks = state().finder;
+    if (!picks.findScaleShown) {
         if (hit) {
-            int& fret = display.finderFrets.at(static_cast<std::size_t>(hit->slot - 1));
+            int& fret = picks.finderFrets.at(static_cast<std::size_t>(hit->slot - 1));
             fret = fret == hit->fret ? -1 : hit->fret;
-            const Voicing frets = finderVoicing(display);
+            const Voicing frets = finderVoicing(picks);
             controller_.labelDrawnNotes(frets);
             controller_.showVoicing(frets);
         }
@@ -38,10 +38,10 @@ void FretboardPointer::press(int x, int y)
     } else {
         if (hit) {
             auto& flag =
-                display.pickFlags.at(static_cast<std::size_t>(hit->slot - 1)).at(static_cast<std::size_t>(hit->fret));
+                picks.pickFlags.at(static_cast<std::size_t>(hit->slot - 1)).at(static_cast<std::size_t>(hit->fret));
             flag = !flag;
-            rebuildPickedNotes(display, state().model);
-            const NoteList picked = parseNoteList(join(display.pickedNotes));
+            rebuildPickedNotes(picks, state().model);
+            const NoteList picked = parseNoteList(join(picks.pickedNotes));
             controller_.labelDrawnNotes(picked);
             controller_.showSelectedNotes(picked);
         }

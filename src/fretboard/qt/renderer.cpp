@@ -323,12 +323,12 @@ void FretboardRenderer::writeKeyLabel(int key, const QString& text)
         p.drawText(left + 2, kKeyTop + picture.height() + ascent, text);
 }
 
-void FretboardRenderer::pressKeysOfPickedPositions()
+void FretboardRenderer::pressKeysOfPickedPositions(const PickFlags& picks)
 {
     const FretboardModel& model = scene_.model;
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         for (int p = 0; p < kNotePositions; ++p) {
-            if (!scene_.display.pickFlags[static_cast<std::size_t>(slot - 1)][static_cast<std::size_t>(p)])
+            if (!picks[static_cast<std::size_t>(slot - 1)][static_cast<std::size_t>(p)])
                 continue;
             // The octave table ends at fret 24; nothing is picked beyond the drawn frets.
             if (p >= kOctaveFrets)

@@ -49,7 +49,7 @@ public:
     // --- keyboard strip (790 x 139) ---
     void resetKeys();
     void pressKey(std::string_view note, int octave);
-    void pressKeysOfPickedPositions();
+    void pressKeysOfPickedPositions(const PickFlags& picks);
     void clearKeyLabels();
     bool keyPressed(int key) const { return keyPressed_.at(static_cast<std::size_t>(key)); }
     // Black background with the key labels.
