@@ -50,12 +50,18 @@ QFont keyLabelFont()
 // The label of a 20-pixel marker lies within this radius of its centre.
 constexpr int kLabelRadius = 6;
 
-bool inLabelDisc(int x, int y)
-{
-    const int dx = 2 * x - (kMarkerPixels - 1);
-    const int dy = 2 * y - (kMarkerPixels - 1);
-    return dx * dx + dy * dy <= 4 * kLabelRadius * kLabelRadius;
-}
+// The marker's pixels that belong to its label disc, row by row.
+constexpr std::array<bool, kMarkerPixels * kMarkerPixels> kLabelDisc = [] {
+    std::array<bool, kMarkerPixels * kMarkerPixels> disc{};
+    for (int y = 0; y < kMarkerPixels; ++y) {
+        for (int x = 0; x < kMarkerPixels; ++x) {
+            const int dx = 2 * x - (kMarkerPixels - 1);
+            const int dy = 2 * y - (kMarkerPixels - 1);
+            disc[static_cast<std::size_t>(y * kMarkerPixels + x)] = dx * dx + dy * dy <= 4 * kLabelRadius * kLabelRadius;
+        }
+    }
+    return disc;
+}();
 
 // Every channel of a premultiplied pixel times a / 255, two channels at a time.
 inline quint32 multiplyChannels(quint32 x, quint32 a)
@@ -92,6 +98,7 @@ FretboardRenderer::FretboardRenderer(const Scene& scene)
 
 void FretboardRenderer::clearView()
 {
+    boardOnly_ = false;
     view_.fill(Qt::black);
     std::fill(labelGuard_.begin(), labelGuard_.end(), 0);
 }
@@ -121,6 +128,15 @@ void FretboardRenderer::drawBoard()
     const qsizetype bytes = static_cast<qsizetype>(kViewWidth) * 4;
     for (int y = 0; y < kBoardRows; ++y)
         std::memcpy(view_.scanLine(y + kViewOffset), board_.constScanLine(y), static_cast<std::size_t>(bytes));
+    boardOnly_ = true;
+}
+
+std::vector<ViewPoint> FretboardRenderer::fretNumberPoints(int n) const
+{
+    std::vector<ViewPoint> points;
+    for (int f = 0; f <= n; ++f)
+        points.push_back(fretNumberPoint(scene_.fretboard, f));
+    return points;
 }
 
 void FretboardRenderer::drawFretNumbers(int n)
@@ -129,6 +145,28 @@ void FretboardRenderer::drawFretNumbers(int n)
     fretNumberInk_.clear();
     if (!board.fretNumbers)
         return;
+    // Setting the numbers is most of a redraw's cost. Onto the bare board they always come out the
+    // same, so that case is drawn once and copied after.
+    const bool ontoBareBoard = boardOnly_;
+    boardOnly_ = false;
+    std::vector<ViewPoint> points;
+    if (ontoBareBoard) {
+        points = fretNumberPoints(n);
+        if (numbered_.boardKey == board_.cacheKey() && numbered_.leftHanded == board.leftHanded &&
+            numbered_.points == points) {
+            std::memcpy(view_.bits(), numbered_.view.constBits(), static_cast<std::size_t>(view_.sizeInBytes()));
+            fretNumberInk_ = numbered_.ink;
+            return;
+        }
+    }
+    drawFretNumberText(n);
+    if (ontoBareBoard)
+        numbered_ = {board_.cacheKey(), board.leftHanded, std::move(points), view_.copy(), fretNumberInk_};
+}
+
+void FretboardRenderer::drawFretNumberText(int n)
+{
+    const FretboardState& board = scene_.fretboard;
     QPainter p(&view_);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setPen(Qt::white);
@@ -199,40 +237,49 @@ void FretboardRenderer::buildMarker(std::string_view note, bool flat)
     marker_.fill(Qt::black);
     if (display.overlayPass) {
         markerOpacity_ = 120;
-        shapeFrom(marker_, items_[6], 0);
-        colourFrom(marker_, items_[6], 0);
+        composeMarker(6, 6, 0);
         return;
     }
     markerOpacity_ = 255;
     switch (display.dotStyle) {
     case DotStyle::Dots:
-        shapeFrom(marker_, items_[3], 0);
-        colourFrom(marker_, isRoot(note) ? items_[5] : items_[3], 0);
+        composeMarker(3, isRoot(note) ? 5 : 3, 0);
         break;
     case DotStyle::Notes: {
         const int index = noteIndex(note);
         if (index == 0)
             throw std::out_of_range("no marker for \"" + std::string(note) + "\"");
         const int c = (index - 1) * kMarkerPixels + (flat ? kFlatRow : 0);
-        shapeFrom(marker_, items_[2], c);
-        colourFrom(marker_, items_[7], c);
+        composeMarker(2, 7, c);
         break;
     }
     case DotStyle::Degrees: {
         const int j = degreeCellOf(display.degreeLabels, note);
         if (j == 0) {
             // A note without a degree still shows where it lies: the plain dot.
-            shapeFrom(marker_, items_[3], 0);
-            colourFrom(marker_, items_[3], 0);
+            composeMarker(3, 3, 0);
         } else {
             const int c = (j - 1) * kMarkerPixels;
-            shapeFrom(marker_, items_[4], c);
-            colourFrom(marker_, items_[8], c);
+            composeMarker(4, 8, c);
         }
         break;
     }
     }
     markerOpacity_ = display.markerAlpha;
+}
+
+void FretboardRenderer::composeMarker(int shapeItem, int colourItem, int cellLeft)
+{
+    // A redraw builds the same few markers again and again: each is composed once.
+    const auto key = std::make_tuple(shapeItem, colourItem, cellLeft);
+    auto it = composedMarkers_.find(key);
+    if (it == composedMarkers_.end()) {
+        QImage composed(kMarkerPixels, kMarkerPixels, kFormat);
+        shapeFrom(composed, items_[static_cast<std::size_t>(shapeItem)], cellLeft);
+        colourFrom(composed, items_[static_cast<std::size_t>(colourItem)], cellLeft);
+        it = composedMarkers_.emplace(key, std::move(composed)).first;
+    }
+    std::memcpy(marker_.bits(), it->second.constBits(), static_cast<std::size_t>(marker_.sizeInBytes()));
 }
 
 bool FretboardRenderer::isRoot(std::string_view note) const { return noteIndex(note) == noteIndex(scene_.currentRoot); }
@@ -254,6 +301,7 @@ void FretboardRenderer::putMarker(int slot, int fret)
     const qsizetype viewStride = view_.bytesPerLine();
     const uchar* markerBits = marker_.constBits();
     const qsizetype markerStride = marker_.bytesPerLine();
+    boardOnly_ = false;
     if (labelGuard_.empty())
         labelGuard_.assign(static_cast<std::size_t>(kViewWidth) * kViewHeight, 0);
     for (int y = y0; y < y1; ++y) {
@@ -263,7 +311,7 @@ void FretboardRenderer::putMarker(int slot, int fret)
         for (int x = x0; x < x1; ++x, ++src, ++dst, ++guard) {
             // A marker's own label disc is always drawn (and guarded from then on); its rim gives
             // way to the labels of markers drawn before it.
-            const bool ownLabel = inLabelDisc(x - at.x, y - at.y);
+            const bool ownLabel = kLabelDisc[static_cast<std::size_t>((y - at.y) * kMarkerPixels + (x - at.x))];
             if (ownLabel)
                 *guard = 1;
             else if (*guard)
@@ -282,7 +330,6 @@ void FretboardRenderer::resetKeys()
     if (scene_.display.redrawPass)
         return;
     keyPressed_.fill(false);
-    keyboardDirty_ = true;
 }
 
 void FretboardRenderer::pressKey(std::string_view note, int octave)
@@ -305,13 +352,14 @@ void FretboardRenderer::pressKey(std::string_view note, int octave)
         }
         writeKeyLabel(key, toQString(label));
     }
-    keyboardDirty_ = true;
 }
 
 void FretboardRenderer::writeKeyLabel(int key, const QString& text)
 {
     const QImage& picture = keyNormal_[static_cast<std::size_t>(key % 12)];
     const int left = keyLeft(key);
+    labelsChanged_ = true;
+    labelsBlank_ = false;
     QPainter p(&labels_);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setFont(keyLabelFont());
@@ -340,13 +388,18 @@ void FretboardRenderer::pressKeysOfPickedPositions(const PickFlags& picks)
 
 void FretboardRenderer::clearKeyLabels()
 {
+    if (labelsBlank_)
+        return;
     labels_.fill(Qt::black);
-    keyboardDirty_ = true;
+    labelsBlank_ = true;
+    labelsChanged_ = true;
 }
 
 const QImage& FretboardRenderer::keyboardImage()
 {
-    if (!keyboardDirty_)
+    // A redraw presses the same keys again: the strip is composed only when a key or a label
+    // changed since the last time.
+    if (composedKeys_ && *composedKeys_ == keyPressed_ && !labelsChanged_)
         return keyboard_;
     std::memcpy(keyboard_.bits(), labels_.constBits(), static_cast<std::size_t>(labels_.sizeInBytes()));
     QPainter p(&keyboard_);
@@ -360,7 +413,8 @@ const QImage& FretboardRenderer::keyboardImage()
                 p.drawImage(keyLeft(key), kKeyTop, picture);
         }
     }
-    keyboardDirty_ = false;
+    composedKeys_ = keyPressed_;
+    labelsChanged_ = false;
     return keyboard_;
 }
 

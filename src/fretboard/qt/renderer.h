@@ -10,8 +10,11 @@
 #include <QRect>
 
 #include <array>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace fretlore {
@@ -72,6 +75,10 @@ private:
     // Q blended over the target.
     static void colourFrom(QImage& target, const QImage& picture, int cellLeft);
     void writeKeyLabel(int key, const QString& text);
+    // The marker from the shape of one picture and the colours of another, at a cell of both.
+    void composeMarker(int shapeItem, int colourItem, int cellLeft);
+    std::vector<ViewPoint> fretNumberPoints(int n) const;
+    void drawFretNumberText(int n);
 
     const Scene& scene_;
     std::array<QImage, 10> items_; // marker picture list; 0 and 1 unused here
@@ -81,15 +88,30 @@ private:
     QImage view_;
     QImage board_;
     QImage marker_;
+    std::map<std::tuple<int, int, int>, QImage> composedMarkers_;
     int markerOpacity_ = 255;
     // One byte per view pixel: set where the label disc of a marker drawn in this frame lies.
     std::vector<unsigned char> labelGuard_;
     std::vector<QRect> fretNumberInk_;
+    // True while the view holds the board just as drawBoard() left it.
+    bool boardOnly_ = false;
+    // The bare board with its fret numbers, as last drawn, and what it was drawn for.
+    struct NumberedBoard {
+        qint64 boardKey = 0;
+        bool leftHanded = false;
+        std::vector<ViewPoint> points;
+        QImage view;
+        std::vector<QRect> ink;
+    } numbered_;
 
     std::array<bool, 72> keyPressed_{};
     QImage labels_;
     QImage keyboard_;
-    bool keyboardDirty_ = true;
+    // The keys pressed when keyboard_ was composed (none before the first time), and whether the
+    // labels have changed since; labelsBlank_ while no label is written.
+    std::optional<std::array<bool, 72>> composedKeys_;
+    bool labelsChanged_ = true;
+    bool labelsBlank_ = true;
 
     QImage hover_;
     QPoint hoverPos_{-1, -1};
