@@ -30,6 +30,9 @@ public:
     void loadBoardPicture(int picture);
     void mirrorBoardPicture();
     void drawBoard();
+    // The capo of the current tuning as a bar across the neck just behind its fret wire, with
+    // everything below it (the open strings and the frets it covers) dimmed. Nothing without a capo.
+    void drawCapo();
     void drawFretNumbers(int n);
     // Where the last drawFretNumbers put the ink of each number, by fret.
     const std::vector<QRect>& fretNumberInk() const { return fretNumberInk_; }
