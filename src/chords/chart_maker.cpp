@@ -88,10 +88,22 @@ int shapeRank(const ChartChord& chord, const Neck& neck, const NeckFrets& frets,
     return 2;
 }
 
+// The rules past the tones, on facts already made: what brokenNeckRule says in words.
+bool keepsShapeRules(const Neck& neck, const ChartVoicingFacts& facts)
+{
+    return facts.bass != ChartBass::Other && facts.mutedInner <= 1 && facts.span <= neck.longestSpan() &&
+           facts.fingers <= kChartMostFingers;
+}
+
+struct FoundVoicing {
+    NeckFrets frets;
+    ChartVoicingFacts facts;
+};
+
 // Every voicing that sounds chord tones only and keeps the rules: a walk over the strings that
 // tries, on each, muting it and every fret of a chord tone, and gives up on a branch as soon as its
 // fretted notes span too far.
-std::vector<NeckFrets> allVoicings(const ChartChord& chord, const Neck& neck)
+std::vector<FoundVoicing> allVoicings(const ChartChord& chord, const Neck& neck)
 {
     std::array<std::vector<int>, kNeckMostStrings> choices;
     for (int string = 0; string < neck.strings(); ++string) {
@@ -104,14 +116,18 @@ std::vector<NeckFrets> allVoicings(const ChartChord& chord, const Neck& neck)
 
     const int span = neck.longestSpan();
     const int fewest = neck.fewestStrings(chord);
-    std::vector<NeckFrets> found;
+    std::vector<FoundVoicing> found;
     NeckFrets frets = allMuted();
-    const auto walk = [&](auto&& self, int string, int lowest, int highest, PitchClassSet sounded,
-                          int strings) -> void {
+    // pending: muted strings since the last sounding one; inner: muted strings between sounding ones,
+    // of which a voicing may have one.
+    const auto walk = [&](auto&& self, int string, int lowest, int highest, PitchClassSet sounded, int strings,
+                          int pending, int inner) -> void {
         if (string == neck.strings()) {
-            if (strings >= fewest && (chord.requiredTones & ~sounded) == 0 &&
-                brokenNeckRule(chord, neck, frets).empty())
-                found.push_back(frets);
+            if (strings < fewest || (chord.requiredTones & ~sounded) != 0)
+                return;
+            const ChartVoicingFacts facts = neckVoicingFacts(chord, neck, frets);
+            if (keepsShapeRules(neck, facts))
+                found.push_back({frets, facts});
             return;
         }
         for (const int fret : choices[at(string)]) {
@@ -123,17 +139,20 @@ std::vector<NeckFrets> allVoicings(const ChartChord& chord, const Neck& neck)
                 if (high - low + 1 > span)
                     continue;
             }
-            frets[at(string)] = fret;
             const bool sounding = fret != kMutedString;
+            const int nowInner = sounding && strings > 0 ? inner + pending : inner;
+            if (nowInner > 1)
+                continue;
+            frets[at(string)] = fret;
             self(self, string + 1, low, high,
                  sounding ? static_cast<PitchClassSet>(sounded |
                                                        bit(pitchClassOf(neck.openPitches[at(string)] + fret)))
                           : sounded,
-                 strings + (sounding ? 1 : 0));
+                 strings + (sounding ? 1 : 0), sounding ? 0 : pending + (strings > 0 ? 1 : 0), nowInner);
         }
         frets[at(string)] = kMutedString;
     };
-    walk(walk, 0, kChartHighestFret + 1, 0, 0, 0);
+    walk(walk, 0, kChartHighestFret + 1, 0, 0, 0, 0, 0);
     return found;
 }
 
@@ -269,56 +288,95 @@ ChartRanking storedChartRanking(const ChartChord& chord)
     return ranking;
 }
 
-std::vector<NeckFrets> rankedNeckVoicings(const ChartChord& chord, const Neck& neck, const ChartRanking& ranking)
-{
-    // Familiar shapes first, then root before fifth in the bass, then the shapes of the open chords,
-    // fewer fingers, a smaller stretch, fewer muted inner strings, more strings and a lower position;
-    // the frets themselves settle the rest, so that the order never depends on the walk.
-    using Rank = std::tuple<bool, bool, int, int, int, int, int, int, NeckFrets>;
-    const std::vector<NeckFrets> all = allVoicings(chord, neck);
-    std::map<NeckFrets, Rank> ranks;
-    for (const NeckFrets& frets : all) {
-        const ChartVoicingFacts facts = neckVoicingFacts(chord, neck, frets);
-        ranks.emplace(frets, Rank{!ranking.familiar.contains(frets), facts.bass != ChartBass::Root,
-                                  shapeRank(chord, neck, frets, facts), facts.fingers, facts.span, facts.mutedInner,
-                                  -facts.strings, facts.lowestFret, frets});
-    }
+namespace {
 
-    // The second member puts a fifth-below variant right after the shape it extends.
-    std::vector<std::tuple<Rank, int, NeckFrets>> ordered;
-    ordered.reserve(all.size());
-    for (const auto& [frets, rank] : ranks) {
-        const Rank* placed = &rank;
-        int after = 0;
-        if (ranking.fifthBelowFollowsItsShape && std::get<1>(rank)) {
-            NeckFrets upper = frets;
+// Familiar shapes first, then root before fifth in the bass, then the shapes of the open chords,
+// fewer fingers, a smaller stretch, fewer muted inner strings, more strings and a lower position.
+using Rank = std::tuple<bool, bool, int, int, int, int, int, int>;
+
+// A voicing's place: the rank of the shape it is placed with, whether it follows that shape (a
+// fifth-below variant), and its own frets, which settle the rest so that the order never depends
+// on the walk.
+struct Placed {
+    const Rank* rank;
+    int after;
+    std::size_t voicing;
+};
+
+struct Ranked {
+    std::vector<FoundVoicing> all; // in the walk's order, which is the order of the frets
+    std::vector<Rank> ranks;
+    std::vector<Placed> placed;
+
+    bool before(const Placed& a, const Placed& b) const
+    {
+        if (*a.rank != *b.rank)
+            return *a.rank < *b.rank;
+        if (a.after != b.after)
+            return a.after < b.after;
+        return all[a.voicing].frets < all[b.voicing].frets;
+    }
+};
+
+Ranked rankAll(const ChartChord& chord, const Neck& neck, const ChartRanking& ranking)
+{
+    Ranked r;
+    r.all = allVoicings(chord, neck);
+    r.ranks.reserve(r.all.size());
+    for (const auto& [frets, facts] : r.all)
+        r.ranks.push_back(Rank{!ranking.familiar.contains(frets), facts.bass != ChartBass::Root,
+                               shapeRank(chord, neck, frets, facts), facts.fingers, facts.span, facts.mutedInner,
+                               -facts.strings, facts.lowestFret});
+    const auto byFrets = [](const FoundVoicing& v, const NeckFrets& frets) { return v.frets < frets; };
+    r.placed.reserve(r.all.size());
+    for (std::size_t i = 0; i < r.all.size(); ++i) {
+        Placed placed{&r.ranks[i], 0, i};
+        if (ranking.fifthBelowFollowsItsShape && std::get<1>(r.ranks[i])) {
+            NeckFrets upper = r.all[i].frets;
             const auto lowest = std::find_if(upper.begin(), upper.end(), [](int f) { return f != kMutedString; });
             if (lowest != upper.end()) {
                 *lowest = kMutedString;
-                const auto shape = ranks.find(upper);
-                if (shape != ranks.end() && !std::get<1>(shape->second)) {
-                    placed = &shape->second;
-                    after = 1;
+                const auto shape = std::lower_bound(r.all.begin(), r.all.end(), upper, byFrets);
+                if (shape != r.all.end() && shape->frets == upper) {
+                    const Rank& shapeRank = r.ranks[static_cast<std::size_t>(shape - r.all.begin())];
+                    if (!std::get<1>(shapeRank))
+                        placed = {&shapeRank, 1, i};
                 }
             }
         }
-        ordered.emplace_back(*placed, after, frets);
+        r.placed.push_back(placed);
     }
-    std::sort(ordered.begin(), ordered.end());
+    return r;
+}
+
+} // namespace
+
+std::vector<NeckFrets> rankedNeckVoicings(const ChartChord& chord, const Neck& neck, const ChartRanking& ranking)
+{
+    Ranked r = rankAll(chord, neck, ranking);
+    std::sort(r.placed.begin(), r.placed.end(), [&r](const Placed& a, const Placed& b) { return r.before(a, b); });
     std::vector<NeckFrets> voicings;
-    voicings.reserve(ordered.size());
-    for (const auto& entry : ordered)
-        voicings.push_back(std::get<2>(entry));
+    voicings.reserve(r.placed.size());
+    for (const Placed& p : r.placed)
+        voicings.push_back(r.all[p.voicing].frets);
     return voicings;
 }
 
 NeckSections neckChartSections(const ChartChord& chord, const Neck& neck, const ChartRanking& ranking)
 {
+    Ranked r = rankAll(chord, neck, ranking);
+    std::array<std::vector<Placed>, kChartSections.size()> bySection;
+    for (const Placed& p : r.placed)
+        bySection[static_cast<std::size_t>(r.all[p.voicing].facts.section)].push_back(p);
     NeckSections sections;
-    for (const NeckFrets& frets : rankedNeckVoicings(chord, neck, ranking)) {
-        const auto s = static_cast<std::size_t>(neckVoicingFacts(chord, neck, frets).section);
-        if (sections[s].size() < kSectionCap[s])
-            sections[s].push_back(frets);
+    const auto before = [&r](const Placed& a, const Placed& b) { return r.before(a, b); };
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        // Only the best of a section are kept: they alone need their order.
+        auto& list = bySection[s];
+        const std::size_t kept = std::min(list.size(), kSectionCap[s]);
+        std::partial_sort(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(kept), list.end(), before);
+        for (std::size_t i = 0; i < kept; ++i)
+            sections[s].push_back(r.all[list[i].voicing].frets);
     }
     return sections;
 }
