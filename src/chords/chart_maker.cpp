@@ -92,7 +92,7 @@ int shapeRank(const ChartChord& chord, const Neck& neck, const NeckFrets& frets,
 bool keepsShapeRules(const Neck& neck, const ChartVoicingFacts& facts)
 {
     return facts.bass != ChartBass::Other && facts.mutedInner <= 1 && facts.span <= neck.longestSpan() &&
-           facts.fingers <= kChartMostFingers;
+           facts.fingers <= kChartMostFingers && facts.backwardStretch <= kChartLongestBackwardStretch;
 }
 
 struct FoundVoicing {
@@ -239,9 +239,14 @@ ChartVoicingFacts neckVoicingFacts(const ChartChord& chord, const Neck& neck, co
     }
     for (int string = lowestString + 1; string < highestString; ++string)
         facts.mutedInner += frets[at(string)] == kMutedString ? 1 : 0;
+    if (lowestString >= 0 && frets[at(lowestString)] > 0)
+        for (int string = lowestString + 1; string <= highestString; ++string)
+            if (const int fret = frets[at(string)]; fret > 0)
+                facts.backwardStretch = std::max(facts.backwardStretch, frets[at(lowestString)] - fret);
     facts.span = facts.highestFret == 0 ? 0 : facts.highestFret - facts.lowestFret + 1;
     facts.fingers = neckFingers(neck, frets);
-    if (facts.bassClass >= 0 && facts.bassClass == chord.rootClass)
+    if (facts.bassClass >= 0 && (facts.bassClass == chord.rootClass ||
+                                 (chord.everyInversion && ((chord.chordTones >> facts.bassClass) & 1u) != 0)))
         facts.bass = ChartBass::Root;
     else if (facts.bassClass >= 0 && facts.bassClass == chord.bassFifthClass)
         facts.bass = ChartBass::Fifth;
@@ -276,12 +281,15 @@ std::string brokenNeckRule(const ChartChord& chord, const Neck& neck, const Neck
         return "spans " + std::to_string(facts.span) + " frets";
     if (facts.fingers > kChartMostFingers)
         return "takes " + std::to_string(facts.fingers) + " fingers";
+    if (facts.backwardStretch > kChartLongestBackwardStretch)
+        return "the lowest string stretches back " + std::to_string(facts.backwardStretch) + " frets";
     return {};
 }
 
 ChartRanking storedChartRanking(const ChartChord& chord)
 {
     ChartRanking ranking;
+    ranking.fifthBelowFollowsItsShape = true;
     for (const std::string& line : generateVoicings(chord.key, chord.root))
         if (const auto frets = readNeckVoicingLine(Neck::standardGuitar(), line))
             ranking.familiar.insert(*frets);
@@ -298,7 +306,7 @@ using Rank = std::tuple<bool, bool, int, int, int, int, int, int>;
 // fifth-below variant), and its own frets, which settle the rest so that the order never depends
 // on the walk.
 struct Placed {
-    const Rank* rank;
+    std::size_t shape; // the voicing itself, or the root-bass shape a fifth-below variant follows
     int after;
     std::size_t voicing;
 };
@@ -310,8 +318,10 @@ struct Ranked {
 
     bool before(const Placed& a, const Placed& b) const
     {
-        if (*a.rank != *b.rank)
-            return *a.rank < *b.rank;
+        if (ranks[a.shape] != ranks[b.shape])
+            return ranks[a.shape] < ranks[b.shape];
+        if (a.shape != b.shape)
+            return all[a.shape].frets < all[b.shape].frets;
         if (a.after != b.after)
             return a.after < b.after;
         return all[a.voicing].frets < all[b.voicing].frets;
@@ -330,7 +340,7 @@ Ranked rankAll(const ChartChord& chord, const Neck& neck, const ChartRanking& ra
     const auto byFrets = [](const FoundVoicing& v, const NeckFrets& frets) { return v.frets < frets; };
     r.placed.reserve(r.all.size());
     for (std::size_t i = 0; i < r.all.size(); ++i) {
-        Placed placed{&r.ranks[i], 0, i};
+        Placed placed{i, 0, i};
         if (ranking.fifthBelowFollowsItsShape && std::get<1>(r.ranks[i])) {
             NeckFrets upper = r.all[i].frets;
             const auto lowest = std::find_if(upper.begin(), upper.end(), [](int f) { return f != kMutedString; });
@@ -338,9 +348,9 @@ Ranked rankAll(const ChartChord& chord, const Neck& neck, const ChartRanking& ra
                 *lowest = kMutedString;
                 const auto shape = std::lower_bound(r.all.begin(), r.all.end(), upper, byFrets);
                 if (shape != r.all.end() && shape->frets == upper) {
-                    const Rank& shapeRank = r.ranks[static_cast<std::size_t>(shape - r.all.begin())];
-                    if (!std::get<1>(shapeRank))
-                        placed = {&shapeRank, 1, i};
+                    const auto index = static_cast<std::size_t>(shape - r.all.begin());
+                    if (!std::get<1>(r.ranks[index]))
+                        placed = {index, 1, i};
                 }
             }
         }

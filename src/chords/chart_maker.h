@@ -56,7 +56,7 @@ struct ChartRanking {
 };
 
 // The ranking of the stored six-string standard charts: the template voicings as the generator
-// writes them are the familiar shapes.
+// writes them are the familiar shapes, and a fifth-below variant follows its shape.
 ChartRanking storedChartRanking(const ChartChord& chord);
 
 // Every voicing that keeps the rules, best first.

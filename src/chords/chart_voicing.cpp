@@ -58,6 +58,7 @@ ChartChord chartChord(std::string_view key, std::string_view sharpRoot)
     chord.fewestStrings = chord.tones.size() <= 2 ? 2 : 3;
     if (chord.tones.size() >= 3 && has("5"))
         chord.bassFifthClass = (chord.rootClass + 7) % 12;
+    chord.everyInversion = key == "Tdim7" || key == "Taug";
     return chord;
 }
 
