@@ -3,6 +3,7 @@
 #include "app/help.h"
 #include "app/larger_view.h"
 #include "app/main_window.h"
+#include "app/own_tunings_file.h"
 #include "app/pages/options_page.h"
 #include "app/pages/snapshot_page.h"
 #include "app/pages/sound_settings_group.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace fretlore {
@@ -49,6 +51,9 @@ Parts assemble(MainWindow& window)
     QObject::connect(&window, &MainWindow::maskAndRangeResetRequested, fretboard,
                      &FretboardController::resetMaskAndRange);
     QObject::connect(&window, &MainWindow::clearFretboardRequested, fretboard, &FretboardController::clearFretboard);
+    QObject::connect(&window, &MainWindow::capoStepRequested, fretboard, [fretboard](int frets) {
+        fretboard->setCapo(std::clamp(fretboard->capo() + frets, 0, kHighestCapo));
+    });
     QObject::connect(fretboard, &FretboardController::saveImageRequested, &window,
                      [&window, fretboard] { saveFretboardImage(&window, *fretboard); });
     QObject::connect(&fretboard->options(), &FretboardOptions::keyboardShownChanged, &window, [&window](bool shown) {
@@ -57,6 +62,8 @@ Parts assemble(MainWindow& window)
     });
 
     // --- Options page ---
+    // The tunings of one's own are listed with the catalogue's; a damaged file costs only its bad lines.
+    loadOwnTunings();
     QWidget* optionsSheet = window.sheet(Sheet::Options);
     auto* options = new OptionsPage(fretboard, optionsSheet);
     options->setGeometry(optionsSheet->rect());
@@ -72,6 +79,11 @@ Parts assemble(MainWindow& window)
     QObject::connect(&window, &MainWindow::missingTonesShown, chordPage, &ChordPage::setVoicingDetailsVisible);
     QObject::connect(&window, &MainWindow::rootChanged, chordPage, &ChordPage::reselectChordType);
     QObject::connect(&window, &MainWindow::arpeggioEditorShown, chordPage, &ChordPage::setArpeggioEditorVisible);
+    // The voicings move with the capo: the chord pages list them afresh above it.
+    QObject::connect(fretboard, &FretboardController::capoChanged, chordPage, [chordPage, fretboard] {
+        if (fretboard->state().policy.chordPositions)
+            chordPage->reselectChordType();
+    });
 
     // --- Scales and Scale to Chords ---
     QWidget* scalesSheet = window.sheet(Sheet::Scales);
@@ -116,8 +128,11 @@ Parts assemble(MainWindow& window)
     snapshots->setGeometry(QRect(QPoint(0, 0), snapshotsSheet->parentWidget()->size()));
     parts.snapshots = snapshots;
     snapshots->setCaptionSource([&window, chordPage, scalesPage] {
-        return snapshotCaption(window.state().display.mode, chordPage->chordNameLabel()->text(),
-                               scalesPage->caption()->text(), isFinderPage(window.previousPage()));
+        const QString caption = snapshotCaption(window.state().display.mode, chordPage->chordNameLabel()->text(),
+                                                scalesPage->caption()->text(), isFinderPage(window.previousPage()));
+        // A picture under a capo says so, as a song sheet does.
+        const int capo = window.state().model.tuning().capo();
+        return capo == 0 ? caption : caption + QStringLiteral(", capo %1").arg(capo);
     });
     QObject::connect(window.magnifierButton(), &QAbstractButton::clicked, largerView, [largerView, fretboard] {
         largerView->showPicture(fretboard->renderer().view(), screenArea().height() / 4);

@@ -495,6 +495,12 @@ void MainWindow::keyPress(QChar c)
         if (isChordPage(page_))
             emit copyVoicingToFinderRequested();
         break;
+    case u'[':
+        emit capoStepRequested(-1);
+        break;
+    case u']':
+        emit capoStepRequested(1);
+        break;
     default:
         break;
     }

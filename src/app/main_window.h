@@ -85,6 +85,8 @@ signals:
     void stringMaskToggleRequested(int position); // digit 1..7
     void maskAndRangeResetRequested();
     void clearFretboardRequested();
+    // "[" and "]": the capo a fret down or up.
+    void capoStepRequested(int frets);
     void copyVoicingToFinderRequested();
     // The title bar's double click; unconnected, the window shows or hides the strip itself.
     void keyboardOptionToggleRequested();

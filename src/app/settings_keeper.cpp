@@ -2,13 +2,19 @@
 
 #include "app/error_handling.h"
 #include "app/pages/options_page.h"
+#include "app/preferences.h"
 #include "fretboard/qt/fretboard_controller.h"
+#include "fretboard/types.h"
+#include "music/own_tunings.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QSpinBox>
 #include <QEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace fretlore {
@@ -19,9 +25,53 @@ SettingsKeeper::SettingsKeeper(QWidget& window, OptionsPage& options, FretboardC
       outputs_(std::move(outputs))
 {
     window_.installEventFilter(this);
+    // Each fretboard type remembers the tuning last chosen on it.
+    connect(&fretboard_, &FretboardController::tuningChanged, this, [this] {
+        tuningByType_[fretboard_.state().fretboard.type] = QString::fromStdString(fretboard_.state().model.tuning().text());
+    });
 }
 
 void SettingsKeeper::apply()
+{
+    applySettingsFile();
+    applyPreferences();
+}
+
+QString SettingsKeeper::preferencesPath() const
+{
+    return path_.isEmpty() ? QString() : QFileInfo(path_).absoluteDir().filePath(QStringLiteral("preferences.ini"));
+}
+
+void SettingsKeeper::applyPreferences()
+{
+    if (path_.isEmpty())
+        return;
+    const Preferences preferences = Preferences::read(preferencesPath());
+    for (int type = 0; type < kFretboardTypeCount; ++type)
+        if (const auto tuning = preferences.value(QStringLiteral("neck.tuning.%1").arg(type)))
+            tuningByType_[type] = *tuning;
+    // The remembered tuning of the fretboard shown, when it is still listed for it.
+    const FretboardState& board = fretboard_.state().fretboard;
+    if (const auto remembered = tuningByType_.find(board.type); remembered != tuningByType_.end())
+        for (const int row : listedRows(fretboardType(board.type).tuningRun()))
+            if (QString::fromStdString(listedTuningString(row)) == remembered->second) {
+                fretboard_.selectTuning(row);
+                break;
+            }
+    options_.capoBox()->setValue(preferences.integer(QStringLiteral("neck.capo"), 0, 0, kHighestCapo));
+}
+
+void SettingsKeeper::savePreferences()
+{
+    // Keys of other features, and of other builds, stay as they are.
+    Preferences preferences = Preferences::read(preferencesPath());
+    preferences.set(QStringLiteral("neck.capo"), QString::number(fretboard_.capo()));
+    for (const auto& [type, tuning] : tuningByType_)
+        preferences.set(QStringLiteral("neck.tuning.%1").arg(type), tuning);
+    preferences.write(preferencesPath());
+}
+
+void SettingsKeeper::applySettingsFile()
 {
     const QStringList lines = readSettingsLines(path_);
     if (lines.isEmpty() && !QFile::exists(path_))
@@ -72,6 +122,7 @@ void SettingsKeeper::save()
         return;
     try {
         writeSettings(path_, current());
+        savePreferences();
     } catch (const std::exception& e) {
         qWarning("fretlore: %s", e.what());
         FretloreApplication::errorHandler().handle();

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 
 namespace fretlore {
 
@@ -27,11 +28,14 @@ public:
     SettingsKeeper(QWidget& window, OptionsPage& options, FretboardController& fretboard, QString path,
                    OutputList outputs);
 
-    // Reads the file and sets the controls from it; without a file every default stays.
+    // Reads the file and sets the controls from it; without a file every default stays. The
+    // choices the file has no line for (the capo, the tuning of each fretboard type) come from the
+    // preferences file beside it.
     void apply();
+    QString preferencesPath() const;
     // The current choices as the file stores them.
     Settings current() const;
-    // Writes the file; a failure goes to the error handler with one message, and the window closes
+    // Writes the file and the preferences; a failure goes to the error handler with one message, and the window closes
     // all the same.
     void save();
 
@@ -43,12 +47,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void applySettingsFile();
+    void applyPreferences();
+    void savePreferences();
+
     QWidget& window_;
     OptionsPage& options_;
     FretboardController& fretboard_;
     QString path_;
     OutputList outputs_;
     SoundSettings sound_;
+    // The tuning string last chosen on each fretboard type, kept in the preferences.
+    std::map<int, QString> tuningByType_;
 };
 
 } // namespace fretlore

@@ -1,7 +1,7 @@
 #include "chords/chart_voicing.h"
 
+#include "chords/chart_maker.h"
 #include "chords/voicings.h"
-#include "fretboard/model.h"
 #include "music/chords.h"
 #include "music/pitch.h"
 
@@ -13,41 +13,7 @@ namespace fretlore {
 
 namespace {
 
-// Pitch class and pitch (semitones above the lowest C the program counts) of every string and fret
-// of standard tuning, read once from the fretboard model's reference tables.
-struct StandardPitches {
-    std::array<std::array<int, kChartHighestFret + 1>, kChartStrings> pitchClass{};
-    std::array<std::array<int, kChartHighestFret + 1>, kChartStrings> pitch{};
-};
-
-const StandardPitches& standardPitches()
-{
-    static const StandardPitches table = [] {
-        StandardPitches t;
-        const FretboardModel model;
-        for (int string = 0; string < kChartStrings; ++string) {
-            const int slot = kChartStrings - string; // the lowest string is slot 6
-            for (int fret = 0; fret <= kChartHighestFret; ++fret) {
-                const int index = noteIndex(model.referenceNoteAt(slot, fret));
-                const auto s = static_cast<std::size_t>(string);
-                const auto f = static_cast<std::size_t>(fret);
-                t.pitchClass[s][f] = index - 1;
-                t.pitch[s][f] = model.referenceOctaveAt(slot, fret) * 12 + index - 1;
-            }
-        }
-        return t;
-    }();
-    return table;
-}
-
 PitchClassSet bit(int pitchClass) { return static_cast<PitchClassSet>(1u << pitchClass); }
-
-void checkFret(int fret)
-{
-    if (fret < kMutedString || fret > kChartHighestFret)
-        throw std::out_of_range("chart fret " + std::to_string(fret) + " outside 0.." +
-                                std::to_string(kChartHighestFret));
-}
 
 } // namespace
 
@@ -92,6 +58,7 @@ ChartChord chartChord(std::string_view key, std::string_view sharpRoot)
     chord.fewestStrings = chord.tones.size() <= 2 ? 2 : 3;
     if (chord.tones.size() >= 3 && has("5"))
         chord.bassFifthClass = (chord.rootClass + 7) % 12;
+    chord.everyInversion = key == "Tdim7" || key == "Taug";
     return chord;
 }
 
@@ -132,99 +99,29 @@ std::string chartSectionRule(ChartSection section)
     throw std::out_of_range("unknown chart section");
 }
 
-int chartFingers(const ChartFrets& frets)
+namespace {
+
+// The six strings of a chart are the standard guitar neck's.
+NeckFrets onStandardNeck(const ChartFrets& frets)
 {
-    int fretted = 0;
-    for (int fret : frets)
-        fretted += fret > 0 ? 1 : 0;
-    int fewest = fretted;
-    for (int low = 0; low < kChartStrings; ++low) {
-        const int fret = frets[static_cast<std::size_t>(low)];
-        if (fret <= 0)
-            continue;
-        int held = 1;
-        for (int high = low + 1; high < kChartStrings; ++high) {
-            const int other = frets[static_cast<std::size_t>(high)];
-            if (other < fret) // an open, muted or lower string would sound the barre's fret instead
-                break;
-            if (other == fret) {
-                ++held;
-                fewest = std::min(fewest, fretted - held + 1);
-            }
-        }
-    }
-    return fewest;
+    NeckFrets neck;
+    neck.fill(kMutedString);
+    std::copy(frets.begin(), frets.end(), neck.begin());
+    return neck;
 }
+
+} // namespace
+
+int chartFingers(const ChartFrets& frets) { return neckFingers(Neck::standardGuitar(), onStandardNeck(frets)); }
 
 ChartVoicingFacts chartVoicingFacts(const ChartChord& chord, const ChartFrets& frets)
 {
-    const StandardPitches& pitches = standardPitches();
-    ChartVoicingFacts facts;
-    int lowestString = -1;
-    int highestString = -1;
-    int bassPitch = 0;
-    for (int string = 0; string < kChartStrings; ++string) {
-        const int fret = frets[static_cast<std::size_t>(string)];
-        checkFret(fret);
-        if (fret == kMutedString)
-            continue;
-        if (lowestString < 0)
-            lowestString = string;
-        highestString = string;
-        ++facts.strings;
-        const auto s = static_cast<std::size_t>(string);
-        const auto f = static_cast<std::size_t>(fret);
-        facts.sounded |= bit(pitches.pitchClass[s][f]);
-        if (facts.bassClass < 0 || pitches.pitch[s][f] < bassPitch) {
-            bassPitch = pitches.pitch[s][f];
-            facts.bassClass = pitches.pitchClass[s][f];
-        }
-        if (fret == 0) {
-            facts.hasOpenString = true;
-            continue;
-        }
-        facts.lowestFret = facts.lowestFret == 0 ? fret : std::min(facts.lowestFret, fret);
-        facts.highestFret = std::max(facts.highestFret, fret);
-    }
-    for (int string = lowestString + 1; string < highestString; ++string)
-        facts.mutedInner += frets[static_cast<std::size_t>(string)] == kMutedString ? 1 : 0;
-    facts.span = facts.highestFret == 0 ? 0 : facts.highestFret - facts.lowestFret + 1;
-    facts.fingers = chartFingers(frets);
-    if (facts.bassClass >= 0 && facts.bassClass == chord.rootClass)
-        facts.bass = ChartBass::Root;
-    else if (facts.bassClass >= 0 && facts.bassClass == chord.bassFifthClass)
-        facts.bass = ChartBass::Fifth;
-    facts.section = facts.hasOpenString  ? ChartSection::WithOpen
-                    : facts.strings >= 5 ? ChartSection::FullFretted
-                                         : ChartSection::OtherFretted;
-    return facts;
+    return neckVoicingFacts(chord, Neck::standardGuitar(), onStandardNeck(frets));
 }
 
 std::string brokenChartRule(const ChartChord& chord, const ChartFrets& frets)
 {
-    for (int fret : frets)
-        if (fret < kMutedString || fret > kChartHighestFret)
-            return "fret " + std::to_string(fret) + " outside 0.." + std::to_string(kChartHighestFret);
-    const ChartVoicingFacts facts = chartVoicingFacts(chord, frets);
-    if (facts.strings < chord.fewestStrings)
-        return std::to_string(facts.strings) + " strings sound, fewer than " + std::to_string(chord.fewestStrings);
-    if (const PitchClassSet foreign = facts.sounded & ~chord.chordTones; foreign != 0)
-        return "sounds " + std::string(pitch::sharpName(std::countr_zero(foreign) + 1)) + ", not a chord tone";
-    if (const PitchClassSet missing = chord.requiredTones & ~facts.sounded; missing != 0) {
-        const int pitchClass = std::countr_zero(missing);
-        const auto tone = std::find_if(chord.tones.begin(), chord.tones.end(),
-                                       [pitchClass](const ChartTone& t) { return t.pitchClass == pitchClass; });
-        return "leaves out the required " + tone->degree;
-    }
-    if (facts.bass == ChartBass::Other)
-        return "lowest note " + std::string(pitch::sharpName(facts.bassClass + 1)) + " is neither root nor fifth";
-    if (facts.mutedInner > 1)
-        return std::to_string(facts.mutedInner) + " muted strings between sounding strings";
-    if (facts.span > kChartLongestSpan)
-        return "spans " + std::to_string(facts.span) + " frets";
-    if (facts.fingers > kChartMostFingers)
-        return "takes " + std::to_string(facts.fingers) + " fingers";
-    return {};
+    return brokenNeckRule(chord, Neck::standardGuitar(), onStandardNeck(frets));
 }
 
 std::string writeChartVoicingLine(const ChartFrets& frets)

@@ -1,8 +1,9 @@
 #pragma once
 // The rules every voicing of a stored chord chart keeps. A chart voicing has six strings in standard
 // tuning, lowest string first, each muted or at a fret 0..14. The rules say which tones it must
-// sound and which it may leave out, which note may lie in the bass, how far the hand stretches and
-// how many fingers it takes, and in which section of the chart the voicing stands. The chart
+// sound and which it may leave out, which note may lie in the bass (any tone of a diminished seventh
+// or augmented chord), how far the hand stretches (and how far back from the lowest string), how
+// many fingers it takes, and in which section of the chart the voicing stands. The chart
 // generator picks its voicings by these rules, and the check of the stored charts holds every line
 // to them.
 
@@ -19,6 +20,8 @@ inline constexpr int kChartStrings = 6;
 inline constexpr int kChartHighestFret = 14;
 inline constexpr int kChartLongestSpan = 5; // frets, counted inclusively
 inline constexpr int kChartMostFingers = 4;
+// A lowest string fretted this far above a fretted note on a higher string is a stretch players avoid.
+inline constexpr int kChartLongestBackwardStretch = 3;
 inline constexpr int kMutedString = -1;
 
 // Frets from the lowest string (6) to the highest (1); kMutedString for a string not played.
@@ -46,6 +49,9 @@ struct ChartChord {
     int bassFifthClass = -1;
     // Fewest strings that sound: two for a power chord, three for every other type.
     int fewestStrings = 3;
+    // A diminished seventh or augmented chord is the same chord type in every inversion: any of its
+    // tones may lie in the bass, and counts as its root there.
+    bool everyInversion = false;
 };
 
 // The chord type on the root. A voicing may leave out the tones the formula writes in parentheses,
@@ -85,6 +91,9 @@ struct ChartVoicingFacts {
     int bassClass = -1;  // pitch class of the lowest sounding note; -1 when nothing sounds
     ChartBass bass = ChartBass::Other;
     bool hasOpenString = false;
+    // Frets the hand reaches back from the lowest string, fretted, to the lowest fretted note on a
+    // higher string; 0 when no higher string is fretted lower ("5 3 2 2 1 x": 4).
+    int backwardStretch = 0;
     ChartSection section = ChartSection::OtherFretted;
 };
 

@@ -1,8 +1,10 @@
 #include "chords/positions.h"
 
+#include "chords/chart_maker.h"
 #include "chords/chart_store.h"
 #include "chords/voicings.h"
 #include "fretboard/model.h"
+#include "fretboard/types.h"
 #include "music/pitch.h"
 
 #include <algorithm>
@@ -95,18 +97,18 @@ std::string positionLabel(int position)
     return std::string(pitch::ordinal(position)) + " position";
 }
 
-PositionGrid sortPositions(const TextList& raw)
+PositionGrid sortPositions(const TextList& raw, bool keepOpenStrings)
 {
     std::array<TextList, kHighestPosition + 1> lists;
     for (const std::string& line : raw) {
         const int n = linePosition(line);
-        if (n > 0)
+        if (n > 0 || (keepOpenStrings && holdsOpenString(line)))
             insertSortedOnce(lists[static_cast<std::size_t>(n)], line);
     }
 
     TextList open;
     TextList others;
-    for (std::size_t n = 1; n < lists.size(); ++n)
+    for (std::size_t n = 0; n < lists.size(); ++n)
         for (std::string& line : lists[n])
             (holdsOpenString(line) ? open : others).push_back(std::move(line));
 
@@ -116,7 +118,9 @@ PositionGrid sortPositions(const TextList& raw)
     for (TextList* part : {&open, &others})
         for (std::string& line : *part)
             if (keep(line)) {
-                (part == &open ? grid.openLabels : grid.barreLabels).push_back(positionLabel(linePosition(line)));
+                const int position = linePosition(line);
+                (part == &open ? grid.openLabels : grid.barreLabels)
+                    .push_back(position == 0 ? std::string(kOpenStringsLabel) : positionLabel(position));
                 grid.ordered.push_back(std::move(line));
             }
     return grid;
@@ -134,10 +138,72 @@ TextList pageVoicings(std::string_view key, std::string_view sharpRoot, bool cho
     return chordsPlus ? chartVoicings(charts, key, sharpRoot) : generateVoicings(key, sharpRoot);
 }
 
-PositionGrid chordPositions(std::string_view key, std::string_view sharpRoot, bool chordsPlus, const ChartStore& charts,
-                            int fretboardType, const FretboardModel& model)
+namespace {
+
+PositionGrid positionsAboveTheNut(std::string_view key, std::string_view sharpRoot, bool chordsPlus,
+                                  const ChartStore& charts, int fretboardType, const FretboardModel& model)
 {
+    // The stored charts are written for six strings in standard tuning without a capo; anywhere else
+    // the chart rules find the voicings of the strings and notes at hand. A chord the rules find
+    // nothing for (more tones than a bass has strings) shows the adapted templates, as a chord
+    // without a chart does.
+    if (chordsPlus && !storedChartsFit(fretboardType, model.tuning())) {
+        PositionGrid found = sortPositions(foundVoicings(key, sharpRoot, fretboardType, model), true);
+        if (!found.ordered.empty())
+            return found;
+        return refreshVoicings(generateVoicings(key, sharpRoot), fretboardType, model);
+    }
     return refreshVoicings(pageVoicings(key, sharpRoot, chordsPlus, charts), fretboardType, model);
+}
+
+// Every fretted and open string of the grid's lines moved up by the capo; the labels stay as they
+// count from the capo. Lines that would leave the fretboard are dropped with their labels.
+PositionGrid raisedByCapo(const PositionGrid& grid, int capo, int lastFret)
+{
+    PositionGrid raised;
+    for (std::size_t i = 0; i < grid.ordered.size(); ++i) {
+        TextList tokens = voicingTokens(grid.ordered[i]);
+        bool fits = true;
+        for (std::string& token : tokens)
+            if (token != "x") {
+                const int fret = parseNumber(token) + capo;
+                fits = fits && fret <= lastFret;
+                token = std::to_string(fret);
+            }
+        if (!fits)
+            continue;
+        const bool open = i < grid.openLabels.size();
+        (open ? raised.openLabels : raised.barreLabels)
+            .push_back(open ? grid.openLabels[i] : grid.barreLabels[i - grid.openLabels.size()]);
+        raised.ordered.push_back(writeVoicingLine(tokens));
+    }
+    return raised;
+}
+
+} // namespace
+
+PositionGrid chordPositions(std::string_view key, std::string_view sharpRoot, bool chordsPlus, const ChartStore& charts,
+                            int board, const FretboardModel& model)
+{
+    const int capo = model.tuning().capo();
+    if (capo == 0)
+        return positionsAboveTheNut(key, sharpRoot, chordsPlus, charts, board, model);
+
+    // The capo is the nut: the shapes are those of the chord a capo's width lower, fingered above it.
+    if (!isSharpRoot(sharpRoot))
+        throw std::out_of_range("root \"" + std::string(sharpRoot) + "\" is not one of the twelve sharp-spelled roots");
+    const std::string shapeRoot(pitch::sharpName((noteIndex(sharpRoot) - 1 - capo + 24) % 12 + 1));
+    Tuning open = model.tuning();
+    open.setCapo(0);
+    FretboardModel openModel;
+    openModel.setTuning(open);
+    // With a capo "Chords +" always finds its voicings, so that every chord type is played above it.
+    const PositionGrid grid = chordsPlus ? sortPositions(foundVoicings(key, shapeRoot, board, openModel), true)
+                                         : positionsAboveTheNut(key, shapeRoot, false, charts, board, openModel);
+    return raisedByCapo(grid.ordered.empty() && chordsPlus
+                            ? positionsAboveTheNut(key, shapeRoot, false, charts, board, openModel)
+                            : grid,
+                        capo, fretboardType(board).fretCount);
 }
 
 } // namespace fretlore

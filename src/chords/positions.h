@@ -44,10 +44,14 @@ bool holdsOpenString(std::string_view line);
 // Throws std::out_of_range outside 1..25.
 std::string positionLabel(int position);
 
+// The label of a voicing of open strings only, which a tuning of one's chord plays ("0 0 0 0 0 0").
+inline constexpr std::string_view kOpenStringsLabel = "open strings";
+
 // Sorts raw lines into the grid: lines without a position (only "x" and "0", or no fret at all)
 // and lines with a lowercase "e" (the text lines of a chart) are dropped, lines of one position are
 // ordered as text ignoring case and kept once, positions ascend, and open-string lines come first.
-PositionGrid sortPositions(const TextList& raw);
+// With keepOpenStrings a line of open strings only is kept, before every other, as kOpenStringsLabel.
+PositionGrid sortPositions(const TextList& raw, bool keepOpenStrings = false);
 
 // The whole voicing pipeline of the chord pages for raw lines in the reference tuning: sort, adapt
 // to the fretboard type, sort, adapt to the model's current tuning, sort.
@@ -57,7 +61,9 @@ PositionGrid refreshVoicings(const TextList& raw, int fretboardType, const Fretb
 // "Chords +".
 TextList pageVoicings(std::string_view key, std::string_view sharpRoot, bool chordsPlus, const ChartStore& charts);
 
-// pageVoicings followed by refreshVoicings: what the position grid of a chord page shows.
+// What the position grid of a chord page shows: pageVoicings followed by refreshVoicings, except on
+// "Chords +" for any neck but a six-string guitar in standard tuning, where the voicings are found
+// for the strings and notes the model's tuning has.
 PositionGrid chordPositions(std::string_view key, std::string_view sharpRoot, bool chordsPlus, const ChartStore& charts,
                             int fretboardType, const FretboardModel& model);
 

@@ -2,6 +2,7 @@
 
 #include "music/pitch.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace fretlore {
@@ -82,6 +83,14 @@ void FretboardModel::setTuning(const Tuning& tuning)
 {
     buildNoteTables(tuning, sharp_, flat_);
     buildOctaveTable(tuning, octaves_);
+    // Under a capo the open string, and any fret pressed behind the capo, sounds the capo's fret.
+    const auto capo = static_cast<std::size_t>(std::clamp(tuning.capo(), 0, kOctaveFrets - 1));
+    for (std::size_t s = 0; s < static_cast<std::size_t>(kSlotCount); ++s)
+        for (std::size_t f = 0; f < capo; ++f) {
+            sharp_[s][f] = sharp_[s][capo];
+            flat_[s][f] = flat_[s][capo];
+            octaves_[s][f] = octaves_[s][capo];
+        }
     tuning_ = tuning;
 }
 

@@ -37,7 +37,8 @@ class FretboardModel {
 public:
     FretboardModel();
 
-    // Rebuilds the note and octave tables of the current tuning in place.
+    // Rebuilds the note and octave tables of the current tuning in place. With a capo, every fret
+    // below it (the open string included) reads the note and octave of the capo's fret.
     void setTuning(const Tuning& tuning);
     const Tuning& tuning() const { return tuning_; }
 

@@ -65,6 +65,13 @@ const Tuning& Tuning::reference()
 
 const std::optional<Note>& Tuning::open(int slot) const { return open_[slotIndex(slot)]; }
 
+void Tuning::setCapo(int fret)
+{
+    if (fret < 0 || fret > kHighestCapo)
+        throw std::out_of_range("capo at fret " + std::to_string(fret) + " outside 0.." + std::to_string(kHighestCapo));
+    capo_ = fret;
+}
+
 int Tuning::openOctave(int slot) const { return octaves_[slotIndex(slot)]; }
 
 bool Tuning::writes(std::string_view name) const

@@ -17,6 +17,7 @@
 namespace fretlore {
 
 inline constexpr int kStringSlots = 7;
+inline constexpr int kHighestCapo = 12;
 
 class Tuning {
 public:
@@ -38,9 +39,10 @@ public:
     // True when some open string is written with exactly this name.
     bool writes(std::string_view name) const;
 
-    // Frets the capo raises every string by; 0 without a capo.
+    // Frets the capo raises every string by; 0 without a capo. setCapo throws std::out_of_range
+    // outside 0..kHighestCapo.
     int capo() const { return capo_; }
-    void setCapo(int fret) { capo_ = fret; }
+    void setCapo(int fret);
 
     // The tuning string again, slot 1 first: "E,B,G,D,A,E,x".
     std::string text() const;

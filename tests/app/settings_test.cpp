@@ -5,6 +5,7 @@
 #include "app/error_handling.h"
 #include "app/main_window.h"
 #include "app/pages/options_page.h"
+#include "app/preferences.h"
 #include "app/settings.h"
 #include "app/settings_keeper.h"
 #include "fretboard/qt/fretboard_controller.h"
@@ -14,6 +15,9 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -255,6 +259,75 @@ TEST_F(SettingsWindow, TheBassFromTheFileStartsOnItsStandardTuning)
     EXPECT_EQ(w.options->tuningList()->rowCount(), 4);
     EXPECT_EQ(w.options->tuningList()->currentCell(), QPoint(0, 0));
     EXPECT_EQ(w.options->tuningList()->cell(0, 0), "Bass 4 Standard");
+}
+
+// The capo, the tuning of each fretboard and one's own tunings come back; the fifteen lines stay as
+// they are.
+TEST_F(SettingsWindow, TheNeckSurvivesARestartBesideTheFifteenLines)
+{
+    QDir().mkpath(dir.filePath("config"));
+    writeFile(dir.filePath("config/tunings.ini"), "Open C#\t#C,#G,#C,#G,#C,F\nBass drop\tD,A,D,G\n");
+    {
+        Window w;
+        w.window.show();
+        const std::vector<int>& rows = w.options->listedTuningRows();
+        ASSERT_EQ(rows.size(), 44u) << "the guitar run, then the six-string tuning of one's own";
+        EXPECT_EQ(rows.back(), 57);
+        EXPECT_EQ(w.options->tuningList()->cell(1, 43), "mine");
+        EXPECT_FALSE(w.options->editTuningButton()->isEnabled());
+        w.options->tuningList()->selectCell(0, 43);
+        EXPECT_EQ(w.state().model.tuning().text(), "F,#C,#G,#C,#G,#C,x");
+        EXPECT_TRUE(w.options->editTuningButton()->isEnabled());
+        EXPECT_TRUE(w.options->deleteTuningButton()->isEnabled());
+        w.options->capoBox()->setValue(4);
+        EXPECT_EQ(w.state().model.tuning().capo(), 4);
+        QTest::keyClick(&w.window, Qt::Key_BracketRight);
+        EXPECT_EQ(w.options->capoBox()->value(), 5) << "] moves the capo up a fret";
+        w.options->fretboardTypeButtons()->button(6)->click();
+        EXPECT_EQ(w.options->listedTuningRows().back(), 58);
+        EXPECT_EQ(w.state().model.tuning().capo(), 5) << "the capo stays on another neck";
+        w.options->tuningList()->selectCell(0, 4);
+        EXPECT_EQ(w.state().model.tuning().text(), "x,x,G,D,A,D,x");
+        EXPECT_TRUE(w.window.close());
+    }
+    EXPECT_EQ(readFile(path).count("\r\n"), 15);
+    const Preferences preferences = Preferences::read(dir.filePath("config/preferences.ini"));
+    EXPECT_EQ(preferences.text("neck.capo"), "5");
+    EXPECT_EQ(preferences.text("neck.tuning.0"), "F,#C,#G,#C,#G,#C,x");
+    EXPECT_EQ(preferences.text("neck.tuning.6"), "x,x,G,D,A,D,x");
+
+    Window again;
+    EXPECT_EQ(again.state().fretboard.type, 6);
+    EXPECT_EQ(again.state().model.tuning().text(), "x,x,G,D,A,D,x");
+    EXPECT_EQ(again.state().model.tuning().capo(), 5);
+    EXPECT_EQ(again.options->capoBox()->value(), 5);
+    EXPECT_EQ(again.options->tuningCaption()->text(), "Tuning:   Bass drop    D,A,D,G");
+    again.options->fretboardTypeButtons()->button(0)->click();
+    EXPECT_EQ(again.state().model.tuning().text(), "E,B,G,D,A,E,x") << "a change of neck in a session starts its list";
+}
+
+// A tunings.ini of any shape costs only its bad lines.
+TEST_F(SettingsWindow, ADamagedTuningsFileNeverStopsTheStart)
+{
+    const QByteArray files[] = {
+        QByteArray("\0\0\0\0", 4),
+        "no tabs at all\n\n\n",
+        QByteArray(300 * 1024, 'x'),
+        "Good\tD,A,D,G,B,E\n\tE,A,D,G\nBad\tE,A,Q,G\n" + QByteArray(60, 'n') + "\tE,A,D,G,B,E\n",
+    };
+    for (const QByteArray& bytes : files) {
+        QDir().mkpath(dir.filePath("config"));
+        writeFile(dir.filePath("config/tunings.ini"), bytes);
+        Window w;
+        const std::vector<int>& rows = w.options->listedTuningRows();
+        EXPECT_EQ(rows.size(), bytes.startsWith("Good") ? 44u : 43u);
+        EXPECT_EQ(w.state().model.tuning().text(), "E,B,G,D,A,E,x");
+    }
+    // A folder in its place is no file of tunings either.
+    QFile::remove(dir.filePath("config/tunings.ini"));
+    QDir().mkpath(dir.filePath("config/tunings.ini"));
+    Window w;
+    EXPECT_EQ(w.options->listedTuningRows().size(), 43u);
 }
 
 TEST_F(SettingsWindow, DamagedFilesNeverStopTheStart)

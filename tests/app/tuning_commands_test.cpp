@@ -4,6 +4,7 @@
 
 #include "command_run.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,108 @@ TEST(TuningCommands, BadRowsAndFretboardsAreOneLineAndExitTwo)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
     }
+}
+
+// Tunings of one's own in a configuration folder of the test's own, so that no other test sees them.
+class OwnTuningCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        previous = qgetenv("FRETLORE_CONFIG_DIR");
+        qputenv("FRETLORE_CONFIG_DIR", dir.path().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        qputenv("FRETLORE_CONFIG_DIR", previous);
+        runCli({"tunings"}); // the list in memory follows the folder again
+    }
+    QString file() const { return dir.filePath("tunings.ini"); }
+
+    QTemporaryDir dir;
+    QByteArray previous;
+};
+
+TEST_F(OwnTuningCommands, AddListUseAndRemove)
+{
+    const CommandRun added = runCli({"tunings", "add", "Open C#", "F,C#,G#,C#,G#,C#,x"});
+    ASSERT_EQ(added.status, 0) << added.err.toStdString();
+    EXPECT_EQ(added.out, "57\tOpen C#\tmine\t#C,#G,#C,#G,#C,F\n");
+    EXPECT_EQ(runCli({"tunings", "add", "Low bass", "G,D,A,D", "--fretboard", "6"}).status, 0);
+
+    QFile stored(file());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), "Open C#\t#C,#G,#C,#G,#C,F\nLow bass\tD,A,D,G\n");
+
+    const QStringList all = runCli({"tunings"}).out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(all.size(), 59);
+    EXPECT_EQ(all[58], "58\tLow bass\tmine\tD,A,D,G");
+    const QStringList bass = runCli({"tunings", "--fretboard", "6"}).out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(bass.size(), 5);
+    EXPECT_EQ(bass.back(), all[58]);
+    EXPECT_EQ(runCli({"tunings", "--fretboard", "0"}).out.split('\n', Qt::SkipEmptyParts).size(), 44);
+
+    // By row and by name, as its tuning string.
+    const CommandRun byString = runCli({"octaves", "--tuning", "F,#C,#G,#C,#G,#C,x"});
+    EXPECT_EQ(runCli({"octaves", "--tuning", "row:57"}).out, byString.out);
+    EXPECT_EQ(runCli({"octaves", "--tuning", "name:Open C#"}).out, byString.out);
+    EXPECT_EQ(runCli({"octaves", "--tuning", "name:Drop D"}).out,
+              runCli({"octaves", "--tuning", "row:16"}).out);
+
+    EXPECT_EQ(runCli({"tunings", "remove", "Open C#"}).status, 0);
+    ASSERT_TRUE(stored.seek(0));
+    stored.close();
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), "Low bass\tD,A,D,G\n");
+    EXPECT_EQ(runCli({"octaves", "--tuning", "row:58"}).status, 2) << "the rows after it move up";
+    EXPECT_EQ(runCli({"tunings", "remove", "Low bass"}).status, 0);
+    EXPECT_EQ(runCli({"tunings"}).out.count('\n'), 57);
+}
+
+TEST_F(OwnTuningCommands, BadAddsAndRemovesChangeNothing)
+{
+    ASSERT_EQ(runCli({"tunings", "add", "Mine", "D,A,G,D,A,D"}).status, 0);
+    QFile stored(file());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray before = stored.readAll();
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"tunings", "add", "Mine"}, "needs NAME and NOTES"},
+        {{"tunings", "add", "Gap", "E,x,G,D,A,E,x"}, "not those of a fretboard"},
+        {{"tunings", "add", "Bad", "E,B,H,D,A,E"}, "bad notes \"E,B,H,D,A,E\""},
+        {{"tunings", "add", "", "E,B,G,D,A,E"}, "1 to 40 characters"},
+        {{"tunings", "add", QString(41, 'n'), "E,B,G,D,A,E"}, "1 to 40 characters"},
+        {{"tunings", "add", "Tab\there", "E,B,G,D,A,E"}, "printable"},
+        {{"tunings", "add", "Six on bass", "E,B,G,D,A,E", "--fretboard", "6"}, "does not fit fretboard 6"},
+        {{"tunings", "remove", "Nobody"}, "no tuning of one's own is named \"Nobody\""},
+        {{"tunings", "rename", "Mine"}, "unknown action \"rename\""},
+        {{"octaves", "--tuning", "name:Nobody"}, "no tuning is named \"Nobody\""},
+    };
+    for (const Case& c : cases) {
+        const CommandRun r = runCli(c.args);
+        EXPECT_EQ(r.status, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+    }
+    stored.close();
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), before);
+}
+
+// A damaged file costs only its bad lines: the good ones are listed, each bad one is warned of once.
+TEST_F(OwnTuningCommands, ADamagedFileNeverStopsAListing)
+{
+    QFile damaged(file());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    const char bytes[] = "Good\tD,A,D,G,B,E\nno tab\n\xff\xfe\tE,A,D,G\nShort\tE,A\n\0\0\0\n";
+    damaged.write(bytes, sizeof bytes - 1);
+    damaged.close();
+    const CommandRun r = runCli({"tunings"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.endsWith("56\tBass 6 (fourths)\tbass 6\tE,A,D,G,C,F\n57\tGood\tmine\tD,A,D,G,B,E\n"));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 
 namespace fretlore {
@@ -167,19 +168,52 @@ TEST(ChartGenerator, TitlesAndTheShapesEveryPlayerKnows)
     EXPECT_TRUE(holds(c[2], "x 3 2 0 1 0"));
     EXPECT_TRUE(holds(c[0], "x 3 5 5 5 3"));
     EXPECT_TRUE(holds(c[0], "8 10 10 9 8 8"));
-    // Past the shapes of the templates, root in the bass ranks before the fifth.
+    // Past the shapes of the templates, root in the bass ranks before the fifth, except that a shape
+    // with the fifth added below a root-bass shape follows that shape at once.
     for (const char* key : {"Tm7", "Tmaj", "T9"}) {
         const ChartChord chord = chartChord(key, "A");
-        std::vector<ChartBass> basses;
         const TextList templates = generateVoicings(key, "A");
-        for (const ChartFrets& frets : charts::rankedVoicings(chord)) {
+        const std::vector<ChartFrets> ranked = charts::rankedVoicings(chord);
+        bool fifthSeen = false;
+        bool variantSeen = false;
+        std::optional<ChartFrets> lastRootBass;
+        for (const ChartFrets& frets : ranked) {
             const std::string line = writeVoicingLine(voicingTokens(writeChartVoicingLine(frets)));
-            if (std::find(templates.begin(), templates.end(), line) == templates.end())
-                basses.push_back(chartVoicingFacts(chord, frets).bass);
+            const bool fifth = chartVoicingFacts(chord, frets).bass == ChartBass::Fifth;
+            if (!fifth)
+                lastRootBass = frets;
+            if (std::find(templates.begin(), templates.end(), line) != templates.end())
+                continue;
+            if (!fifth) {
+                EXPECT_FALSE(fifthSeen) << key << ": " << line << " after the fifths";
+                continue;
+            }
+            // A variant: the shape it extends, with the lowest string muted, came last of the root-bass shapes.
+            ChartFrets upper = frets;
+            *std::find_if(upper.begin(), upper.end(), [](int f) { return f != kMutedString; }) = kMutedString;
+            const bool variant = lastRootBass == upper;
+            variantSeen = variantSeen || variant;
+            fifthSeen = fifthSeen || !variant;
         }
-        EXPECT_TRUE(std::is_sorted(basses.begin(), basses.end())) << key;
-        EXPECT_NE(std::find(basses.begin(), basses.end(), ChartBass::Fifth), basses.end()) << key;
+        EXPECT_TRUE(fifthSeen) << key;
+        EXPECT_TRUE(variantSeen) << key;
     }
+
+    // The A-form barres with the fifth below, symmetric chords in any inversion, and no backward
+    // stretch of the lowest string.
+    const auto chart = [&holds](const char* key, const char* root, std::size_t section, const char* line) {
+        return holds(charts::chartSections(chartChord(key, root))[section], line);
+    };
+    EXPECT_TRUE(chart("Tmaj", "C", 0, "3 3 5 5 5 3"));
+    EXPECT_TRUE(chart("Tm", "C", 0, "3 3 5 5 4 3"));
+    EXPECT_TRUE(chart("T7", "C", 0, "3 3 5 3 5 3"));
+    EXPECT_TRUE(chart("Tmaj7", "C", 0, "3 3 5 4 5 3"));
+    EXPECT_TRUE(chart("Tdim7", "C", 1, "x x 1 2 1 2"));
+    EXPECT_FALSE(chart("Tm", "A", 1, "5 3 2 2 1 x"));
+    EXPECT_EQ(brokenChartRule(chartChord("Tmaj", "#A"), *readChartVoicingLine("6 5 3 3 3 6")), "")
+        << "the G-form barre reaches back three frets, and stays";
+    EXPECT_EQ(brokenChartRule(chartChord("Tm", "A"), *readChartVoicingLine("5 3 2 2 1 x")),
+              "the lowest string stretches back 4 frets");
 
     EXPECT_EQ(charts::chartText("Tsus4", "G"), "");
 }

@@ -101,6 +101,34 @@ TEST(VoicingsCommand, TuningAndFretboardOptions)
     EXPECT_TRUE(seven.out.contains("\t1 x 3 2 0 1 0 \n")) << seven.out.toStdString();
 }
 
+TEST(VoicingsCommand, FoundForTheTuningAndAboveTheCapo)
+{
+    struct Case {
+        QStringList args;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"Tmaj", "G", "--plus", "--tuning", "row:22"}, "open\topen strings\t0 0 0 0 0 0 \n"}, // Open G
+        {{"Tsus4", "D", "--plus", "--tuning", "row:29"}, "0 0 0 0 0 0 \n"},                  // DadGad
+        {{"Tmaj", "D", "--plus", "--tuning", "row:16"}, "0 0 0 2 3 2 \n"},                   // Drop D
+        // The capo is the nut: the open C shape fingered above it, counted from it, frets absolute.
+        {{"Tmaj", "D", "--plus", "--capo", "2"}, "open\t1st position\tx 5 4 2 3 2 \n"},
+        {{"Tmaj", "D", "--capo", "2"}, "open\t1st position\tx 5 4 2 3 2 \n"},
+        {{"Tmaj", "A", "--plus", "--capo", "2", "--tuning", "row:22"}, "open\topen strings\t2 2 2 2 2 2 \n"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(test_support::named("voicings"), c.args);
+        EXPECT_EQ(r.status, 0) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.contains(QString::fromLatin1(c.line))) << c.args.join(' ').toStdString() << "\n"
+                                                                 << r.out.toStdString();
+    }
+    // Nothing under the capo is ever fingered.
+    const Result capo = run(test_support::named("voicings"), {"Tm7", "E", "--plus", "--capo", "5"});
+    for (const QString& line : capo.out.split('\n', Qt::SkipEmptyParts))
+        for (const QString& token : line.section('\t', 2).split(' ', Qt::SkipEmptyParts))
+            EXPECT_TRUE(token == "x" || token.toInt() >= 5) << line.toStdString();
+}
+
 TEST(ChordCommands, BadCommandLines)
 {
     struct Case {
@@ -117,6 +145,10 @@ TEST(ChordCommands, BadCommandLines)
         {"voicings", {"Tmaj", "C", "--tuning", "E,B,G"}, "bad tuning \"E,B,G\""},
         {"voicings", {"Tmaj", "C", "--tuning"}, "--tuning needs a value"},
         {"voicings", {"Tmaj", "C", "--fretboard", "9"}, "bad fretboard type \"9\""},
+        {"voicings", {"Tmaj", "C", "--capo", "13"}, "--capo takes a whole number 0 to 12, not \"13\""},
+        {"voicings", {"Tmaj", "C", "--capo", "-1"}, "--capo"},
+        {"octaves", {"--capo", "two"}, "--capo takes a whole number 0 to 12"},
+        {"find-chord", {"x 3 2 0 1 0", "--capo", "20"}, "--capo takes a whole number 0 to 12"},
         {"voicings", {"Tmaj", "C", "--left"}, "unknown option \"--left\""},
         {"chart", {"maj", "C"}, "unknown chord type \"maj\""},
         {"chart", {"Tmaj", "H"}, "unknown note \"H\""},

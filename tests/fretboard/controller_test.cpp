@@ -515,6 +515,54 @@ TEST_F(FretboardFixture, FindScalePicksPositionsAndClearLeavesTheRootLabel)
     EXPECT_EQ(finder.count(), 3);
 }
 
+TEST_F(FretboardFixture, TheCapoDimsWhatItCoversAndNothingThereIsPlayed)
+{
+    state.policy = pagePolicy(Page::FindChord);
+    const QImage bare = bareView();
+    click(1, 1);
+    ASSERT_EQ(state.display.finderFrets[0], 1);
+    QSignalSpy capo(&controller, &FretboardController::capoChanged);
+    controller.setCapo(3);
+    EXPECT_EQ(capo.count(), 1);
+    EXPECT_EQ(state.display.finderFrets[0], -1) << "a fret under the capo is let go";
+
+    // The open strings and frets 1 and 2 are dimmed; fret 5 is as it was.
+    const QImage capoView = bareView();
+    const auto brightness = [](const QImage& image, QRect area) {
+        long sum = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                sum += qGray(image.pixel(x, y));
+        return sum;
+    };
+    for (int fret : {0, 1, 2}) {
+        const QRect area = markerRect(markerPoint(state.fretboard, 3, fret));
+        EXPECT_LT(brightness(capoView, area) * 10, brightness(bare, area) * 7) << "fret " << fret;
+    }
+    EXPECT_EQ(maxDifference(capoView, bare, markerRect(markerPoint(state.fretboard, 3, 5))), 0);
+
+    // Clicks under the capo pick nothing; the open string sounds at the capo.
+    click(1, 2);
+    EXPECT_EQ(state.display.finderFrets[0], -1);
+    click(1, 3);
+    EXPECT_EQ(state.display.finderFrets[0], 3);
+    EXPECT_EQ(state.model.noteAt(6, 0), "G");
+    EXPECT_EQ(state.model.noteAt(6, 3), "G");
+
+    // A scale is drawn from the capo up only.
+    state.policy = pagePolicy(Page::Scales);
+    controller.drawNotes(parseNoteList("E,F,#F,G,#G,A,#A,B,C,#C,D,#D"));
+    for (int fret : {0, 1, 2})
+        EXPECT_EQ(maxDifference(renderer().view(), capoView, markerRect(markerPoint(state.fretboard, 1, fret))), 0)
+            << "fret " << fret;
+    EXPECT_GT(maxDifference(renderer().view(), capoView, markerRect(markerPoint(state.fretboard, 1, 4))), 40);
+
+    // A tuning change keeps the capo.
+    controller.selectTuning(16);
+    EXPECT_EQ(controller.capo(), 3);
+    EXPECT_THROW(controller.setCapo(13), std::out_of_range);
+}
+
 TEST_F(FretboardFixture, ClearFretboardDoesNothingOutsideTheFinderPage)
 {
     state.policy = pagePolicy(Page::FindChord);

@@ -79,6 +79,24 @@ TEST(FretboardModel, OpenOctavesOfAlternativeTunings)
     }
 }
 
+TEST(FretboardModel, UnderACapoEveryFretSoundsTheCapo)
+{
+    Tuning tuning = Tuning::parse("E,B,G,D,A,D,x");
+    tuning.setCapo(2);
+    FretboardModel model;
+    model.setTuning(tuning);
+    for (int fret : {0, 1, 2}) {
+        EXPECT_EQ(model.noteAt(6, fret), "E") << fret;
+        EXPECT_EQ(model.noteAt(1, fret, Spelling::Flat), "bG") << fret;
+        EXPECT_EQ(model.octaveAt(6, fret), model.octaveAt(6, 2)) << fret;
+    }
+    EXPECT_EQ(model.noteAt(6, 3), "F");
+    EXPECT_EQ(model.voicingNotes(Voicing::parse("0 x x x x 0")), (TextList{"#F", "E"}));
+    EXPECT_THROW(tuning.setCapo(13), std::out_of_range);
+    EXPECT_THROW(tuning.setCapo(-1), std::out_of_range);
+    EXPECT_EQ(tuning.capo(), 2);
+}
+
 TEST(CrossesC, HalfOpenIntervalUpwards)
 {
     EXPECT_FALSE(crossesC("E", "A"));

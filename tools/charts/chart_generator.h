@@ -1,8 +1,8 @@
 #pragma once
-// Writes the chord charts of the "Chords +" store by rule: for a chord type and a root, every voicing
-// in six-string standard tuning that keeps the chart rules, ranked the way a chord book orders its
-// shapes and cut to what a chart shows, in the chart text format the store holds.
+// Writes the chord charts of the "Chords +" store: the charts the library makes by rule for the
+// six-string standard neck, in the chart text format the store holds.
 
+#include "chords/chart_maker.h"
 #include "chords/chart_voicing.h"
 
 #include <array>
@@ -12,7 +12,7 @@
 
 namespace fretlore::charts {
 
-inline constexpr int kMostChartVoicings = 63;
+inline constexpr int kMostChartVoicings = fretlore::kMostChartVoicings;
 
 // The chord types the store holds a record for, in catalogue order: all but the ten whose
 // "Chords +" list is always the generated one.

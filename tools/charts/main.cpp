@@ -2,12 +2,15 @@
 //
 //   charts <output dir>          write every chart file into the directory (data/charts)
 //   charts --print KEY ROOT      print one chart (ROOT in sharp spelling: C, #C, ... B)
+//   charts --find KEY ROOT TUNING  the voicings found for a guitar tuning ("D,B,G,D,G,D,x"), by section
 //   charts --check <dir>         compare the files in the directory with what the rules write now
 //   charts --stats               voicings per section over all charts, and the smallest chart
 
 #include "chart_generator.h"
 
+#include "chords/chart_maker.h"
 #include "chords/chart_voicing.h"
+#include "fretboard/model.h"
 #include "music/pitch.h"
 
 #include <cstdio>
@@ -112,6 +115,19 @@ int main(int argc, char** argv)
             std::fputs(charts::chartText(argv[2], argv[3]).c_str(), stdout);
             return 0;
         }
+        if (argc == 5 && first == "--find") {
+            // What "Chords +" finds on a six-string guitar, each line after its section's letter.
+            FretboardModel model;
+            model.setTuning(Tuning::parse(argv[4]));
+            const Neck neck = Neck::of(model.tuning(), false);
+            const ChartChord chord = chartChord(argv[2], argv[3]);
+            for (const std::string& line : foundVoicings(argv[2], argv[3], 0, model)) {
+                const auto frets = readNeckVoicingLine(neck, line);
+                std::printf("%c %s\n", chartSectionLetter(neckVoicingFacts(chord, neck, *frets).section),
+                            line.c_str());
+            }
+            return 0;
+        }
         if (argc == 3 && first == "--check")
             return checkAll(argv[2]);
         if (argc == 2 && first == "--stats")
@@ -123,6 +139,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::fprintf(stderr,
-                 "usage: charts <output dir> | charts --print KEY ROOT | charts --check <dir> | charts --stats\n");
+                 "usage: charts <output dir> | charts --print KEY ROOT | charts --find KEY ROOT TUNING | charts --check <dir> | "
+                 "charts --stats\n");
     return 2;
 }

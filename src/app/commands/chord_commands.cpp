@@ -60,7 +60,8 @@ int runVoicings(const Arguments& args, QTextStream& out, QTextStream&)
     const std::string key = readChordKey(args, "voicings");
     const std::string root = readRootArgument(*args.positional("ROOT"));
     const int fretboard = args.value("--fretboard") ? readFretboardArgument(*args.value("--fretboard")) : 0;
-    const Tuning tuning = args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(fretboard);
+    const Tuning tuning = withCapoArgument(
+        args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(fretboard), args);
 
     FretboardModel model;
     model.setTuning(tuning);
@@ -98,9 +99,11 @@ std::vector<Command> chordCommands()
          .positionals = {{"KEY"}, {"ROOT"}},
          .options = {{"--plus", "", "the \"Chords +\" page"},
                      {"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
-                     {"--tuning", "T", kTuningHelp}},
+                     {"--tuning", "T", kTuningHelp},
+                     kCapoOption},
          .description = "Open-string voicings first: open<TAB>LABEL<TAB>LINE or barre<TAB>LABEL<TAB>LINE.\n"
-                        "Without --tuning, the first tuning listed for the fretboard.",
+                        "Without --tuning, the first tuning listed for the fretboard. With a capo the labels count\n"
+                        "from the capo and the lines keep absolute frets.",
          .moreHelp = printChordKeys,
          .run = runVoicings},
         {.name = "chart",

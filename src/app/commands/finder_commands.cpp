@@ -69,7 +69,8 @@ int runFindChord(const Arguments& args, QTextStream& out, QTextStream&)
 {
     const int fretboard = args.value("--fretboard") ? readFretboardArgument(*args.value("--fretboard")) : 0;
     const FretboardTypeInfo& type = fretboardType(fretboard);
-    const Tuning tuning = args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(fretboard);
+    const Tuning tuning = withCapoArgument(
+        args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(fretboard), args);
     const FinderFrets frets = readFinderFrets(*args.positional("FRETS"), type);
 
     FretboardModel model;
@@ -110,7 +111,8 @@ std::vector<Command> chordFinderCommands()
          .options = {{"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
                      {"--tuning", "T",
                       "seven comma-separated entries, highest string first, x for an absent string (default: the "
-                      "first tuning for the fretboard)"}},
+                      "first tuning for the fretboard)"},
+                     kCapoOption},
          .description = "FRETS is a voicing line, lowest string first, \"x\" or a fret a string: the last token is\n"
                         "string slot 1, so a bass fingering ends in x x (\"x 3 2 0 x x\"). Prints N<TAB>NAME for\n"
                         "every name, N the string counted as the player counts it, from the 7th string to the 1st.",

@@ -67,7 +67,8 @@ int runSteps(const Arguments& args, QTextStream& out, QTextStream&)
 
 int runOctaves(const Arguments& args, QTextStream& out, QTextStream&)
 {
-    const Tuning tuning = args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : Tuning::standard();
+    const Tuning tuning = withCapoArgument(
+        args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : Tuning::standard(), args);
     FretboardModel model;
     model.setTuning(tuning);
     for (int slot = 1; slot <= kSlotCount; ++slot) {
@@ -104,7 +105,7 @@ std::vector<Command> pitchCommands()
          .run = runSteps},
         {.name = "octaves",
          .summary = "The octave of frets 0 to 24 on each string slot, slot 1 first.",
-         .options = {kTuningOption},
+         .options = {kTuningOption, kCapoOption},
          .run = runOctaves},
     };
 }

@@ -1,10 +1,12 @@
 #include "app/commands/readers.h"
 
 #include "app/commands/command.h"
+#include "app/own_tunings_file.h"
 #include "fretboard/model.h"
 #include "fretboard/types.h"
 #include "music/note_input.h"
 #include "music/text.h"
+#include "music/own_tunings.h"
 #include "music/tunings.h"
 
 #include <algorithm>
@@ -84,17 +86,35 @@ int readFretboardArgument(const QString& text)
     }
 }
 
+Tuning withCapoArgument(Tuning tuning, const Arguments& args)
+{
+    if (const auto capo = args.number(kCapoOption.name))
+        tuning.setCapo(static_cast<int>(*capo));
+    return tuning;
+}
+
 Tuning readTuningArgument(const QString& text)
 {
     if (text.startsWith(QLatin1String("row:"))) {
         const QString row = text.mid(4);
+        loadOwnTunings();
         try {
-            return Tuning::parse(tuningStringOfRow(static_cast<int>(readNumber(row, 0, kTuningCount - 1, "--tuning row:N"))));
+            return Tuning::parse(
+                listedTuningString(static_cast<int>(readNumber(row, 0, listedTuningCount() - 1, "--tuning row:N"))));
         } catch (const UsageError&) {
             throw UsageError(
                 formatMessage(QStringLiteral("bad tuning row %1 (row:N takes a row 0 to %2 of `fretlore tunings`)"),
-                              quoted(row), kTuningCount - 1));
+                              quoted(row), listedTuningCount() - 1));
         }
+    }
+    if (text.startsWith(QLatin1String("name:"))) {
+        const QString name = text.mid(5);
+        loadOwnTunings();
+        if (const auto row = listedRowNamed(name.toStdString()))
+            return Tuning::parse(listedTuningString(*row));
+        throw UsageError(QStringLiteral("no tuning is named %1 (name:NAME takes a name `fretlore tunings` lists; "
+                                        "the first of that name is taken)")
+                             .arg(quoted(name)));
     }
     const auto tuning = readTuningString(text.toStdString());
     if (!tuning)

@@ -2,6 +2,7 @@
 // Readers of the arguments that several commands share. Each gives the value in the program's own
 // form, or throws UsageError with a message that says what is accepted.
 
+#include "app/commands/command.h"
 #include "music/note.h"
 #include "music/tuning.h"
 #include "music/voicing.h"
@@ -22,10 +23,18 @@ NoteList readNoteListArgument(const QString& text);
 Voicing readVoicingArgument(const QString& text, int lastFret, const QString& board = {});
 // A fretboard type 0..8.
 int readFretboardArgument(const QString& text);
-// Seven comma-separated entries, highest string first, or "row:N", a row of the tuning catalogue.
+// Seven comma-separated entries, highest string first, "row:N", a listed row (the catalogue's, then
+// one's own), or "name:NAME", the first listed tuning of that name.
 Tuning readTuningArgument(const QString& text);
+// The tuning with the capo of --capo; unchanged without the option.
+Tuning withCapoArgument(Tuning tuning, const Arguments& args);
+// The --capo option every command with --tuning takes.
+inline constexpr Option kCapoOption{"--capo", "N",
+                                    "a capo at fret N, 0 to 12 (default 0); voicing lines keep absolute frets", 0,
+                                    kHighestCapo};
 // The help line of every --tuning option.
 inline constexpr std::string_view kTuningHelp =
-    "seven comma-separated entries, highest string first, x for an absent string; or row:N of `fretlore tunings`";
+    "seven comma-separated entries, highest string first, x for an absent string; or row:N or name:NAME of `fretlore "
+    "tunings`";
 
 } // namespace fretlore::cli

@@ -23,6 +23,7 @@ enum class Content { None, Voicing, Scale, Notes };
 struct Request {
     int fretboard = 0;
     std::optional<Tuning> tuning;
+    int capo = 0;
     bool left = false;
     DotStyle style = DotStyle::Dots;
     std::string root = "C";
@@ -42,6 +43,7 @@ Request readRequest(const Arguments& args)
         r.fretboard = readFretboardArgument(*type);
     if (const auto tuning = args.value("--tuning"))
         r.tuning = readTuningArgument(*tuning);
+    r.capo = static_cast<int>(args.number(kCapoOption.name).value_or(0));
     r.left = args.flag("--left");
     r.keyboard = !args.flag("--no-keyboard");
     if (const auto name = args.value("--style")) {
@@ -91,8 +93,11 @@ QImage draw(const Request& r)
     controller.options().setDotStyle(r.style);
     if (r.fretboard != 0)
         controller.chooseFretboardType(r.fretboard);
-    if (r.tuning)
-        state.model.setTuning(*r.tuning);
+    if (r.tuning || r.capo != 0) {
+        Tuning tuning = r.tuning.value_or(state.model.tuning());
+        tuning.setCapo(r.capo);
+        state.model.setTuning(tuning);
+    }
     // The whole neck at full strength, as after "r".
     state.display.rangeStart = 0;
     state.display.rangeEnd = state.fretboard.fretCount;
@@ -141,6 +146,7 @@ Command renderCommand()
             .positionals = {{"ROOT", true}},
             .options = {{"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
                         {"--tuning", "T", kTuningHelp},
+                        kCapoOption,
                         {"--left", "", "the left-handed view"},
                         {"--style", "dots|notes|degrees", "the dot style (default dots)"},
                         {"--root", "R", "the current root (default C)"},

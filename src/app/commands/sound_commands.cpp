@@ -314,7 +314,8 @@ int runSound(const Arguments& args, QTextStream& out, QTextStream& err)
     auto model = [&args] {
         const int fretboard = args.value("--fretboard") ? readFretboardArgument(*args.value("--fretboard")) : 0;
         FretboardModel m;
-        m.setTuning(args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(fretboard));
+        m.setTuning(withCapoArgument(
+            args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(fretboard), args));
         return m;
     };
     std::string text;
@@ -328,7 +329,7 @@ int runSound(const Arguments& args, QTextStream& out, QTextStream& err)
         o.settings.duration = kStrumNoteTicks;
         o.settings.sustain = true;
     } else if (kind == QLatin1String("sequence")) {
-        if (args.value("--pad") || args.value("--tuning") || args.value("--fretboard"))
+        if (args.value("--pad") || args.value("--tuning") || args.value("--fretboard") || args.value("--capo"))
             return fail(err, QStringLiteral("sound sequence takes --octaves, --pattern and --interval"));
         const std::string notes = noteListText(readNoteListArgument(argument));
         const int interval =
@@ -463,6 +464,7 @@ std::vector<Command> soundCommands()
          .summary = "The note string the window plays for a strummed chord, a scale or arpeggio run, or the synth pad.",
          .positionals = {{"KIND", false, false}, {"ARGUMENT", false, true}},
          .options = {{"--tuning", "T", kTuningHelp},
+                     kCapoOption,
                      {"--fretboard", "N", "fretboard type 0 to 8 (default 0), for the default tuning", 0, 8},
                      {"--interval", "N",
                       "ticks of 10 ms between notes: a chord 0..150 (default 7), a sequence 10..150 (default 20)", 0,

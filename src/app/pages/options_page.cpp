@@ -1,5 +1,7 @@
 #include "app/pages/options_page.h"
 
+#include "app/own_tunings_file.h"
+#include "app/pages/own_tuning_dialog.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/types.h"
 #include "support/qt_text.h"
@@ -11,9 +13,12 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 
 #include <algorithm>
 
@@ -45,7 +50,7 @@ constexpr int kNotesColumn = 112;
 
 QString OptionsPage::tuningCaptionText(int row)
 {
-    const TuningPreset& tuning = tuningAt(row);
+    const ListedTuning tuning = listedTuning(row);
     return QStringLiteral("Tuning:   ") + toQString(tuning.name) + QStringLiteral("    ") + toQString(tuning.notes);
 }
 
@@ -69,6 +74,13 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
         "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }"
         "QRadioButton { color: #e2e2e2; spacing: 7px; background: transparent; }"
         "QRadioButton:hover { color: #ffe2ae; }"
+        "QPushButton { color: #e2e2e2; background: #1c1c20; border: 1px solid #5a5650; border-radius: 3px;"
+        "  padding: 0 4px; }"
+        "QPushButton:hover { border-color: #d99a3e; }"
+        "QPushButton:disabled { color: #5a5650; border-color: #3a3834; }"
+        "QSpinBox { color: #e2e2e2; background: #141416; border: 1px solid #5a5650; border-radius: 3px;"
+        "  padding: 0 2px; }"
+        "QSpinBox:focus { border-color: #d99a3e; }"
         "QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid #5a5650; border-radius: 7px;"
         "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0e0e10, stop:1 #2a2a2e); }"
         "QRadioButton::indicator:hover { border-color: #d99a3e; }"
@@ -89,6 +101,20 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
     typeButtons_->button(state.fretboard.type)->setChecked(true);
 
     buildTuningList();
+    buildOwnTuningButtons();
+    followTuning();
+
+    // Under the tuning list: the capo.
+    auto* capoCaption = new QLabel(QStringLiteral("Capo"), this);
+    capoCaption->setGeometry(kTuningListLeft + 210, 202, 32, 20);
+    style::setTextColour(capoCaption, kNameText);
+    capo_ = new QSpinBox(this);
+    capo_->setObjectName(QStringLiteral("capoBox"));
+    capo_->setRange(0, kHighestCapo);
+    capo_->setSpecialValueText(QStringLiteral("none"));
+    capo_->setValue(controller_->capo());
+    capo_->setGeometry(kTuningListLeft + 244, 200, 58, 24);
+    capo_->setToolTip(QStringLiteral("The fret of the capo: open strings sound there ([ and ] move it)"));
 
     // Right of the tuning list: the view options and the dot style.
     const int x = kTuningListLeft + 310;
@@ -136,6 +162,8 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
         if (checked)
             controller_->options().setDotStyle(static_cast<DotStyle>(id));
     });
+    connect(capo_, &QSpinBox::valueChanged, controller_, &FretboardController::setCapo);
+    connect(controller_, &FretboardController::capoChanged, capo_, &QSpinBox::setValue);
     connect(leftHanded_, &QCheckBox::toggled, &controller_->options(), &FretboardOptions::setLeftHanded);
     connect(keyboard_, &QCheckBox::toggled, &controller_->options(), &FretboardOptions::setKeyboardShown);
     connect(keyNames_, &QCheckBox::toggled, &controller_->options(), &FretboardOptions::setKeyNames);
@@ -185,9 +213,9 @@ void OptionsPage::buildTuningList()
     });
     // Only a name selects its tuning; a category or a note list selects nothing.
     tuningList_->setSelectCellHandler([this](int column, int row) {
-        if (column != 0 || listedRun_.first < 0)
+        if (column != 0 || row < 0 || row >= static_cast<int>(listedRows_.size()))
             return false;
-        controller_->selectTuning(listedRun_.first + row);
+        controller_->selectTuning(listedRows_[static_cast<std::size_t>(row)]);
         return true;
     });
 
@@ -207,28 +235,104 @@ void OptionsPage::buildTuningList()
 void OptionsPage::followTuning()
 {
     const FretboardState& board = controller_->state().fretboard;
-    const TuningRun run = fretboardType(board.type).tuningRun();
-    if (run.first != listedRun_.first || run.last != listedRun_.last) {
-        listedRun_ = run;
+    const std::vector<int> rows = listedRows(fretboardType(board.type).tuningRun());
+    const int count = static_cast<int>(rows.size());
+    if (rows != listedRows_) {
+        listedRows_ = rows;
         tuningList_->clearCells();
-        tuningList_->setRowCount(run.count());
-        for (int row = run.first; row <= run.last; ++row) {
-            const TuningPreset& tuning = tuningAt(row);
-            const int listRow = row - run.first;
+        tuningList_->setRowCount(count);
+        for (int listRow = 0; listRow < count; ++listRow) {
+            const int row = rows[static_cast<std::size_t>(listRow)];
+            const ListedTuning tuning = listedTuning(row);
             tuningList_->setCell(0, listRow, toQString(tuning.name));
-            tuningList_->setCell(1, listRow, toQString(tuning.category));
+            // The catalogue's category as stored, trailing blank and all.
+            tuningList_->setCell(1, listRow,
+                                 row < kTuningCount ? toQString(tuningAt(row).category) : toQString(tuning.category));
             tuningList_->setCell(2, listRow, toQString(tuning.notes));
         }
         tuningList_->setTopRow(0);
-        tuningBar_->setRange(0, std::max(0, run.count() - kVisibleTuningRows));
-        tuningBar_->setHandleSize(tuningList_->height() * kVisibleTuningRows / std::max(run.count(), 1));
-        tuningBar_->setVisible(run.count() > kVisibleTuningRows);
+        tuningBar_->setRange(0, std::max(0, count - kVisibleTuningRows));
+        tuningBar_->setHandleSize(tuningList_->height() * kVisibleTuningRows / std::max(count, 1));
+        tuningBar_->setVisible(count > kVisibleTuningRows);
     }
-    if (run.contains(board.tuningRow)) {
-        tuningList_->setCurrentCell(0, board.tuningRow - run.first);
+    const auto at = std::find(rows.begin(), rows.end(), board.tuningRow);
+    if (at != rows.end()) {
+        tuningList_->setCurrentCell(0, static_cast<int>(at - rows.begin()));
         tuningCaption_->setText(tuningCaptionText(board.tuningRow));
     }
+    const bool own = board.tuningRow >= kTuningCount;
+    if (editTuning_ != nullptr) {
+        editTuning_->setEnabled(own);
+        deleteTuning_->setEnabled(own);
+    }
     tuningList_->update();
+}
+
+void OptionsPage::buildOwnTuningButtons()
+{
+    const auto make = [this](const char* name, const QString& caption, int x, int width) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(QLatin1String(name));
+        button->setGeometry(kTuningListLeft + x, 200, width, 24);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    };
+    newTuning_ = make("newTuningButton", QStringLiteral("New tuning\u2026"), 0, 92);
+    editTuning_ = make("editTuningButton", QStringLiteral("Edit\u2026"), 96, 50);
+    deleteTuning_ = make("deleteTuningButton", QStringLiteral("Delete"), 150, 52);
+    connect(newTuning_, &QPushButton::clicked, this, [this] { editOwnTuning(-1); });
+    connect(editTuning_, &QPushButton::clicked, this,
+            [this] { editOwnTuning(controller_->state().fretboard.tuningRow - kTuningCount); });
+    connect(deleteTuning_, &QPushButton::clicked, this, &OptionsPage::deleteOwnTuning);
+}
+
+bool OptionsPage::keepOwnTunings(const OwnTunings& tunings)
+{
+    try {
+        writeOwnTunings(ownTuningsPath(), tunings);
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, QStringLiteral("Tunings"), QString::fromStdString(e.what()));
+        return false;
+    }
+    setOwnTunings(tunings);
+    return true;
+}
+
+void OptionsPage::editOwnTuning(int index)
+{
+    const bool editing = index >= 0 && index < ownTunings().count();
+    Tuning start = controller_->state().model.tuning();
+    start.setCapo(0);
+    const QString name = editing ? toQString(ownTunings().all()[static_cast<std::size_t>(index)].name) : QString();
+    OwnTuningDialog dialog(start, name, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    OwnTunings tunings = ownTunings();
+    try {
+        if (editing)
+            tunings.replace(index, dialog.name().toStdString(), dialog.tuning());
+        else
+            tunings.add(dialog.name().toStdString(), dialog.tuning());
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, QStringLiteral("Tunings"), QString::fromStdString(e.what()));
+        return;
+    }
+    if (!keepOwnTunings(tunings))
+        return;
+    controller_->selectTuning(kTuningCount + *tunings.find(dialog.name().toStdString()));
+}
+
+void OptionsPage::deleteOwnTuning()
+{
+    const int row = controller_->state().fretboard.tuningRow;
+    if (row < kTuningCount || row - kTuningCount >= ownTunings().count())
+        return;
+    OwnTunings tunings = ownTunings();
+    tunings.remove(tunings.all()[static_cast<std::size_t>(row - kTuningCount)].name);
+    if (!keepOwnTunings(tunings))
+        return;
+    // The rows after it move up; the fretboard goes back to the first tuning of its list.
+    controller_->selectTuning(fretboardType(controller_->state().fretboard.type).tuningRun().first);
 }
 
 } // namespace fretlore

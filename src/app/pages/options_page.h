@@ -4,14 +4,19 @@
 // options when they change elsewhere (Space, the title bar, the settings file). The sound
 // settings group sits in the lower part.
 
+#include "music/own_tunings.h"
 #include "music/tunings.h"
 
 #include <QWidget>
+
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QPushButton;
+class QSpinBox;
 
 namespace fretlore {
 
@@ -41,10 +46,20 @@ public:
     GaugeBar* tuningScrollBar() const { return tuningBar_; }
     // "Tuning:   NAME    NOTES" of the current tuning.
     QLabel* tuningCaption() const { return tuningCaption_; }
+    // The capo's fret, 0 (no capo) to 12.
+    QSpinBox* capoBox() const { return capo_; }
     // "About": shows the About window.
     QLabel* aboutLabel() const { return aboutLabel_; }
 
-    // The caption text of a catalogue row.
+    // "New tuning...", "Edit..." and "Delete" beside the list: tunings of one's own. Edit and Delete
+    // act on the current tuning when it is one's own.
+    QPushButton* newTuningButton() const { return newTuning_; }
+    QPushButton* editTuningButton() const { return editTuning_; }
+    QPushButton* deleteTuningButton() const { return deleteTuning_; }
+    // The listed rows, list row 0 first: the fretboard's run, then one's own with as many strings.
+    const std::vector<int>& listedTuningRows() const { return listedRows_; }
+
+    // The caption text of a listed row.
     static QString tuningCaptionText(int row);
     static constexpr int kTuningRowHeight = 16;
     static constexpr int kVisibleTuningRows = 10;
@@ -61,8 +76,14 @@ signals:
 
 private:
     void buildTuningList();
-    // Lists the run of the current fretboard when it changed, and marks the current tuning.
+    void buildOwnTuningButtons();
+    // Lists the rows of the current fretboard when they changed, and marks the current tuning.
     void followTuning();
+    // The dialog for a new tuning (index < 0) or for one's own tuning at index; saves and selects it.
+    void editOwnTuning(int index);
+    void deleteOwnTuning();
+    // Writes the tunings and lists them; false, after a message, when the file cannot be written.
+    bool keepOwnTunings(const OwnTunings& tunings);
 
     FretboardController* controller_;
     QGroupBox* typeGroup_;
@@ -77,9 +98,13 @@ private:
     QCheckBox* splash_ = nullptr;
     QLabel* tuningCaption_ = nullptr;
     QLabel* aboutLabel_ = nullptr;
+    QSpinBox* capo_ = nullptr;
     StringGrid* tuningList_ = nullptr;
     GaugeBar* tuningBar_ = nullptr;
-    TuningRun listedRun_{-1, -1};
+    std::vector<int> listedRows_;
+    QPushButton* newTuning_ = nullptr;
+    QPushButton* editTuning_ = nullptr;
+    QPushButton* deleteTuning_ = nullptr;
 };
 
 } // namespace fretlore

@@ -4,7 +4,9 @@
 #include "fretboard/qt/geometry_loader.h"
 #include "fretboard/qt/keyboard_strip.h"
 #include "fretboard/types.h"
+#include "music/own_tunings.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -198,7 +200,8 @@ void FretboardController::dotsOfNote(std::string_view note)
     for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
         if (!finder && !slotEnabledByMask(display, board.type, slot))
             continue;
-        for (int fret = 0; fret <= board.fretCount; ++fret) {
+        // Under the capo no string is played.
+        for (int fret = capo(); fret <= board.fretCount; ++fret) {
             int opacity = prepared;
             if (display.overlayPass)
                 opacity = 120;
@@ -265,10 +268,9 @@ void FretboardController::chooseFretboardType(int type)
     const FretboardTypeInfo& to = fretboardType(type);
     // Six-string necks share their list, so the chosen line stays; any other change of instrument
     // starts on the first tuning of its list.
-    const int listRow =
-        from.isSixStringGuitar() && to.isSixStringGuitar() ? state_.fretboard.tuningRow - from.tuningRun().first : 0;
+    const int row = from.isSixStringGuitar() && to.isSixStringGuitar() ? state_.fretboard.tuningRow : to.tuningRun().first;
     setFretboardType(type);
-    selectTuning(to.tuningRun().first + listRow);
+    selectTuning(row);
     emit fretboardTypeChanged(type);
 }
 
@@ -277,10 +279,13 @@ void FretboardController::chooseFretboardType(int type)
 void FretboardController::selectTuning(int row)
 {
     const FretboardTypeInfo& info = fretboardType(state_.fretboard.type);
-    if (!info.tuningRun().contains(row))
+    const std::vector<int> rows = listedRows(info.tuningRun());
+    if (std::find(rows.begin(), rows.end(), row) == rows.end())
         throw std::out_of_range("tuning row " + std::to_string(row) + " is not listed for \"" +
                                 std::string(info.caption) + "\"");
-    state_.model.setTuning(Tuning::parse(tuningStringOfRow(row)));
+    Tuning tuning = Tuning::parse(listedTuningString(row));
+    tuning.setCapo(capo());
+    state_.model.setTuning(tuning);
     state_.fretboard.tuningRow = row;
     DisplayState& display = state_.display;
     followTuning(display, state_.finder, state_.model, state_.currentRoot);
@@ -291,6 +296,33 @@ void FretboardController::selectTuning(int row)
     else
         redraw();
     emit tuningChanged(row);
+}
+
+void FretboardController::setCapo(int fret)
+{
+    Tuning tuning = state_.model.tuning();
+    tuning.setCapo(fret);
+    if (tuning == state_.model.tuning())
+        return;
+    state_.model.setTuning(tuning);
+    DisplayState& display = state_.display;
+    // Picks under the capo can no longer be played.
+    for (auto& slot : display.pickFlags)
+        for (int f = 0; f < fret && f < static_cast<int>(slot.size()); ++f)
+            slot.at(static_cast<std::size_t>(f)) = false;
+    for (int& finderFret : display.finderFrets)
+        if (finderFret >= 0 && finderFret < fret)
+            finderFret = -1;
+    followTuning(display, state_.model, state_.currentRoot);
+    if (state_.policy.finder && !display.findScaleShown && showsVoicing(display.mode))
+        showVoicing(finderVoicing(display));
+    else if (showsVoicing(display.mode))
+        showVoicing(shownVoicing(display));
+    else
+        redraw();
+    emit capoChanged(fret);
+    if (state_.policy.finder)
+        emit display.findScaleShown ? scaleFinderChanged() : chordFinderChanged();
 }
 
 // --- keys -----------------------------------------------------------------------------------------

@@ -59,11 +59,16 @@ public:
     void chooseFretboardType(int type);
 
     // --- tuning ---
-    // Makes a catalogue row the current tuning. A shown voicing keeps its frets and sounds the new
+    // Makes a listed row (the catalogue's, or one's own) the current tuning; the capo stays. A shown voicing keeps its frets and sounds the new
     // notes, with their degree labels and keys; picks follow the same way; a scale or an arpeggio is
     // drawn afresh on the new tuning. Throws std::out_of_range for a row outside the current
     // fretboard's run.
     void selectTuning(int row);
+    // Puts the capo at a fret (0: no capo); the tuning keeps its row. Open strings sound at the capo,
+    // nothing below it is drawn or picked; a shown voicing is drawn again as after a tuning change.
+    // Throws std::out_of_range outside 0..kHighestCapo.
+    void setCapo(int fret);
+    int capo() const { return state_.model.tuning().capo(); }
 
     // --- the view options and the mouse ---
     FretboardOptions& options() { return options_; }
@@ -90,8 +95,9 @@ public:
 
 signals:
     void fretboardTypeChanged(int type);
-    // The current tuning is now this catalogue row.
+    // The current tuning is now this listed row.
     void tuningChanged(int row);
+    void capoChanged(int fret);
     // A type change empties the root lists of Find Chord.
     void rootListsCleared();
     // Find Chord's frets changed (or a click missed): the root lists are computed again.

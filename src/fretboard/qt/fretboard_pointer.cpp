@@ -6,6 +6,19 @@
 
 namespace fretlore {
 
+namespace {
+
+// The cell under the pointer, unless it lies under the capo, where no string can be played.
+std::optional<Cell> playableHit(const DrawingState& state, int x, int y)
+{
+    auto hit = hitTest(state.fretboard, x, y - kViewOffset);
+    if (hit && hit->fret < state.model.tuning().capo())
+        return std::nullopt;
+    return hit;
+}
+
+} // namespace
+
 DrawingState& FretboardPointer::state() { return controller_.state(); }
 
 void FretboardPointer::press(int x, int y)
@@ -16,7 +29,7 @@ void FretboardPointer::press(int x, int y)
         return;
     mouse.mouseDown = true;
     if (policy.ranged) {
-        if (const auto hit = hitTest(state().fretboard, x, y - kViewOffset))
+        if (const auto hit = playableHit(state(), x, y))
             mouse.pressFret = hit->fret;
         controller_.setFretRange(mouse.pressFret, mouse.dragFret);
     }
@@ -24,7 +37,7 @@ void FretboardPointer::press(int x, int y)
         return;
     controller_.renderer().hoverMarker("", -100, -100);
     controller_.refreshView();
-    const auto hit = hitTest(state().fretboard, x, y - kViewOffset);
+    const auto hit = playableHit(state(), x, y);
     FinderPicks& picks = state().finder;
     if (!picks.findScaleShown) {
         if (hit) {
@@ -53,7 +66,7 @@ void FretboardPointer::move(int x, int y)
 {
     DisplayState& display = state().display;
     MouseState& mouse = state().mouse;
-    const auto hit = hitTest(state().fretboard, x, y - kViewOffset);
+    const auto hit = playableHit(state(), x, y);
     mouse.tuningSpelling = false;
 
     if (state().policy.ranged) {
@@ -95,11 +108,11 @@ void FretboardPointer::release(int x, int y)
     mouse.mouseDown = false;
     if (!state().policy.ranged)
         return;
-    if (const auto hit = hitTest(state().fretboard, x, y - kViewOffset))
+    if (const auto hit = playableHit(state(), x, y))
         mouse.dragFret = hit->fret;
     controller_.setFretRange(mouse.pressFret, mouse.dragFret);
     if (mouse.pressFret == mouse.dragFret) {
-        const auto hit = hitTest(state().fretboard, x, y - kViewOffset);
+        const auto hit = playableHit(state(), x, y);
         if (!hit)
             return;
         toggleMaskPosition(display, maskPositionOfSlot(state().fretboard.type, hit->slot));

@@ -3,8 +3,11 @@
 
 #include "art/fretboard_art.h"
 #include "art/marker_art.h"
+#include "fretboard/board_layout.h"
+#include "fretboard/types.h"
 
 #include <QFont>
+#include <QLinearGradient>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -128,6 +131,7 @@ void FretboardRenderer::drawBoard()
     const qsizetype bytes = static_cast<qsizetype>(kViewWidth) * 4;
     for (int y = 0; y < kBoardRows; ++y)
         std::memcpy(view_.scanLine(y + kViewOffset), board_.constScanLine(y), static_cast<std::size_t>(bytes));
+    drawCapo();
     boardOnly_ = true;
 }
 
@@ -152,7 +156,8 @@ void FretboardRenderer::drawFretNumbers(int n)
     std::vector<ViewPoint> points;
     if (ontoBareBoard) {
         points = fretNumberPoints(n);
-        if (numbered_.boardKey == board_.cacheKey() && numbered_.leftHanded == board.leftHanded &&
+        if (numbered_.boardKey == board_.cacheKey() && numbered_.type == board.type &&
+            numbered_.leftHanded == board.leftHanded && numbered_.capo == scene_.model.tuning().capo() &&
             numbered_.points == points) {
             std::memcpy(view_.bits(), numbered_.view.constBits(), static_cast<std::size_t>(view_.sizeInBytes()));
             fretNumberInk_ = numbered_.ink;
@@ -161,7 +166,8 @@ void FretboardRenderer::drawFretNumbers(int n)
     }
     drawFretNumberText(n);
     if (ontoBareBoard)
-        numbered_ = {board_.cacheKey(), board.leftHanded, std::move(points), view_.copy(), fretNumberInk_};
+        numbered_ = {board_.cacheKey(), board.type, board.leftHanded, scene_.model.tuning().capo(), std::move(points),
+                     view_.copy(), fretNumberInk_};
 }
 
 void FretboardRenderer::drawFretNumberText(int n)
@@ -449,6 +455,40 @@ void FretboardRenderer::hoverMarker(std::string_view note, int x, int y, bool as
             px[col] = qRgba(a - qRed(px[col]), a - qGreen(px[col]), a - qBlue(px[col]), a);
         }
     }
+}
+
+void FretboardRenderer::drawCapo()
+{
+    const int capo = scene_.model.tuning().capo();
+    if (capo <= 0)
+        return;
+    const FretboardState& board = scene_.fretboard;
+    const board::BoardLayout& layout = board::boardLayout(fretboardType(board.type).storedFile);
+    // The bar lies in the capo's fret, against its wire, where a capo clamps the strings.
+    const double wire = board::wireX(layout, capo);
+    const double previous = board::wireX(layout, capo - 1);
+    const double barWidth = std::clamp((wire - previous) * 0.35, 5.0, 12.0);
+    const double barLeft = wire - 1.5 - barWidth;
+    const double top = board::boardTop(layout, barLeft) - 2;
+    const double bottom = board::boardBottom(layout, wire) + 2;
+    const auto x = [&](double at) { return board.leftHanded ? board::kPictureWidth - at : at; };
+
+    QPainter p(&view_);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(0, kViewOffset);
+    // Below the capo's fret: dimmed, as nothing there is played. The capo's own fret stays bright:
+    // the open strings sound there, and their markers sit on the bar.
+    const QRectF covered = QRectF(QPointF(x(0), 0), QPointF(x(previous + 1), kBoardRows)).normalized();
+    p.fillRect(covered, QColor(0, 0, 0, 150));
+    // The bar: a rubber-covered clamp with a light edge along its length.
+    const QRectF bar = QRectF(QPointF(x(barLeft), top), QPointF(x(barLeft + barWidth), bottom)).normalized();
+    QLinearGradient shade(bar.topLeft(), bar.topRight());
+    shade.setColorAt(0, QColor(0x30, 0x30, 0x34));
+    shade.setColorAt(0.45, QColor(0x6a, 0x6a, 0x70));
+    shade.setColorAt(1, QColor(0x1c, 0x1c, 0x20));
+    p.setPen(QPen(QColor(0x0c, 0x0c, 0x0e), 1));
+    p.setBrush(shade);
+    p.drawRoundedRect(bar, 2.5, 2.5);
 }
 
 } // namespace fretlore

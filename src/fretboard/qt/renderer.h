@@ -33,6 +33,9 @@ public:
     void loadBoardPicture(int picture);
     void mirrorBoardPicture();
     void drawBoard();
+    // The capo of the current tuning as a bar across the neck just behind its fret wire, with
+    // everything below it (the open strings and the frets it covers) dimmed. Nothing without a capo.
+    void drawCapo();
     void drawFretNumbers(int n);
     // Where the last drawFretNumbers put the ink of each number, by fret.
     const std::vector<QRect>& fretNumberInk() const { return fretNumberInk_; }
@@ -95,10 +98,12 @@ private:
     std::vector<QRect> fretNumberInk_;
     // True while the view holds the board just as drawBoard() left it.
     bool boardOnly_ = false;
-    // The bare board with its fret numbers, as last drawn, and what it was drawn for.
+    // The bare board (with the capo) and its fret numbers, as last drawn, and what it was drawn for.
     struct NumberedBoard {
         qint64 boardKey = 0;
+        int type = 0;
         bool leftHanded = false;
+        int capo = 0;
         std::vector<ViewPoint> points;
         QImage view;
         std::vector<QRect> ink;

@@ -1,0 +1,83 @@
+#include "app/pages/own_tuning_dialog.h"
+
+#include "music/own_tunings.h"
+#include "music/pitch.h"
+#include "support/qt_text.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace fretlore {
+
+OwnTuningDialog::OwnTuningDialog(const Tuning& start, const QString& name, QWidget* parent)
+    : QDialog(parent), name_(new QLineEdit(name, this)), problem_(new QLabel(this)),
+      buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
+{
+    setObjectName(QStringLiteral("ownTuningDialog"));
+    setWindowTitle(QStringLiteral("Tuning of one's own"));
+    name_->setObjectName(QStringLiteral("tuningNameEdit"));
+    name_->setMaxLength(kLongestTuningName);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Name"), name_);
+    for (int slot = 1; slot <= kStringSlots; ++slot) {
+        const auto& open = start.open(slot);
+        if (!open)
+            continue;
+        auto* box = new QComboBox(this);
+        box->setObjectName(QStringLiteral("stringNote%1").arg(slot));
+        for (int index = 1; index <= 12; ++index)
+            box->addItem(toQString(pitch::sharpName(index)));
+        box->setCurrentIndex(open->index() - 1);
+        auto* octave = new QLabel(this);
+        auto* row = new QHBoxLayout;
+        row->addWidget(box);
+        row->addWidget(octave, 1);
+        form->addRow(QStringLiteral("String %1").arg(slot), row);
+        slots_.push_back(slot);
+        notes_.push_back(box);
+        octaves_.push_back(octave);
+        connect(box, &QComboBox::currentIndexChanged, this, &OwnTuningDialog::follow);
+    }
+    problem_->setObjectName(QStringLiteral("tuningProblem"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(problem_);
+    layout->addWidget(buttons_);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(name_, &QLineEdit::textChanged, this, &OwnTuningDialog::follow);
+    follow();
+}
+
+QString OwnTuningDialog::name() const { return name_->text(); }
+
+Tuning OwnTuningDialog::tuning() const
+{
+    std::array<std::string, kStringSlots> entries;
+    entries.fill("x");
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        entries[static_cast<std::size_t>(slots_[i] - 1)] = notes_[i]->currentText().toStdString();
+    std::string text;
+    for (const std::string& entry : entries)
+        text += (text.empty() ? "" : ",") + entry;
+    return Tuning::parse(text);
+}
+
+void OwnTuningDialog::follow()
+{
+    const Tuning now = tuning();
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        octaves_[i]->setText(QStringLiteral("octave %1").arg(now.openOctave(slots_[i])));
+    const std::string reason = badTuningName(name_->text().toStdString());
+    problem_->setText(toQString(reason));
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(reason.empty());
+}
+
+} // namespace fretlore

@@ -1,0 +1,471 @@
+#include "chords/chart_maker.h"
+
+#include "chords/positions.h"
+#include "chords/voicings.h"
+#include "fretboard/model.h"
+#include "fretboard/types.h"
+#include "music/pitch.h"
+
+#include <algorithm>
+#include <bit>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <tuple>
+
+namespace fretlore {
+
+namespace {
+
+// The most voicings each section keeps, 63 in all: M and O are never crowded out by the many
+// open-string variants of a chord.
+constexpr std::array<std::size_t, 3> kSectionCap = {24, 24, 15};
+static_assert(kSectionCap[0] + kSectionCap[1] + kSectionCap[2] == kMostChartVoicings);
+
+PitchClassSet bit(int pitchClass) { return static_cast<PitchClassSet>(1u << pitchClass); }
+
+std::size_t at(int string) { return static_cast<std::size_t>(string); }
+
+int pitchClassOf(int pitch) { return ((pitch % 12) + 12) % 12; }
+
+void checkFret(int fret)
+{
+    if (fret < kMutedString || fret > kChartHighestFret)
+        throw std::out_of_range("chart fret " + std::to_string(fret) + " outside 0.." +
+                                std::to_string(kChartHighestFret));
+}
+
+NeckFrets allMuted()
+{
+    NeckFrets frets;
+    frets.fill(kMutedString);
+    return frets;
+}
+
+bool sounds(const NeckFrets& frets, int string) { return frets[at(string)] != kMutedString; }
+
+// Every string from `from` up to the highest sounds.
+bool soundsFrom(const Neck& neck, const NeckFrets& frets, int from)
+{
+    for (int string = from; string < neck.strings(); ++string)
+        if (!sounds(frets, string))
+            return false;
+    return true;
+}
+
+bool mutedBelow(const NeckFrets& frets, int to)
+{
+    for (int string = 0; string < to; ++string)
+        if (sounds(frets, string))
+            return false;
+    return true;
+}
+
+// The shapes a player reaches for first, best first:
+//  0  the forms built on the E, A, D, C and G shapes of the open chords, open or moved up the neck
+//     with the index finger in place of the nut: every string from the shape's root string up
+//     sounds, and the root lies on that string at the nut fret (the lowest three strings of a
+//     six-string neck) or three frets above it (the lowest two);
+//  1  compact forms on the top four strings, without open strings;
+//  2  everything else.
+int shapeRank(const ChartChord& chord, const Neck& neck, const NeckFrets& frets, const ChartVoicingFacts& facts)
+{
+    const int nut = facts.hasOpenString ? 0 : facts.lowestFret;
+    const auto rootAt = [&](int string, int fret) {
+        const int actual = frets[at(string)];
+        return actual == fret && pitchClassOf(neck.openPitches[at(string)] + actual) == chord.rootClass;
+    };
+    const int rootStrings = std::max(0, neck.strings() - 3);
+    for (int string = 0; string < rootStrings; ++string) {
+        if (!mutedBelow(frets, string) || !soundsFrom(neck, frets, string))
+            continue;
+        if (rootAt(string, nut) || (string + 1 < rootStrings && rootAt(string, nut + 3)))
+            return 0;
+    }
+    const int topFour = std::max(0, neck.strings() - 4);
+    if (!facts.hasOpenString && mutedBelow(frets, topFour) && soundsFrom(neck, frets, topFour) && facts.span <= 4)
+        return 1;
+    return 2;
+}
+
+// The rules past the tones, on facts already made: what brokenNeckRule says in words.
+bool keepsShapeRules(const Neck& neck, const ChartVoicingFacts& facts)
+{
+    return facts.bass != ChartBass::Other && facts.mutedInner <= 1 && facts.span <= neck.longestSpan() &&
+           facts.fingers <= kChartMostFingers && facts.backwardStretch <= kChartLongestBackwardStretch;
+}
+
+struct FoundVoicing {
+    NeckFrets frets;
+    ChartVoicingFacts facts;
+};
+
+// Every voicing that sounds chord tones only and keeps the rules: a walk over the strings that
+// tries, on each, muting it and every fret of a chord tone, and gives up on a branch as soon as its
+// fretted notes span too far.
+std::vector<FoundVoicing> allVoicings(const ChartChord& chord, const Neck& neck)
+{
+    std::array<std::vector<int>, kNeckMostStrings> choices;
+    for (int string = 0; string < neck.strings(); ++string) {
+        auto& list = choices[at(string)];
+        list.push_back(kMutedString);
+        for (int fret = 0; fret <= kChartHighestFret; ++fret)
+            if ((chord.chordTones >> pitchClassOf(neck.openPitches[at(string)] + fret)) & 1u)
+                list.push_back(fret);
+    }
+
+    const int span = neck.longestSpan();
+    const int fewest = neck.fewestStrings(chord);
+    std::vector<FoundVoicing> found;
+    NeckFrets frets = allMuted();
+    // pending: muted strings since the last sounding one; inner: muted strings between sounding ones,
+    // of which a voicing may have one.
+    const auto walk = [&](auto&& self, int string, int lowest, int highest, PitchClassSet sounded, int strings,
+                          int pending, int inner) -> void {
+        if (string == neck.strings()) {
+            if (strings < fewest || (chord.requiredTones & ~sounded) != 0)
+                return;
+            const ChartVoicingFacts facts = neckVoicingFacts(chord, neck, frets);
+            if (keepsShapeRules(neck, facts))
+                found.push_back({frets, facts});
+            return;
+        }
+        for (const int fret : choices[at(string)]) {
+            int low = lowest;
+            int high = highest;
+            if (fret > 0) {
+                low = std::min(low, fret);
+                high = std::max(high, fret);
+                if (high - low + 1 > span)
+                    continue;
+            }
+            const bool sounding = fret != kMutedString;
+            const int nowInner = sounding && strings > 0 ? inner + pending : inner;
+            if (nowInner > 1)
+                continue;
+            frets[at(string)] = fret;
+            self(self, string + 1, low, high,
+                 sounding ? static_cast<PitchClassSet>(sounded |
+                                                       bit(pitchClassOf(neck.openPitches[at(string)] + fret)))
+                          : sounded,
+                 strings + (sounding ? 1 : 0), sounding ? 0 : pending + (strings > 0 ? 1 : 0), nowInner);
+        }
+        frets[at(string)] = kMutedString;
+    };
+    walk(walk, 0, kChartHighestFret + 1, 0, 0, 0, 0, 0);
+    return found;
+}
+
+} // namespace
+
+Neck Neck::of(const Tuning& tuning, bool bass)
+{
+    Neck neck;
+    neck.bass = bass;
+    for (int slot = kStringSlots; slot >= 1; --slot) {
+        const auto& open = tuning.open(slot);
+        if (!open)
+            continue;
+        neck.openPitches.push_back(tuning.openOctave(slot) * 12 + open->index() - 1);
+        neck.stringSlots.push_back(slot);
+    }
+    return neck;
+}
+
+const Neck& Neck::standardGuitar()
+{
+    static const Neck neck = of(Tuning::standard(), false);
+    return neck;
+}
+
+int Neck::fewestStrings(const ChartChord& chord) const { return bass ? std::min(2, chord.fewestStrings) : chord.fewestStrings; }
+
+bool Neck::isStandardGuitar() const
+{
+    return !bass && openPitches == standardGuitar().openPitches && stringSlots == standardGuitar().stringSlots;
+}
+
+int neckFingers(const Neck& neck, const NeckFrets& frets)
+{
+    int fretted = 0;
+    for (int string = 0; string < neck.strings(); ++string)
+        fretted += frets[at(string)] > 0 ? 1 : 0;
+    int fewest = fretted;
+    for (int low = 0; low < neck.strings(); ++low) {
+        const int fret = frets[at(low)];
+        if (fret <= 0)
+            continue;
+        int held = 1;
+        for (int high = low + 1; high < neck.strings(); ++high) {
+            const int other = frets[at(high)];
+            if (other < fret) // an open, muted or lower string would sound the barre's fret instead
+                break;
+            if (other == fret) {
+                ++held;
+                fewest = std::min(fewest, fretted - held + 1);
+            }
+        }
+    }
+    return fewest;
+}
+
+ChartVoicingFacts neckVoicingFacts(const ChartChord& chord, const Neck& neck, const NeckFrets& frets)
+{
+    ChartVoicingFacts facts;
+    int lowestString = -1;
+    int highestString = -1;
+    int bassPitch = 0;
+    for (int string = 0; string < neck.strings(); ++string) {
+        const int fret = frets[at(string)];
+        checkFret(fret);
+        if (fret == kMutedString)
+            continue;
+        if (lowestString < 0)
+            lowestString = string;
+        highestString = string;
+        ++facts.strings;
+        const int pitch = neck.openPitches[at(string)] + fret;
+        facts.sounded |= bit(pitchClassOf(pitch));
+        if (facts.bassClass < 0 || pitch < bassPitch) {
+            bassPitch = pitch;
+            facts.bassClass = pitchClassOf(pitch);
+        }
+        if (fret == 0) {
+            facts.hasOpenString = true;
+            continue;
+        }
+        facts.lowestFret = facts.lowestFret == 0 ? fret : std::min(facts.lowestFret, fret);
+        facts.highestFret = std::max(facts.highestFret, fret);
+    }
+    for (int string = lowestString + 1; string < highestString; ++string)
+        facts.mutedInner += frets[at(string)] == kMutedString ? 1 : 0;
+    if (lowestString >= 0 && frets[at(lowestString)] > 0)
+        for (int string = lowestString + 1; string <= highestString; ++string)
+            if (const int fret = frets[at(string)]; fret > 0)
+                facts.backwardStretch = std::max(facts.backwardStretch, frets[at(lowestString)] - fret);
+    facts.span = facts.highestFret == 0 ? 0 : facts.highestFret - facts.lowestFret + 1;
+    facts.fingers = neckFingers(neck, frets);
+    if (facts.bassClass >= 0 && (facts.bassClass == chord.rootClass ||
+                                 (chord.everyInversion && ((chord.chordTones >> facts.bassClass) & 1u) != 0)))
+        facts.bass = ChartBass::Root;
+    else if (facts.bassClass >= 0 && facts.bassClass == chord.bassFifthClass)
+        facts.bass = ChartBass::Fifth;
+    // All strings but one sound: five of a guitar's six, six of the seven-string's seven.
+    facts.section = facts.hasOpenString                     ? ChartSection::WithOpen
+                    : facts.strings >= neck.strings() - 1 ? ChartSection::FullFretted
+                                                            : ChartSection::OtherFretted;
+    return facts;
+}
+
+std::string brokenNeckRule(const ChartChord& chord, const Neck& neck, const NeckFrets& frets)
+{
+    for (int string = 0; string < neck.strings(); ++string)
+        if (const int fret = frets[at(string)]; fret < kMutedString || fret > kChartHighestFret)
+            return "fret " + std::to_string(fret) + " outside 0.." + std::to_string(kChartHighestFret);
+    const ChartVoicingFacts facts = neckVoicingFacts(chord, neck, frets);
+    if (const int fewest = neck.fewestStrings(chord); facts.strings < fewest)
+        return std::to_string(facts.strings) + " strings sound, fewer than " + std::to_string(fewest);
+    if (const PitchClassSet foreign = facts.sounded & ~chord.chordTones; foreign != 0)
+        return "sounds " + std::string(pitch::sharpName(std::countr_zero(foreign) + 1)) + ", not a chord tone";
+    if (const PitchClassSet missing = chord.requiredTones & ~facts.sounded; missing != 0) {
+        const int pitchClass = std::countr_zero(missing);
+        const auto tone = std::find_if(chord.tones.begin(), chord.tones.end(),
+                                       [pitchClass](const ChartTone& t) { return t.pitchClass == pitchClass; });
+        return "leaves out the required " + tone->degree;
+    }
+    if (facts.bass == ChartBass::Other)
+        return "lowest note " + std::string(pitch::sharpName(facts.bassClass + 1)) + " is neither root nor fifth";
+    if (facts.mutedInner > 1)
+        return std::to_string(facts.mutedInner) + " muted strings between sounding strings";
+    if (facts.span > neck.longestSpan())
+        return "spans " + std::to_string(facts.span) + " frets";
+    if (facts.fingers > kChartMostFingers)
+        return "takes " + std::to_string(facts.fingers) + " fingers";
+    if (facts.backwardStretch > kChartLongestBackwardStretch)
+        return "the lowest string stretches back " + std::to_string(facts.backwardStretch) + " frets";
+    return {};
+}
+
+ChartRanking storedChartRanking(const ChartChord& chord)
+{
+    ChartRanking ranking;
+    ranking.fifthBelowFollowsItsShape = true;
+    for (const std::string& line : generateVoicings(chord.key, chord.root))
+        if (const auto frets = readNeckVoicingLine(Neck::standardGuitar(), line))
+            ranking.familiar.insert(*frets);
+    return ranking;
+}
+
+namespace {
+
+// Familiar shapes first, then root before fifth in the bass, then the shapes of the open chords,
+// fewer fingers, a smaller stretch, fewer muted inner strings, more strings and a lower position.
+using Rank = std::tuple<bool, bool, int, int, int, int, int, int>;
+
+// A voicing's place: the rank of the shape it is placed with, whether it follows that shape (a
+// fifth-below variant), and its own frets, which settle the rest so that the order never depends
+// on the walk.
+struct Placed {
+    std::size_t shape; // the voicing itself, or the root-bass shape a fifth-below variant follows
+    int after;
+    std::size_t voicing;
+};
+
+struct Ranked {
+    std::vector<FoundVoicing> all; // in the walk's order, which is the order of the frets
+    std::vector<Rank> ranks;
+    std::vector<Placed> placed;
+
+    bool before(const Placed& a, const Placed& b) const
+    {
+        if (ranks[a.shape] != ranks[b.shape])
+            return ranks[a.shape] < ranks[b.shape];
+        if (a.shape != b.shape)
+            return all[a.shape].frets < all[b.shape].frets;
+        if (a.after != b.after)
+            return a.after < b.after;
+        return all[a.voicing].frets < all[b.voicing].frets;
+    }
+};
+
+Ranked rankAll(const ChartChord& chord, const Neck& neck, const ChartRanking& ranking)
+{
+    Ranked r;
+    r.all = allVoicings(chord, neck);
+    r.ranks.reserve(r.all.size());
+    for (const auto& [frets, facts] : r.all)
+        r.ranks.push_back(Rank{!ranking.familiar.contains(frets), facts.bass != ChartBass::Root,
+                               shapeRank(chord, neck, frets, facts), facts.fingers, facts.span, facts.mutedInner,
+                               -facts.strings, facts.lowestFret});
+    const auto byFrets = [](const FoundVoicing& v, const NeckFrets& frets) { return v.frets < frets; };
+    r.placed.reserve(r.all.size());
+    for (std::size_t i = 0; i < r.all.size(); ++i) {
+        Placed placed{i, 0, i};
+        if (ranking.fifthBelowFollowsItsShape && std::get<1>(r.ranks[i])) {
+            NeckFrets upper = r.all[i].frets;
+            const auto lowest = std::find_if(upper.begin(), upper.end(), [](int f) { return f != kMutedString; });
+            if (lowest != upper.end()) {
+                *lowest = kMutedString;
+                const auto shape = std::lower_bound(r.all.begin(), r.all.end(), upper, byFrets);
+                if (shape != r.all.end() && shape->frets == upper) {
+                    const auto index = static_cast<std::size_t>(shape - r.all.begin());
+                    if (!std::get<1>(r.ranks[index]))
+                        placed = {index, 1, i};
+                }
+            }
+        }
+        r.placed.push_back(placed);
+    }
+    return r;
+}
+
+} // namespace
+
+std::vector<NeckFrets> rankedNeckVoicings(const ChartChord& chord, const Neck& neck, const ChartRanking& ranking)
+{
+    Ranked r = rankAll(chord, neck, ranking);
+    std::sort(r.placed.begin(), r.placed.end(), [&r](const Placed& a, const Placed& b) { return r.before(a, b); });
+    std::vector<NeckFrets> voicings;
+    voicings.reserve(r.placed.size());
+    for (const Placed& p : r.placed)
+        voicings.push_back(r.all[p.voicing].frets);
+    return voicings;
+}
+
+NeckSections neckChartSections(const ChartChord& chord, const Neck& neck, const ChartRanking& ranking)
+{
+    Ranked r = rankAll(chord, neck, ranking);
+    std::array<std::vector<Placed>, kChartSections.size()> bySection;
+    for (const Placed& p : r.placed)
+        bySection[static_cast<std::size_t>(r.all[p.voicing].facts.section)].push_back(p);
+    NeckSections sections;
+    const auto before = [&r](const Placed& a, const Placed& b) { return r.before(a, b); };
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        // Only the best of a section are kept: they alone need their order.
+        auto& list = bySection[s];
+        const std::size_t kept = std::min(list.size(), kSectionCap[s]);
+        std::partial_sort(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(kept), list.end(), before);
+        for (std::size_t i = 0; i < kept; ++i)
+            sections[s].push_back(r.all[list[i].voicing].frets);
+    }
+    return sections;
+}
+
+std::string neckVoicingLine(const Neck& neck, const NeckFrets& frets)
+{
+    if (neck.stringSlots.empty())
+        return {};
+    TextList tokens(static_cast<std::size_t>(neck.stringSlots.front()), "x");
+    for (int string = 0; string < neck.strings(); ++string) {
+        const int fret = frets[at(string)];
+        if (fret != kMutedString)
+            tokens[tokens.size() - static_cast<std::size_t>(neck.stringSlots[at(string)])] = std::to_string(fret);
+    }
+    return writeVoicingLine(tokens);
+}
+
+std::optional<NeckFrets> readNeckVoicingLine(const Neck& neck, std::string_view line)
+{
+    const TextList tokens = voicingTokens(line);
+    NeckFrets frets = allMuted();
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& token = tokens[i];
+        if (token == "x")
+            continue;
+        if (token.empty() || token.size() > 2 ||
+            !std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        const int fret = std::stoi(token);
+        const int slot = static_cast<int>(tokens.size() - i);
+        const auto string = std::find(neck.stringSlots.begin(), neck.stringSlots.end(), slot);
+        if (fret > kChartHighestFret || string == neck.stringSlots.end())
+            return std::nullopt;
+        frets[static_cast<std::size_t>(string - neck.stringSlots.begin())] = fret;
+    }
+    return frets;
+}
+
+bool storedChartsFit(int board, const Tuning& tuning)
+{
+    return fretboardType(board).isSixStringGuitar() && tuning.text() == kStandardTuning;
+}
+
+TextList foundVoicings(std::string_view key, std::string_view sharpRoot, int board, const FretboardModel& model)
+{
+    const ChartChord chord = chartChord(key, sharpRoot);
+    const FretboardTypeInfo& type = fretboardType(board);
+    const Tuning& tuning = model.tuning();
+
+    using CacheKey = std::tuple<std::string, std::string, std::string, int>;
+    static std::mutex guard;
+    static std::map<CacheKey, TextList> cache;
+    CacheKey cacheKey{std::string(key), std::string(sharpRoot), tuning.text(), board};
+    {
+        const std::lock_guard lock(guard);
+        if (const auto it = cache.find(cacheKey); it != cache.end())
+            return it->second;
+    }
+
+    const Neck neck = Neck::of(tuning, type.isBass());
+    ChartRanking ranking;
+    if (neck.isStandardGuitar()) {
+        ranking = storedChartRanking(chord);
+    } else {
+        ranking.fifthBelowFollowsItsShape = true;
+        // The template voicings of the "Chords" page in this tuning, those that keep the rules.
+        for (const std::string& line : refreshVoicings(generateVoicings(key, sharpRoot), board, model).ordered)
+            if (const auto frets = readNeckVoicingLine(neck, line);
+                frets && brokenNeckRule(chord, neck, *frets).empty())
+                ranking.familiar.insert(*frets);
+    }
+
+    TextList lines;
+    for (const auto& section : neckChartSections(chord, neck, ranking))
+        for (const NeckFrets& frets : section)
+            lines.push_back(neckVoicingLine(neck, frets));
+
+    const std::lock_guard lock(guard);
+    return cache.try_emplace(std::move(cacheKey), std::move(lines)).first->second;
+}
+
+} // namespace fretlore
