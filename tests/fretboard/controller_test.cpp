@@ -520,11 +520,11 @@ TEST_F(FretboardFixture, TheCapoDimsWhatItCoversAndNothingThereIsPlayed)
     state.policy = pagePolicy(Page::FindChord);
     const QImage bare = bareView();
     click(1, 1);
-    ASSERT_EQ(state.display.finderFrets[0], 1);
+    ASSERT_EQ(state.finder.finderFrets[0], 1);
     QSignalSpy capo(&controller, &FretboardController::capoChanged);
     controller.setCapo(3);
     EXPECT_EQ(capo.count(), 1);
-    EXPECT_EQ(state.display.finderFrets[0], -1) << "a fret under the capo is let go";
+    EXPECT_EQ(state.finder.finderFrets[0], -1) << "a fret under the capo is let go";
 
     // The open strings and frets 1 and 2 are dimmed; fret 5 is as it was.
     const QImage capoView = bareView();
@@ -543,9 +543,9 @@ TEST_F(FretboardFixture, TheCapoDimsWhatItCoversAndNothingThereIsPlayed)
 
     // Clicks under the capo pick nothing; the open string sounds at the capo.
     click(1, 2);
-    EXPECT_EQ(state.display.finderFrets[0], -1);
+    EXPECT_EQ(state.finder.finderFrets[0], -1);
     click(1, 3);
-    EXPECT_EQ(state.display.finderFrets[0], 3);
+    EXPECT_EQ(state.finder.finderFrets[0], 3);
     EXPECT_EQ(state.model.noteAt(6, 0), "G");
     EXPECT_EQ(state.model.noteAt(6, 3), "G");
 

@@ -306,23 +306,24 @@ void FretboardController::setCapo(int fret)
         return;
     state_.model.setTuning(tuning);
     DisplayState& display = state_.display;
+    FinderPicks& picks = state_.finder;
     // Picks under the capo can no longer be played.
-    for (auto& slot : display.pickFlags)
+    for (auto& slot : picks.pickFlags)
         for (int f = 0; f < fret && f < static_cast<int>(slot.size()); ++f)
             slot.at(static_cast<std::size_t>(f)) = false;
-    for (int& finderFret : display.finderFrets)
+    for (int& finderFret : picks.finderFrets)
         if (finderFret >= 0 && finderFret < fret)
             finderFret = -1;
-    followTuning(display, state_.model, state_.currentRoot);
-    if (state_.policy.finder && !display.findScaleShown && showsVoicing(display.mode))
-        showVoicing(finderVoicing(display));
+    followTuning(display, picks, state_.model, state_.currentRoot);
+    if (state_.policy.finder && !picks.findScaleShown && showsVoicing(display.mode))
+        showVoicing(finderVoicing(picks));
     else if (showsVoicing(display.mode))
         showVoicing(shownVoicing(display));
     else
         redraw();
     emit capoChanged(fret);
     if (state_.policy.finder)
-        emit display.findScaleShown ? scaleFinderChanged() : chordFinderChanged();
+        emit picks.findScaleShown ? scaleFinderChanged() : chordFinderChanged();
 }
 
 // --- keys -----------------------------------------------------------------------------------------
