@@ -25,11 +25,11 @@ std::vector<Question> run(Drill drill, const DrillSettings& settings, int board,
     return questions;
 }
 
-DrillSettings only(std::initializer_list<int> slots, int low, int high)
+DrillSettings only(std::initializer_list<int> chosen, int low, int high)
 {
     DrillSettings settings;
     settings.strings.fill(false);
-    for (const int slot : slots)
+    for (const int slot : chosen)
         settings.strings[static_cast<std::size_t>(slot - 1)] = true;
     settings.lowFret = low;
     settings.highFret = high;
@@ -81,7 +81,7 @@ TEST(QuestionGenerator, QuestionsStayOnChosenStringsAndFrets)
     struct Case {
         int board;
         DrillSettings settings;
-        std::set<int> slots;
+        std::set<int> inPlay;
         int low;
         int high;
     };
@@ -96,7 +96,7 @@ TEST(QuestionGenerator, QuestionsStayOnChosenStringsAndFrets)
         for (const Drill drill : kDrills) {
             if (drill == Drill::NameChord)
                 continue; // a chord needs room; its own test below
-            if (drill == Drill::Interval && c.low == c.high && c.slots.size() == 1)
+            if (drill == Drill::Interval && c.low == c.high && c.inPlay.size() == 1)
                 continue;
             SCOPED_TRACE(std::string(drillWord(drill)) + " on board " + std::to_string(c.board));
             std::set<int> slotsSeen;
@@ -104,7 +104,7 @@ TEST(QuestionGenerator, QuestionsStayOnChosenStringsAndFrets)
             for (const Question& q : run(drill, c.settings, c.board, 1, 150)) {
                 ASSERT_FALSE(q.positions.empty());
                 for (const Position& p : q.positions) {
-                    EXPECT_TRUE(c.slots.count(p.slot)) << p.slot;
+                    EXPECT_TRUE(c.inPlay.count(p.slot)) << p.slot;
                     EXPECT_GE(p.fret, c.low);
                     EXPECT_LE(p.fret, c.high);
                     slotsSeen.insert(p.slot);
@@ -113,7 +113,7 @@ TEST(QuestionGenerator, QuestionsStayOnChosenStringsAndFrets)
             }
             if (drill == Drill::NameNote) {
                 // Every string and fret in play comes up.
-                EXPECT_EQ(slotsSeen, c.slots);
+                EXPECT_EQ(slotsSeen, c.inPlay);
                 EXPECT_EQ(static_cast<int>(fretsSeen.size()), c.high - c.low + 1);
             }
         }

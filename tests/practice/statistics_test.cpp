@@ -30,33 +30,38 @@ TEST(Statistics, RoundTripKeepsEveryCounter)
 
 TEST(Statistics, DamagedOrForeignTextIsRefusedWhole)
 {
-    const std::string header = std::string(kStatisticsHeader) + "\n";
     const std::string good = "name-note\t0\tposition\t3/5\t1\t1\t2000\n";
+    const auto withHeader = [](std::string_view body) {
+        std::string text(kStatisticsHeader);
+        text += '\n';
+        text += body;
+        return text;
+    };
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"empty", ""},
         {"foreign", "[General]\ncolour=red\n"},
         {"newer format", "fretlore practice 2\n" + good},
-        {"cut mid-line", header + "name-note\t0\tposition\t3/5\t1"},
-        {"no final line end", header + good.substr(0, good.size() - 1)},
-        {"blank line", header + "\n" + good},
+        {"cut mid-line", withHeader("name-note\t0\tposition\t3/5\t1")},
+        {"no final line end", withHeader(good.substr(0, good.size() - 1))},
+        {"blank line", withHeader("\n" + good)},
         {"CR LF", "fretlore practice 1\r\n" + good},
-        {"unknown drill", header + "name-scale\t0\tposition\t3/5\t1\t1\t2000\n"},
-        {"board 9", header + "name-note\t9\tposition\t3/5\t1\t1\t2000\n"},
-        {"slot 8", header + "name-note\t0\tposition\t8/5\t1\t1\t2000\n"},
-        {"fret 25", header + "name-note\t0\tposition\t1/25\t1\t1\t2000\n"},
-        {"flat note", header + "find-note\t0\tnote\tbD\t1\t1\t0\n"},
-        {"unknown chord", header + "name-chord\t0\tchord\tTfoo\t1\t1\t0\n"},
-        {"interval 13", header + "interval\t0\tinterval\t13\t1\t1\t0\n"},
-        {"negative count", header + "name-note\t0\tposition\t3/5\t-1\t1\t2000\n"},
-        {"huge count", header + "name-note\t0\tposition\t3/5\t99999999999999\t1\t2000\n"},
-        {"leading zero", header + "name-note\t0\tposition\t3/05\t1\t1\t2000\n"},
-        {"extra field", header + "name-note\t0\tposition\t3/5\t1\t1\t2000\t7\n"},
-        {"counter twice", header + good + good},
-        {"binary", header + std::string("\0\x01\x02\n", 4)},
+        {"unknown drill", withHeader("name-scale\t0\tposition\t3/5\t1\t1\t2000\n")},
+        {"board 9", withHeader("name-note\t9\tposition\t3/5\t1\t1\t2000\n")},
+        {"slot 8", withHeader("name-note\t0\tposition\t8/5\t1\t1\t2000\n")},
+        {"fret 25", withHeader("name-note\t0\tposition\t1/25\t1\t1\t2000\n")},
+        {"flat note", withHeader("find-note\t0\tnote\tbD\t1\t1\t0\n")},
+        {"unknown chord", withHeader("name-chord\t0\tchord\tTfoo\t1\t1\t0\n")},
+        {"interval 13", withHeader("interval\t0\tinterval\t13\t1\t1\t0\n")},
+        {"negative count", withHeader("name-note\t0\tposition\t3/5\t-1\t1\t2000\n")},
+        {"huge count", withHeader("name-note\t0\tposition\t3/5\t99999999999999\t1\t2000\n")},
+        {"leading zero", withHeader("name-note\t0\tposition\t3/05\t1\t1\t2000\n")},
+        {"extra field", withHeader("name-note\t0\tposition\t3/5\t1\t1\t2000\t7\n")},
+        {"counter twice", withHeader(good + good)},
+        {"binary", withHeader(std::string("\0\x01\x02\n", 4))},
     };
     for (const auto& [name, text] : cases)
         EXPECT_FALSE(Statistics::parse(text)) << name;
-    EXPECT_TRUE(Statistics::parse(header + good));
+    EXPECT_TRUE(Statistics::parse(withHeader(good)));
 }
 
 TEST(PlayerInput, NotesInAnySpellingAndIntervalsByName)
