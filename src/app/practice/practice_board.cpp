@@ -93,9 +93,9 @@ void PracticeBoard::redraw()
         if (mark.kind == MarkKind::Named) {
             scene_.display.dotStyle = DotStyle::Notes;
         } else {
-            // The plain dot in its root colour, so that the asked place stands out from named ones.
+            // The plain dot: a root's colour would give the note away.
             scene_.display.dotStyle = DotStyle::Dots;
-            scene_.currentRoot = std::string(pitch::sharpName(noteIndex(note)));
+            scene_.currentRoot = std::string(pitch::sharpName(noteIndex(note) % 12 + 1));
         }
         renderer_.buildMarker(note, spelling_ == Spelling::Flat && note.size() > 1);
         renderer_.putMarker(mark.position.slot, mark.position.fret);

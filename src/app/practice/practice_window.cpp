@@ -195,15 +195,15 @@ void PracticeWindow::buildControls()
     status->addWidget(score_);
     layout->addLayout(status);
 
-    auto* grid = new QGridLayout;
-    grid->setSpacing(4);
+    answerGrid_ = new QGridLayout;
+    answerGrid_->setSpacing(4);
     for (std::size_t i = 0; i < answers_.size(); ++i) {
         answers_[i] = makeButton(QString(), QStringLiteral("answer%1").arg(i), this);
         answers_[i]->setMinimumWidth(58);
-        grid->addWidget(answers_[i], 0, static_cast<int>(i));
+        answerGrid_->addWidget(answers_[i], 0, static_cast<int>(i));
         connect(answers_[i], &QPushButton::clicked, this, [this, i] { chooseAnswer(static_cast<int>(i)); });
     }
-    layout->addLayout(grid);
+    layout->addLayout(answerGrid_);
 
     auto* bottom = new QHBoxLayout;
     verdict_ = new QLabel(this);
@@ -247,6 +247,11 @@ void PracticeWindow::followMainWindow()
 void PracticeWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The first time over the middle of the main window; afterwards where the user left it.
+    if (!placed_ && parentWidget()) {
+        placed_ = true;
+        move(parentWidget()->geometry().center() - rect().center());
+    }
     followMainWindow();
 }
 
@@ -350,6 +355,10 @@ void PracticeWindow::showQuestion()
         b->setEnabled(true);
     }
     const auto setChoices = [this, &q](bool combined) {
+        // Twelve notes fit one row; twelve interval names take two.
+        const int perRow = q.drill == Drill::Interval ? 6 : 12;
+        for (std::size_t i = 0; i < answers_.size(); ++i)
+            answerGrid_->addWidget(answers_[i], static_cast<int>(i) / perRow, static_cast<int>(i) % perRow);
         for (std::size_t i = 0; i < q.choices.size() && i < answers_.size(); ++i) {
             answers_[i]->setText(combined ? toQString(pitch::combinedName(static_cast<int>(i) + 1))
                                           : QString::fromStdString(q.choices[i]));

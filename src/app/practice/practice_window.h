@@ -19,6 +19,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -129,6 +130,8 @@ private:
     QLabel* clockText_ = nullptr;
     QLabel* summary_ = nullptr;
     std::array<QPushButton*, 12> answers_{};
+    QGridLayout* answerGrid_ = nullptr;
+    bool placed_ = false;
 };
 
 } // namespace fretlore
