@@ -6,9 +6,12 @@
 #include "fretboard/scene.h"
 #include "fretboard/types.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -266,4 +269,19 @@ TEST_F(PracticeWindowTest, SettingsThatLeaveNothingToAskSayWhy)
     click("startButton");
     EXPECT_FALSE(window->session());
     EXPECT_TRUE(window->verdictLabel()->text().contains(QLatin1String("string")));
+}
+
+TEST_F(PracticeWindowTest, TheLastChoicesComeBack)
+{
+    window->findChild<QSpinBox*>(QStringLiteral("highFret"))->setValue(7);
+    window->findChild<QCheckBox*>(QStringLiteral("string6"))->setChecked(false);
+    window->findChild<QComboBox*>(QStringLiteral("spelling"))->setCurrentIndex(1);
+    start("drillNameChord");
+    open();
+    EXPECT_EQ(window->drill(), Drill::NameChord);
+    const DrillSettings settings = window->settingsFromControls();
+    EXPECT_EQ(settings.highFret, 7);
+    EXPECT_FALSE(settings.strings[5]);
+    EXPECT_TRUE(settings.strings[4]);
+    EXPECT_EQ(settings.spelling, NoteSpelling::Flats);
 }

@@ -1,5 +1,7 @@
 #include "app/practice/practice_window.h"
 
+#include "app/preferences.h"
+#include "app/settings.h"
 #include "chords/playback.h"
 #include "fretboard/scene.h"
 #include "fretboard/types.h"
@@ -11,6 +13,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -82,14 +86,61 @@ PracticeWindow::PracticeWindow(const Scene& main, PracticeFile file, Sound sound
     typing_.setInterval(kTypingMillis);
     connect(&typing_, &QTimer::timeout, this, &PracticeWindow::typedNote);
 
+    restoreChoices();
     if (file_.foundDamaged())
         verdict_->setText(QStringLiteral("The statistics file was damaged; it is kept as %1 and the statistics "
                                          "start empty.")
                               .arg(file_.badPath()));
-    selectDrill(Drill::NameNote);
 }
 
 PracticeWindow::~PracticeWindow() = default;
+
+QString PracticeWindow::preferencesPath() const
+{
+    return file_.path().isEmpty() ? QString()
+                                  : QFileInfo(file_.path()).dir().filePath(QStringLiteral("preferences.ini"));
+}
+
+void PracticeWindow::restoreChoices()
+{
+    const Preferences p = Preferences::read(preferencesPath());
+    lowFret_->setValue(p.integer(QStringLiteral("practice.low-fret"), 0, 0, kHighestDrillFret));
+    highFret_->setValue(p.integer(QStringLiteral("practice.high-fret"), 12, 0, kHighestDrillFret));
+    const QString strings = p.text(QStringLiteral("practice.strings"));
+    for (std::size_t i = 0; i < strings_.size(); ++i)
+        strings_[i]->setChecked(strings.size() != 7 || strings[static_cast<qsizetype>(i)] != QLatin1Char('0'));
+    spelling_->setCurrentIndex(p.integer(QStringLiteral("practice.spelling"), 2, 0, 2));
+    questions_->setCurrentIndex(p.integer(QStringLiteral("practice.questions"), 0, 0, 3));
+    timer_->setChecked(p.integer(QStringLiteral("practice.timer"), 0, 0, 1) == 1);
+    level_->setCurrentIndex(p.integer(QStringLiteral("practice.chord-level"), 0, 0, 2));
+    together_->setCurrentIndex(p.integer(QStringLiteral("practice.interval-together"), 0, 0, 1));
+    selectDrill(static_cast<Drill>(p.integer(QStringLiteral("practice.drill"), 1, 0, 3)));
+}
+
+void PracticeWindow::keepChoices()
+{
+    const QString path = preferencesPath();
+    if (path.isEmpty())
+        return;
+    Preferences p = Preferences::read(path);
+    QString strings;
+    for (const QCheckBox* box : strings_)
+        strings += box->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    p.set(QStringLiteral("practice.drill"), QString::number(static_cast<int>(drill_)));
+    p.set(QStringLiteral("practice.low-fret"), QString::number(lowFret_->value()));
+    p.set(QStringLiteral("practice.high-fret"), QString::number(highFret_->value()));
+    p.set(QStringLiteral("practice.strings"), strings);
+    p.set(QStringLiteral("practice.spelling"), QString::number(spelling_->currentIndex()));
+    p.set(QStringLiteral("practice.questions"), QString::number(questions_->currentIndex()));
+    p.set(QStringLiteral("practice.timer"), timer_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    p.set(QStringLiteral("practice.chord-level"), QString::number(level_->currentIndex()));
+    p.set(QStringLiteral("practice.interval-together"), QString::number(together_->currentIndex()));
+    try {
+        p.write(path);
+    } catch (const SettingsError& e) {
+        summary_->setText(QString::fromUtf8(e.what()));
+    }
+}
 
 void PracticeWindow::buildControls()
 {
@@ -308,6 +359,7 @@ void PracticeWindow::start()
     }
     summary_->clear();
     verdict_->clear();
+    keepChoices();
     board_->setSpelling(settings.spelling == NoteSpelling::Flats ? Spelling::Flat : Spelling::Sharp);
     updateScore();
     showQuestion();

@@ -90,6 +90,10 @@ private:
     QString placeText(const practice::Position& position) const;
     QString spelled(const Note& note) const;
     void updateScore();
+    // The drill and its settings as chosen last time, kept in the preferences beside the statistics.
+    QString preferencesPath() const;
+    void restoreChoices();
+    void keepChoices();
 
     const Scene& main_;
     PracticeFile file_;
