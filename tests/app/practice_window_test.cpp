@@ -285,3 +285,22 @@ TEST_F(PracticeWindowTest, TheLastChoicesComeBack)
     EXPECT_TRUE(settings.strings[4]);
     EXPECT_EQ(settings.spelling, NoteSpelling::Flats);
 }
+
+TEST_F(PracticeWindowTest, WithTheTimerAnAnswerTooLateIsWrong)
+{
+    window->findChild<QCheckBox*>(QStringLiteral("timer"))->setChecked(true);
+    window->setTimeLimits(150, 150);
+    window->setPause(60000);
+    start("drillFindNote");
+    const Question q = *window->question();
+    clickPlace(q.positions.front());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->question(), 3000);
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Wrong: time is up")))
+        << window->verdictLabel()->text().toStdString();
+    EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 0/1"));
+    // The place found counts right, the places left count missed.
+    const Statistics kept = stored();
+    EXPECT_EQ(kept.counter(Drill::FindNote, 0, Item::position(q.positions.front().slot, q.positions.front().fret)).right, 1);
+    EXPECT_EQ(kept.counter(Drill::FindNote, 0, Item::position(q.positions.back().slot, q.positions.back().fret)).wrong, 1);
+    EXPECT_EQ(kept.counter(Drill::FindNote, 0, Item::note(q.note.index())).wrong, 1);
+}

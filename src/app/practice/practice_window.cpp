@@ -448,10 +448,14 @@ void PracticeWindow::showQuestion()
         break;
     }
     clock_.start();
-    clockText_->setText(settings.timer ? seconds(q.drill == Drill::FindNote ? kFindTimeLimitMillis : kTimeLimitMillis)
-                                       : QString());
+    clockText_->setText(settings.timer ? seconds(timeLimit()) : QString());
     ticker_.start();
     playQuestion();
+}
+
+int PracticeWindow::timeLimit() const
+{
+    return question_ && question_->drill == Drill::FindNote ? findLimitMillis_ : answerLimitMillis_;
 }
 
 std::int64_t PracticeWindow::elapsed() const { return clock_.isValid() ? clock_.elapsed() : 0; }
@@ -632,7 +636,7 @@ void PracticeWindow::tick()
 {
     if (!question_ || !session_ || !session_->settings().timer)
         return;
-    const std::int64_t limit = question_->drill == Drill::FindNote ? kFindTimeLimitMillis : kTimeLimitMillis;
+    const std::int64_t limit = timeLimit();
     const std::int64_t spent = elapsed();
     clockText_->setText(seconds(std::max<std::int64_t>(0, limit - spent)));
     if (spent < limit)

@@ -65,6 +65,12 @@ public:
     QLabel* summaryLabel() const { return summary_; }
     // Time between an answer and the next question, in milliseconds.
     void setPause(int millis) { pauseMillis_ = millis; }
+    // With the timer on: the time for an answer, and for finding every place of a note.
+    void setTimeLimits(int answerMillis, int findMillis)
+    {
+        answerLimitMillis_ = answerMillis;
+        findLimitMillis_ = findMillis;
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -87,6 +93,7 @@ private:
     void playQuestion();
     void playPositions(const std::vector<practice::Position>& positions, int intervalTicks);
     std::int64_t elapsed() const;
+    int timeLimit() const;
     QString placeText(const practice::Position& position) const;
     QString spelled(const Note& note) const;
     void updateScore();
@@ -111,6 +118,8 @@ private:
     QTimer typing_;
     QString typed_;
     int pauseMillis_ = 1200;
+    int answerLimitMillis_ = practice::kTimeLimitMillis;
+    int findLimitMillis_ = practice::kFindTimeLimitMillis;
 
     PracticeBoard* board_ = nullptr;
     std::array<QPushButton*, 4> drillButtons_{};
