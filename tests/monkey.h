@@ -158,6 +158,10 @@ public:
             else
                 modal->close();
         }
+        // The practice window stays open beside the main window until the user closes it.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->objectName() == QLatin1String("practiceWindow"))
+                top->close();
     }
 
 private:

@@ -10,6 +10,7 @@
 #include "app/picture_button.h"
 #include "app/picture_export.h"
 #include "app/playback.h"
+#include "app/practice/practice_window.h"
 #include "app/settings_keeper.h"
 #include "chords/qt/built_in_charts.h"
 #include "chords/qt/chord_page.h"
@@ -24,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -180,6 +182,34 @@ Parts assemble(MainWindow& window)
     soundGroup->setOptionsShown([&window] { return window.page() == Page::Options; });
     soundGroup->setGeometry(8, OptionsPage::kSoundTop, OptionsPage::kPageWidth - 16, OptionsPage::kSoundHeight);
     parts.soundSettings = soundGroup;
+
+    // --- practice: a window of its own, made on the first request so that the start stays quick ---
+    auto practice = std::make_shared<QPointer<PracticeWindow>>();
+    parts.practice = [&window, &state, playback, practice] {
+        if (!*practice) {
+            *practice = new PracticeWindow(state, PracticeFile(PracticeFile::defaultPath()),
+                                           [playback](const std::string& notes, int ticks) {
+                                               playback->playNotes(notes, ticks);
+                                           },
+                                           &window);
+        }
+        return practice->data();
+    };
+    QObject::connect(&window, &MainWindow::practiceRequested, &window, [open = parts.practice] {
+        PracticeWindow* practiceWindow = open();
+        practiceWindow->show();
+        practiceWindow->raise();
+        practiceWindow->activateWindow();
+    });
+    // The drills follow the main window's neck.
+    const auto follow = [practice] {
+        if (*practice)
+            (*practice)->followMainWindow();
+    };
+    QObject::connect(fretboard, &FretboardController::fretboardTypeChanged, &window, follow);
+    QObject::connect(fretboard, &FretboardController::tuningChanged, &window, follow);
+    QObject::connect(&fretboard->options(), &FretboardOptions::leftHandedChanged, &window, follow);
+    QObject::connect(&fretboard->options(), &FretboardOptions::fretNumbersChanged, &window, follow);
 
     return parts;
 }

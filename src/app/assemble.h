@@ -2,6 +2,8 @@
 // Puts the parts of the program into the main window's frame and connects them: the fretboard
 // view and keyboard strip, the pages, and the frame's hooks.
 
+#include <functional>
+
 namespace fretlore {
 
 class MainWindow;
@@ -12,6 +14,7 @@ class SettingsKeeper;
 class SnapshotPage;
 class Playback;
 class SoundSettingsGroup;
+class PracticeWindow;
 
 struct Parts {
     FretboardController* fretboard = nullptr;
@@ -21,6 +24,8 @@ struct Parts {
     HelpWindow* help = nullptr;
     Playback* playback = nullptr;
     SoundSettingsGroup* soundSettings = nullptr;
+    // The practice window, made on the first call.
+    std::function<PracticeWindow*()> practice;
 };
 
 // Builds every part on the window, in start-up order, and applies the settings file last. The

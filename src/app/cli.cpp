@@ -3,6 +3,7 @@
 #include "app/commands/chord_commands.h"
 #include "app/commands/finder_commands.h"
 #include "app/commands/pitch_commands.h"
+#include "app/commands/quiz_command.h"
 #include "app/commands/render_command.h"
 #include "app/commands/scale_commands.h"
 #include "app/commands/readers.h"
@@ -45,6 +46,7 @@ std::vector<Command> allCommands()
     add(soundCommands());
     add(tuningCommands());
     add({renderCommand()});
+    add({quizCommand()});
     return all;
 }
 

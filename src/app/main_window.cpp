@@ -177,11 +177,14 @@ void MainWindow::buildTitleBar()
         button->setGeometry(x, 11, buttonSize.width(), buttonSize.height());
         return button;
     };
+    practice_ = makeButton("practiceButton", art::Icon::Practice, 790 - 5 * 30 - 8);
     help_ = makeButton("helpButton", art::Icon::Help, 790 - 4 * 30 - 8);
     minimise_ = makeButton("minimiseButton", art::Icon::Minimise, 790 - 3 * 30 - 4);
     maximise_ = makeButton("maximiseButton", art::Icon::Maximise, 790 - 2 * 30 - 4);
     close_ = makeButton("closeButton", art::Icon::Close, 790 - 30 - 4);
     help_->setToolTip(QStringLiteral("Help (F1)"));
+    practice_->setToolTip(QStringLiteral("Practice (P)"));
+    connect(practice_, &QAbstractButton::clicked, this, &MainWindow::practiceRequested);
     connect(close_, &QAbstractButton::clicked, this, &QWidget::close);
     connect(minimise_, &QAbstractButton::clicked, this, &QWidget::showMinimized);
     connect(maximise_, &QAbstractButton::clicked, this, &MainWindow::toggleMaximised);
@@ -477,6 +480,9 @@ void MainWindow::keyPress(QChar c)
         break;
     case u'f':
         maximise_->click();
+        break;
+    case u'p':
+        practice_->click();
         break;
     case u'l':
         synthPad_->click();

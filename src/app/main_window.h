@@ -58,6 +58,7 @@ public:
     PictureButton* synthPadButton() const { return synthPad_; }
     PictureButton* magnifierButton() const { return magnifier_; }
     PictureButton* helpButton() const { return help_; }
+    PictureButton* practiceButton() const { return practice_; }
     PictureButton* maximiseButton() const { return maximise_; }
     int titleBarHeight() const;
 
@@ -81,6 +82,8 @@ signals:
     void nextDotStyleRequested();
     void stopRequested();
     void helpRequested();
+    // The practice button and the "p" key.
+    void practiceRequested();
     void aboutRequested();
     void stringMaskToggleRequested(int position); // digit 1..7
     void maskAndRangeResetRequested();
@@ -142,6 +145,7 @@ private:
     PictureButton* minimise_ = nullptr;
     PictureButton* maximise_ = nullptr;
     PictureButton* help_ = nullptr;
+    PictureButton* practice_ = nullptr;
     QLabel* aboutSpot_ = nullptr;
 
     bool shownOnce_ = false;

@@ -184,6 +184,19 @@ void Playback::play()
     }
 }
 
+void Playback::playNotes(const std::string& notes, int intervalTicks)
+{
+    if (notes.empty())
+        return;
+    NotePlayer& p = player();
+    changeSettings(p, [](sound::PlayerSettings& s) {
+        s.duration = static_cast<std::uint32_t>(kStrumNoteTicks);
+        s.sustain = true;
+    });
+    playText(strumString(notes, intervalTicks));
+    changeSettings(p, [](sound::PlayerSettings& s) { s.sustain = false; });
+}
+
 void Playback::stop()
 {
     if (player_)

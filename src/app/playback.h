@@ -49,6 +49,9 @@ public:
     void stop();
     // The synth pad button.
     void synthPad();
+    // Notes of the practice window ("E3,B3,"), each ringing like a strummed note, intervalTicks of
+    // 10 ms apart (0: together).
+    void playNotes(const std::string& notes, int intervalTicks);
 
     // The output list item (0: the built-in synthesizer); false, with a message through
     // deviceProblem(), when it cannot be opened. The player stays usable either way.

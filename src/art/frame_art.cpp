@@ -119,6 +119,20 @@ void paintIcon(QPainter& p, Icon icon, const QRectF& box, const QColor& ink)
         p.setPen(QPen(ink, 2.6, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(c + QPointF(s * 0.08, s * 0.08), c + QPointF(s * 0.26, s * 0.26));
         break;
+    case Icon::Practice: {
+        // A bit of neck, two strings and two frets, with a dot on it: the drills.
+        p.setPen(QPen(ink, 1.0));
+        for (int i = 0; i < 2; ++i) {
+            const qreal y = c.y() - s * 0.12 + i * s * 0.24;
+            p.drawLine(QPointF(c.x() - s * 0.3, y), QPointF(c.x() + s * 0.3, y));
+            const qreal x = c.x() - s * 0.1 + i * s * 0.26;
+            p.drawLine(QPointF(x, c.y() - s * 0.26), QPointF(x, c.y() + s * 0.26));
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawEllipse(c + QPointF(s * 0.03, -s * 0.12), s * 0.09, s * 0.09);
+        break;
+    }
     }
 }
 
@@ -266,7 +280,8 @@ ButtonPictures rootButtonPictures(const QString& text, QSize size)
 ButtonPictures iconButtonPictures(Icon icon, QSize size)
 {
     const bool windowButton =
-        icon == Icon::Close || icon == Icon::Minimise || icon == Icon::Maximise || icon == Icon::Help;
+        icon == Icon::Close || icon == Icon::Minimise || icon == Icon::Maximise || icon == Icon::Help ||
+        icon == Icon::Practice;
     return fourFaces(size, [&](QPainter& p, Face face) {
         const QRectF r = QRectF(QPointF(0.5, 0.5), QSizeF(size.width() - 1.0, size.height() - 1.0));
         QColor top(0x30, 0x30, 0x34), bottom(0x12, 0x12, 0x14), ink(0xe0, 0xe0, 0xe6), border(0x4a, 0x4a, 0x50);

@@ -17,7 +17,7 @@ struct ButtonPictures {
     QImage disabled; // page buttons: the current page; root buttons: the current root
 };
 
-enum class Icon { Close, Minimise, Maximise, Help, Play, Stop, SynthPad, DotStyle, Magnifier };
+enum class Icon { Close, Minimise, Maximise, Help, Play, Stop, SynthPad, DotStyle, Magnifier, Practice };
 
 // 790 x 44: the title artwork, window buttons excluded.
 QImage titlePicture();

@@ -1,4 +1,5 @@
 #include "app/assemble.h"
+#include "app/practice/practice_window.h"
 #include "app/error_handling.h"
 #include "app/main_window.h"
 #include "app/pages/snapshot_page.h"
@@ -202,6 +203,25 @@ TEST_F(MainWindowTest, KeyTable)
     EXPECT_EQ(helps, 1);
     QTest::keyClick(target, 'f');
     EXPECT_TRUE(window.isContentMaximised());
+}
+
+TEST(AssembledWindow, PracticeOpensFromItsButtonAndItsKeyAndFollowsTheNeck)
+{
+    MainWindow window;
+    const Parts parts = assemble(window);
+    const std::unique_ptr<FretboardController> fretboard(parts.fretboard);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(window.findChild<QWidget*>(QStringLiteral("rootBar")), 'p');
+    PracticeWindow* practice = parts.practice();
+    EXPECT_TRUE(practice->isVisible());
+    practice->close();
+    QTest::mouseClick(window.practiceButton(), Qt::LeftButton);
+    EXPECT_TRUE(practice->isVisible());
+    EXPECT_EQ(parts.practice(), practice); // one window, made once
+    fretboard->chooseFretboardType(6);
+    EXPECT_EQ(practice->board()->scene().fretboard.type, 6);
+    practice->close();
 }
 
 TEST(AssembledWindow, SpaceOnAFocusedRadioButtonChoosesIt)

@@ -131,12 +131,15 @@ QString manualPage(const std::vector<Command>& commands, const QString& version)
         << ".SH FILES\n"
         << ".TP\n.I $XDG_CONFIG_HOME/fretlore/fretlore.ini\nThe choices of the Options page, kept between runs.\n"
         << ".TP\n.I $XDG_CONFIG_HOME/fretlore/Fretlore.html\nThe help pages, written on the first request for help.\n"
+        << ".TP\n.I $XDG_CONFIG_HOME/fretlore/practice.ini\nThe answers given in the practice window's drills, right and "
+           "wrong, per drill, fretboard and place; a damaged file is moved aside as \\fIpractice.ini.bad\\fR.\n"
         << ".SH EXAMPLES\n"
         << ".nf\n"
         << "fretlore spell 1,3,5,b7 G\n"
         << "fretlore voicings Tm7 A\n"
         << "fretlore render \\-\\-scale \"minor Pentatonic\" \\-\\-root A \\-o a\\-minor.png\n"
         << "fretlore play \\-\\-wav chord.wav \"C4,50,E4,G4;150\"\n"
+        << "fretlore quiz name\\-note \\-\\-seed 7\n"
         << ".fi\n";
     out.flush();
     return page;

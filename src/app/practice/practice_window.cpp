@@ -1,0 +1,704 @@
+#include "app/practice/practice_window.h"
+
+#include "app/preferences.h"
+#include "app/settings.h"
+#include "chords/playback.h"
+#include "fretboard/scene.h"
+#include "fretboard/types.h"
+#include "music/pitch.h"
+#include "support/qt_text.h"
+#include "widgets/page_style.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace fretlore {
+
+using namespace practice;
+
+namespace {
+
+// Ticks of 10 ms between the two notes of an interval played one after the other.
+constexpr int kIntervalGapTicks = 80;
+// Typing a letter waits this long for a "#" or "b" after it.
+constexpr int kTypingMillis = 700;
+
+const char* const kStyle =
+    "QWidget { color: #e2e2e2; }"
+    "QPushButton { color: #e2e2e2; background: #1a1a1a; border: 1px solid #4a4a4a; border-radius: 3px;"
+    "  padding: 3px 8px; }"
+    "QPushButton:hover { color: #ffc86a; }"
+    "QPushButton:checked { color: #ffc25a; border-color: #d99a3e; background: #2a2418; }"
+    "QPushButton:disabled { color: #5a5a5a; }"
+    "QComboBox, QSpinBox { background: #1a1a1a; border: 1px solid #4a4a4a; padding: 1px 4px; }"
+    "QCheckBox { spacing: 4px; }";
+
+QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QString seconds(std::int64_t millis) { return QString::number(static_cast<double>(millis) / 1000.0, 'f', 1) + " s"; }
+
+} // namespace
+
+PracticeWindow::PracticeWindow(const Scene& main, PracticeFile file, Sound sound, QWidget* parent)
+    : QWidget(parent, Qt::Window), main_(main), file_(std::move(file)), sound_(std::move(sound))
+{
+    setObjectName(QStringLiteral("practiceWindow"));
+    setWindowTitle(QStringLiteral("Fretlore practice"));
+    setAutoFillBackground(true);
+    setPalette(style::blackPalette(palette()));
+    setFont(style::uiFont(11));
+    setStyleSheet(QLatin1String(kStyle));
+    setFocusPolicy(Qt::StrongFocus);
+
+    statistics_ = file_.read();
+    confirm_ = [this](const QString& question) {
+        return QMessageBox::question(this, QStringLiteral("Reset statistics"), question) == QMessageBox::Yes;
+    };
+    buildControls();
+    board_->follow(main_);
+    applyBoardToControls();
+
+    ticker_.setInterval(100);
+    connect(&ticker_, &QTimer::timeout, this, &PracticeWindow::tick);
+    pause_.setSingleShot(true);
+    connect(&pause_, &QTimer::timeout, this, &PracticeWindow::nextQuestion);
+    typing_.setSingleShot(true);
+    typing_.setInterval(kTypingMillis);
+    connect(&typing_, &QTimer::timeout, this, &PracticeWindow::typedNote);
+
+    restoreChoices();
+    if (file_.foundDamaged())
+        verdict_->setText(QStringLiteral("The statistics file was damaged; it is kept as %1 and the statistics "
+                                         "start empty.")
+                              .arg(file_.badPath()));
+}
+
+PracticeWindow::~PracticeWindow() = default;
+
+QString PracticeWindow::preferencesPath() const
+{
+    return file_.path().isEmpty() ? QString()
+                                  : QFileInfo(file_.path()).dir().filePath(QStringLiteral("preferences.ini"));
+}
+
+void PracticeWindow::restoreChoices()
+{
+    const Preferences p = Preferences::read(preferencesPath());
+    lowFret_->setValue(p.integer(QStringLiteral("practice.low-fret"), 0, 0, kHighestDrillFret));
+    highFret_->setValue(p.integer(QStringLiteral("practice.high-fret"), 12, 0, kHighestDrillFret));
+    const QString strings = p.text(QStringLiteral("practice.strings"));
+    for (std::size_t i = 0; i < strings_.size(); ++i)
+        strings_[i]->setChecked(strings.size() != 7 || strings[static_cast<qsizetype>(i)] != QLatin1Char('0'));
+    spelling_->setCurrentIndex(p.integer(QStringLiteral("practice.spelling"), 2, 0, 2));
+    questions_->setCurrentIndex(p.integer(QStringLiteral("practice.questions"), 0, 0, 3));
+    timer_->setChecked(p.integer(QStringLiteral("practice.timer"), 0, 0, 1) == 1);
+    level_->setCurrentIndex(p.integer(QStringLiteral("practice.chord-level"), 0, 0, 2));
+    together_->setCurrentIndex(p.integer(QStringLiteral("practice.interval-together"), 0, 0, 1));
+    selectDrill(static_cast<Drill>(p.integer(QStringLiteral("practice.drill"), 1, 0, 3)));
+}
+
+void PracticeWindow::keepChoices()
+{
+    const QString path = preferencesPath();
+    if (path.isEmpty())
+        return;
+    Preferences p = Preferences::read(path);
+    QString strings;
+    for (const QCheckBox* box : strings_)
+        strings += box->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    p.set(QStringLiteral("practice.drill"), QString::number(static_cast<int>(drill_)));
+    p.set(QStringLiteral("practice.low-fret"), QString::number(lowFret_->value()));
+    p.set(QStringLiteral("practice.high-fret"), QString::number(highFret_->value()));
+    p.set(QStringLiteral("practice.strings"), strings);
+    p.set(QStringLiteral("practice.spelling"), QString::number(spelling_->currentIndex()));
+    p.set(QStringLiteral("practice.questions"), QString::number(questions_->currentIndex()));
+    p.set(QStringLiteral("practice.timer"), timer_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    p.set(QStringLiteral("practice.chord-level"), QString::number(level_->currentIndex()));
+    p.set(QStringLiteral("practice.interval-together"), QString::number(together_->currentIndex()));
+    try {
+        p.write(path);
+    } catch (const SettingsError& e) {
+        summary_->setText(QString::fromUtf8(e.what()));
+    }
+}
+
+void PracticeWindow::buildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+
+    // Drills and the run.
+    auto* top = new QHBoxLayout;
+    drillGroup_ = new QButtonGroup(this);
+    const std::array<const char*, 4> names = {"drillFindNote", "drillNameNote", "drillNameChord", "drillInterval"};
+    for (const Drill drill : kDrills) {
+        const auto i = static_cast<std::size_t>(drill);
+        auto* button = makeButton(toQString(drillTitle(drill)), QString::fromLatin1(names[i]), this);
+        button->setCheckable(true);
+        drillGroup_->addButton(button, static_cast<int>(i));
+        drillButtons_[i] = button;
+        top->addWidget(button);
+    }
+    connect(drillGroup_, &QButtonGroup::idClicked, this, [this](int id) { selectDrill(static_cast<Drill>(id)); });
+    top->addStretch();
+    start_ = makeButton(QStringLiteral("Start"), QStringLiteral("startButton"), this);
+    stop_ = makeButton(QStringLiteral("Stop"), QStringLiteral("stopButton"), this);
+    heatMap_ = makeButton(QStringLiteral("Map of the neck"), QStringLiteral("heatMapButton"), this);
+    heatMap_->setCheckable(true);
+    reset_ = makeButton(QStringLiteral("Reset statistics"), QStringLiteral("resetStatisticsButton"), this);
+    for (QPushButton* b : {start_, stop_, heatMap_, reset_})
+        top->addWidget(b);
+    connect(start_, &QPushButton::clicked, this, &PracticeWindow::start);
+    connect(stop_, &QPushButton::clicked, this, &PracticeWindow::stop);
+    connect(heatMap_, &QPushButton::toggled, this, &PracticeWindow::refreshHeatMap);
+    connect(reset_, &QPushButton::clicked, this, &PracticeWindow::resetStatistics);
+    layout->addLayout(top);
+
+    // Settings of a drill.
+    auto* settings = new QHBoxLayout;
+    settings->setSpacing(6);
+    settings->addWidget(new QLabel(QStringLiteral("Frets"), this));
+    lowFret_ = new QSpinBox(this);
+    lowFret_->setObjectName(QStringLiteral("lowFret"));
+    highFret_ = new QSpinBox(this);
+    highFret_->setObjectName(QStringLiteral("highFret"));
+    for (QSpinBox* spin : {lowFret_, highFret_}) {
+        spin->setRange(0, kHighestDrillFret);
+        spin->setFocusPolicy(Qt::ClickFocus);
+    }
+    highFret_->setValue(12);
+    settings->addWidget(lowFret_);
+    settings->addWidget(new QLabel(QStringLiteral("to"), this));
+    settings->addWidget(highFret_);
+    settings->addSpacing(8);
+    settings->addWidget(new QLabel(QStringLiteral("Strings"), this));
+    for (std::size_t i = 0; i < strings_.size(); ++i) {
+        strings_[i] = new QCheckBox(QString::number(i + 1), this);
+        strings_[i]->setObjectName(QStringLiteral("string%1").arg(i + 1));
+        strings_[i]->setChecked(true);
+        strings_[i]->setFocusPolicy(Qt::NoFocus);
+        settings->addWidget(strings_[i]);
+    }
+    settings->addSpacing(8);
+    spelling_ = new QComboBox(this);
+    spelling_->setObjectName(QStringLiteral("spelling"));
+    spelling_->addItems({QStringLiteral("Sharps"), QStringLiteral("Flats"), QStringLiteral("Both")});
+    spelling_->setCurrentIndex(2);
+    questions_ = new QComboBox(this);
+    questions_->setObjectName(QStringLiteral("questionCount"));
+    for (const int count : kQuestionCounts)
+        questions_->addItem(count == kEndless ? QStringLiteral("Endless") : QStringLiteral("%1 questions").arg(count),
+                            count);
+    questions_->setCurrentIndex(0);
+    timer_ = new QCheckBox(QStringLiteral("Timer"), this);
+    timer_->setObjectName(QStringLiteral("timer"));
+    timer_->setFocusPolicy(Qt::NoFocus);
+    level_ = new QComboBox(this);
+    level_->setObjectName(QStringLiteral("chordLevel"));
+    level_->addItems({QStringLiteral("Triads"), QStringLiteral("Sevenths"), QStringLiteral("All chords")});
+    together_ = new QComboBox(this);
+    together_->setObjectName(QStringLiteral("intervalPlay"));
+    together_->addItems({QStringLiteral("One after the other"), QStringLiteral("Together")});
+    for (QComboBox* box : {spelling_, questions_, level_, together_}) {
+        box->setFocusPolicy(Qt::NoFocus);
+        settings->addWidget(box);
+    }
+    settings->addWidget(timer_);
+    settings->addStretch();
+    layout->addLayout(settings);
+
+    board_ = new PracticeBoard(this);
+    connect(board_, &PracticeBoard::clicked, this, &PracticeWindow::boardClicked);
+    layout->addWidget(board_, 0, Qt::AlignHCenter);
+
+    // The question, the verdict, the score.
+    auto* status = new QHBoxLayout;
+    questionText_ = new QLabel(this);
+    questionText_->setObjectName(QStringLiteral("questionText"));
+    style::makeCaption(questionText_);
+    status->addWidget(questionText_, 1);
+    clockText_ = new QLabel(this);
+    clockText_->setObjectName(QStringLiteral("clockText"));
+    status->addWidget(clockText_);
+    score_ = new QLabel(this);
+    score_->setObjectName(QStringLiteral("scoreText"));
+    status->addWidget(score_);
+    layout->addLayout(status);
+
+    answerGrid_ = new QGridLayout;
+    answerGrid_->setSpacing(4);
+    for (std::size_t i = 0; i < answers_.size(); ++i) {
+        answers_[i] = makeButton(QString(), QStringLiteral("answer%1").arg(i), this);
+        answers_[i]->setMinimumWidth(58);
+        answerGrid_->addWidget(answers_[i], 0, static_cast<int>(i));
+        connect(answers_[i], &QPushButton::clicked, this, [this, i] { chooseAnswer(static_cast<int>(i)); });
+    }
+    layout->addLayout(answerGrid_);
+
+    auto* bottom = new QHBoxLayout;
+    verdict_ = new QLabel(this);
+    verdict_->setObjectName(QStringLiteral("verdictText"));
+    verdict_->setWordWrap(true);
+    bottom->addWidget(verdict_, 1);
+    replay_ = makeButton(QStringLiteral("Play again"), QStringLiteral("replayButton"), this);
+    connect(replay_, &QPushButton::clicked, this, &PracticeWindow::playQuestion);
+    bottom->addWidget(replay_);
+    layout->addLayout(bottom);
+
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("summaryText"));
+    summary_->setWordWrap(true);
+    style::makeHint(summary_);
+    layout->addWidget(summary_);
+    layout->addStretch();
+}
+
+void PracticeWindow::applyBoardToControls()
+{
+    const FretboardTypeInfo& info = fretboardType(board_->scene().fretboard.type);
+    for (std::size_t i = 0; i < strings_.size(); ++i)
+        strings_[i]->setVisible(static_cast<int>(i) < info.stringCount());
+    lowFret_->setMaximum(info.fretCount);
+    highFret_->setMaximum(info.fretCount);
+}
+
+void PracticeWindow::followMainWindow()
+{
+    if (!board_->follow(main_))
+        return;
+    applyBoardToControls();
+    if (session_) {
+        stop();
+        verdict_->setText(QStringLiteral("The fretboard changed in the main window: the run ended."));
+    }
+    refreshHeatMap();
+}
+
+void PracticeWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The first time over the middle of the main window; afterwards where the user left it.
+    if (!placed_ && parentWidget()) {
+        placed_ = true;
+        move(parentWidget()->geometry().center() - rect().center());
+    }
+    followMainWindow();
+}
+
+DrillSettings PracticeWindow::settingsFromControls() const
+{
+    DrillSettings settings;
+    settings.lowFret = std::min(lowFret_->value(), highFret_->value());
+    settings.highFret = std::max(lowFret_->value(), highFret_->value());
+    const FretboardTypeInfo& info = fretboardType(board_->scene().fretboard.type);
+    settings.strings.fill(false);
+    for (int n = 1; n <= info.stringCount(); ++n)
+        settings.strings[static_cast<std::size_t>(info.firstSlot + n - 2)] =
+            strings_[static_cast<std::size_t>(n - 1)]->isChecked();
+    settings.spelling = static_cast<NoteSpelling>(spelling_->currentIndex());
+    settings.questions = questions_->currentData().toInt();
+    settings.timer = timer_->isChecked();
+    settings.chordLevel = static_cast<ChordLevel>(level_->currentIndex());
+    settings.intervalTogether = together_->currentIndex() == 1;
+    return settings;
+}
+
+void PracticeWindow::selectDrill(Drill drill)
+{
+    if (session_ && drill != drill_)
+        stop();
+    drill_ = drill;
+    drillButtons_[static_cast<std::size_t>(drill)]->setChecked(true);
+    level_->setVisible(drill == Drill::NameChord);
+    together_->setVisible(drill == Drill::Interval);
+    if (!session_) {
+        questionText_->setText(QStringLiteral("%1: press Start").arg(toQString(drillTitle(drill))));
+        for (QPushButton* b : answers_)
+            b->setVisible(false);
+        board_->setMarks({});
+    }
+    refreshHeatMap();
+}
+
+void PracticeWindow::start()
+{
+    followMainWindow();
+    const DrillSettings settings = settingsFromControls();
+    const std::uint32_t seed = seed_ ? *seed_ : QRandomGenerator::global()->generate();
+    try {
+        session_ = std::make_unique<Session>(drill_, settings, board_->scene().fretboard.type,
+                                             board_->scene().model.tuning(), seed, statistics_);
+        // The first question shows at once whether the settings leave anything to ask.
+        question_ = session_->next();
+    } catch (const NoQuestions& e) {
+        session_.reset();
+        question_.reset();
+        verdict_->setText(QString::fromUtf8(e.what()));
+        return;
+    }
+    summary_->clear();
+    verdict_->clear();
+    keepChoices();
+    board_->setSpelling(settings.spelling == NoteSpelling::Flats ? Spelling::Flat : Spelling::Sharp);
+    updateScore();
+    showQuestion();
+    setFocus();
+}
+
+void PracticeWindow::stop()
+{
+    if (!session_)
+        return;
+    pause_.stop();
+    ticker_.stop();
+    typing_.stop();
+    finishRun();
+}
+
+void PracticeWindow::nextQuestion()
+{
+    if (!session_)
+        return;
+    question_ = session_->next();
+    if (!question_) {
+        finishRun();
+        return;
+    }
+    showQuestion();
+}
+
+QString PracticeWindow::placeText(const Position& position) const
+{
+    const FretboardTypeInfo& info = fretboardType(board_->scene().fretboard.type);
+    return QStringLiteral("string %1, fret %2").arg(position.slot - info.firstSlot + 1).arg(position.fret);
+}
+
+QString PracticeWindow::spelled(const Note& note) const { return toQString(note.name()); }
+
+void PracticeWindow::showQuestion()
+{
+    const Question& q = *question_;
+    verdict_->clear();
+    typed_.clear();
+    const DrillSettings& settings = session_->settings();
+    for (QPushButton* b : answers_) {
+        b->setVisible(false);
+        b->setEnabled(true);
+    }
+    const auto setChoices = [this, &q](bool combined) {
+        // Twelve notes fit one row; twelve interval names take two.
+        const int perRow = q.drill == Drill::Interval ? 6 : 12;
+        for (std::size_t i = 0; i < answers_.size(); ++i)
+            answerGrid_->addWidget(answers_[i], static_cast<int>(i) / perRow, static_cast<int>(i) % perRow);
+        for (std::size_t i = 0; i < q.choices.size() && i < answers_.size(); ++i) {
+            answers_[i]->setText(combined ? toQString(pitch::combinedName(static_cast<int>(i) + 1))
+                                          : QString::fromStdString(q.choices[i]));
+            answers_[i]->setVisible(true);
+        }
+    };
+    const QString number = settings.questions == kEndless ? QStringLiteral("%1.").arg(q.number)
+                                                          : QStringLiteral("%1/%2.").arg(q.number).arg(settings.questions);
+    switch (q.drill) {
+    case Drill::NameNote:
+        board_->setMarks({{q.positions.front(), PracticeBoard::MarkKind::Asked}});
+        questionText_->setText(QStringLiteral("%1 Name the note on %2").arg(number, placeText(q.positions.front())));
+        setChoices(settings.spelling == NoteSpelling::Both);
+        break;
+    case Drill::FindNote:
+        board_->setSpelling(q.note.spelling());
+        board_->setMarks({});
+        questionText_->setText(QStringLiteral("%1 Find every %2 (%3 places)")
+                                   .arg(number, spelled(q.note))
+                                   .arg(q.positions.size()));
+        break;
+    case Drill::NameChord: {
+        std::vector<PracticeBoard::Mark> marks;
+        for (const Position& p : q.positions)
+            marks.push_back({p, PracticeBoard::MarkKind::Asked});
+        board_->setMarks(marks);
+        questionText_->setText(QStringLiteral("%1 Name the chord").arg(number));
+        setChoices(false);
+        break;
+    }
+    case Drill::Interval:
+        board_->setMarks({});
+        questionText_->setText(QStringLiteral("%1 Which interval do you hear?").arg(number));
+        setChoices(false);
+        break;
+    }
+    clock_.start();
+    clockText_->setText(settings.timer ? seconds(timeLimit()) : QString());
+    ticker_.start();
+    playQuestion();
+}
+
+int PracticeWindow::timeLimit() const
+{
+    return question_ && question_->drill == Drill::FindNote ? findLimitMillis_ : answerLimitMillis_;
+}
+
+std::int64_t PracticeWindow::elapsed() const { return clock_.isValid() ? clock_.elapsed() : 0; }
+
+void PracticeWindow::playPositions(const std::vector<Position>& positions, int intervalTicks)
+{
+    if (!sound_)
+        return;
+    std::string notes;
+    for (const Position& p : positions) {
+        const std::string note = positionNoteText(board_->scene().model, p.slot, p.fret);
+        if (!note.empty())
+            notes += note + ",";
+    }
+    if (!notes.empty())
+        sound_(notes, intervalTicks);
+}
+
+void PracticeWindow::playQuestion()
+{
+    if (!question_)
+        return;
+    const Question& q = *question_;
+    switch (q.drill) {
+    case Drill::NameNote:
+        playPositions(q.positions, 0);
+        break;
+    case Drill::FindNote:
+        break; // each place found sounds
+    case Drill::NameChord:
+        playPositions(q.positions, 7);
+        break;
+    case Drill::Interval:
+        playPositions(q.positions, session_->settings().intervalTogether ? 0 : kIntervalGapTicks);
+        break;
+    }
+}
+
+void PracticeWindow::answered(bool right, const QString& expected)
+{
+    const Question q = *question_;
+    question_.reset();
+    ticker_.stop();
+    typing_.stop();
+    for (QPushButton* b : answers_)
+        b->setEnabled(false);
+    verdict_->setText(right ? QStringLiteral("Right!") : QStringLiteral("Wrong: %1").arg(expected));
+    // What was asked is named on the neck.
+    std::vector<PracticeBoard::Mark> marks;
+    if (q.drill == Drill::FindNote)
+        marks = board_->marks();
+    for (const Position& p : q.positions)
+        marks.push_back({p, PracticeBoard::MarkKind::Named});
+    if (q.drill == Drill::NameNote || q.drill == Drill::Interval)
+        board_->setSpelling(q.note.spelling());
+    board_->setMarks(marks);
+    save();
+    updateScore();
+    refreshHeatMap();
+    pause_.start(pauseMillis_);
+}
+
+void PracticeWindow::finishRun()
+{
+    if (!session_)
+        return;
+    const Score score = session_->score();
+    session_.reset();
+    question_.reset();
+    ticker_.stop();
+    for (QPushButton* b : answers_)
+        b->setVisible(false);
+    questionText_->setText(QStringLiteral("%1: run over").arg(toQString(drillTitle(drill_))));
+    if (score.asked() == 0) {
+        summary_->setText(QStringLiteral("No question was answered."));
+        return;
+    }
+    const int percent = score.right() * 100 / score.asked();
+    summary_->setText(QStringLiteral("Summary: %1 right and %2 wrong of %3 (%4%), %5 in all, %6 an answer on average.")
+                          .arg(score.right())
+                          .arg(score.wrong())
+                          .arg(score.asked())
+                          .arg(percent)
+                          .arg(seconds(score.millis()), seconds(score.millis() / score.asked())));
+}
+
+void PracticeWindow::chooseAnswer(int index)
+{
+    if (!question_ || !session_)
+        return;
+    const Question& q = *question_;
+    if (index < 0 || index >= static_cast<int>(q.choices.size()))
+        return;
+    const QString expected = q.drill == Drill::NameNote ? spelled(q.note)
+                                                        : QString::fromStdString(q.choices[static_cast<std::size_t>(q.rightChoice)]);
+    const bool right = session_->answerChoice(index, elapsed());
+    answered(right, expected);
+}
+
+void PracticeWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!question_ || question_->drill != Drill::NameNote) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QString text = event->text();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        typedNote();
+        return;
+    }
+    if (text.size() != 1) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QChar c = text.front();
+    const bool letter = QStringLiteral("abcdefgABCDEFG").contains(c);
+    const bool accidental = c == QLatin1Char('#') || c == QLatin1Char('b');
+    if (typed_.size() == 1 && accidental && typed_ != QLatin1String("#")) {
+        // "C" then "#": the note is complete.
+        typed_ += c;
+        typedNote();
+    } else if (typed_ == QLatin1String("#") && letter) {
+        typed_ += c;
+        typedNote();
+    } else if (letter || c == QLatin1Char('#')) {
+        typed_ = c;
+        typing_.start();
+    }
+    event->accept();
+}
+
+void PracticeWindow::typedNote()
+{
+    typing_.stop();
+    const QString typed = typed_;
+    typed_.clear();
+    if (!question_ || question_->drill != Drill::NameNote || typed.isEmpty())
+        return;
+    const auto note = readPlayerNote(typed.toStdString());
+    if (!note)
+        return;
+    const QString expected = spelled(question_->note);
+    answered(session_->answerNote(*note, elapsed()), expected);
+}
+
+void PracticeWindow::boardClicked(Position position)
+{
+    if (!question_ || question_->drill != Drill::FindNote || !session_)
+        return;
+    const FindResult result = session_->click(position, elapsed());
+    std::vector<PracticeBoard::Mark> marks;
+    for (const Position& p : session_->found())
+        marks.push_back({p, PracticeBoard::MarkKind::Named});
+    for (const Position& p : session_->mistakes())
+        marks.push_back({p, PracticeBoard::MarkKind::Wrong});
+    switch (result) {
+    case FindResult::Found:
+        playPositions({position}, 0);
+        break;
+    case FindResult::Wrong:
+        verdict_->setText(QStringLiteral("Not there: that is %1").arg(
+            toQString(board_->scene().model.noteAt(position.slot, position.fret, question_->note.spelling()))));
+        break;
+    case FindResult::AlreadyFound:
+    case FindResult::OutOfPlay:
+        return;
+    }
+    board_->setMarks(marks);
+    // Each click counts, so it is kept at once.
+    save();
+    if (!session_->current()) {
+        const bool right = session_->mistakes().empty();
+        answered(right, QStringLiteral("%1 mistaken places").arg(session_->mistakes().size()));
+    }
+}
+
+void PracticeWindow::tick()
+{
+    if (!question_ || !session_ || !session_->settings().timer)
+        return;
+    const std::int64_t limit = timeLimit();
+    const std::int64_t spent = elapsed();
+    clockText_->setText(seconds(std::max<std::int64_t>(0, limit - spent)));
+    if (spent < limit)
+        return;
+    QString expected;
+    switch (question_->drill) {
+    case Drill::NameNote:
+        expected = spelled(question_->note);
+        break;
+    case Drill::FindNote:
+        expected = QStringLiteral("the places are shown");
+        break;
+    case Drill::NameChord:
+    case Drill::Interval:
+        expected = QString::fromStdString(question_->choices[static_cast<std::size_t>(question_->rightChoice)]);
+        break;
+    }
+    session_->timeUp(spent);
+    answered(false, QStringLiteral("time is up; %1").arg(expected));
+}
+
+void PracticeWindow::updateScore()
+{
+    if (!session_) {
+        score_->clear();
+        return;
+    }
+    const Score& score = session_->score();
+    score_->setText(QStringLiteral("Score %1/%2").arg(score.right()).arg(score.asked()));
+}
+
+void PracticeWindow::save()
+{
+    QString error;
+    if (!file_.write(statistics_, &error))
+        summary_->setText(QStringLiteral("The statistics could not be saved: %1").arg(error));
+}
+
+void PracticeWindow::refreshHeatMap()
+{
+    if (!heatMap_->isChecked()) {
+        board_->setHeatMap(std::nullopt);
+        return;
+    }
+    board_->setHeatMap(statistics_.positions(drill_, board_->scene().fretboard.type));
+}
+
+void PracticeWindow::resetStatistics()
+{
+    if (confirm_ && !confirm_(QStringLiteral("Forget every answer of every drill on every fretboard?")))
+        return;
+    statistics_.clear();
+    save();
+    refreshHeatMap();
+    verdict_->setText(QStringLiteral("The statistics are reset."));
+}
+
+void PracticeWindow::closeEvent(QCloseEvent* event)
+{
+    // Every answer is saved as it is given: closing only ends the run.
+    stop();
+    QWidget::closeEvent(event);
+}
+
+} // namespace fretlore

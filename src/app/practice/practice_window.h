@@ -1,0 +1,150 @@
+#pragma once
+// The practice window: four drills on the neck of the main window (its fretboard type, tuning and
+// hand), with sound, a score, a summary at the end of a run and the map of the neck. Every answer is
+// written to the statistics file at once, so closing the window in the middle of a run keeps it.
+
+#include "app/practice/practice_board.h"
+#include "app/practice/practice_file.h"
+#include "practice/session.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace fretlore {
+
+struct Scene;
+
+class PracticeWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Plays a note string ("E3,B3,") with the given ticks of 10 ms between the notes.
+    using Sound = std::function<void(const std::string& notes, int intervalTicks)>;
+    // Asks a yes-or-no question; true for yes.
+    using Confirmation = std::function<bool(const QString& question)>;
+
+    PracticeWindow(const Scene& main, PracticeFile file, Sound sound, QWidget* parent = nullptr);
+    ~PracticeWindow() override;
+
+    // The main window's board, tuning or hand changed: a run on the old neck ends.
+    void followMainWindow();
+
+    // The seed of the next run; a new one each run when none is set.
+    void setSeed(std::optional<std::uint32_t> seed) { seed_ = seed; }
+    void setConfirmation(Confirmation confirm) { confirm_ = std::move(confirm); }
+
+    void selectDrill(practice::Drill drill);
+    practice::Drill drill() const { return drill_; }
+    practice::DrillSettings settingsFromControls() const;
+    void start();
+    void stop();
+    void resetStatistics();
+
+    const practice::Statistics& statistics() const { return statistics_; }
+    const practice::Session* session() const { return session_.get(); }
+    // The question on screen; none between questions and outside a run.
+    const std::optional<practice::Question>& question() const { return question_; }
+
+    PracticeBoard* board() const { return board_; }
+    QPushButton* answerButton(int index) const { return answers_.at(static_cast<std::size_t>(index)); }
+    QLabel* verdictLabel() const { return verdict_; }
+    QLabel* scoreLabel() const { return score_; }
+    QLabel* summaryLabel() const { return summary_; }
+    // Time between an answer and the next question, in milliseconds.
+    void setPause(int millis) { pauseMillis_ = millis; }
+    // With the timer on: the time for an answer, and for finding every place of a note.
+    void setTimeLimits(int answerMillis, int findMillis)
+    {
+        answerLimitMillis_ = answerMillis;
+        findLimitMillis_ = findMillis;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void applyBoardToControls();
+    void nextQuestion();
+    void showQuestion();
+    void answered(bool right, const QString& expected);
+    void finishRun();
+    void chooseAnswer(int index);
+    void typedNote();
+    void boardClicked(practice::Position position);
+    void tick();
+    void save();
+    void refreshHeatMap();
+    void playQuestion();
+    void playPositions(const std::vector<practice::Position>& positions, int intervalTicks);
+    std::int64_t elapsed() const;
+    int timeLimit() const;
+    QString placeText(const practice::Position& position) const;
+    QString spelled(const Note& note) const;
+    void updateScore();
+    // The drill and its settings as chosen last time, kept in the preferences beside the statistics.
+    QString preferencesPath() const;
+    void restoreChoices();
+    void keepChoices();
+
+    const Scene& main_;
+    PracticeFile file_;
+    practice::Statistics statistics_;
+    Sound sound_;
+    Confirmation confirm_;
+    std::optional<std::uint32_t> seed_;
+
+    practice::Drill drill_ = practice::Drill::NameNote;
+    std::unique_ptr<practice::Session> session_;
+    std::optional<practice::Question> question_;
+    QElapsedTimer clock_;
+    QTimer ticker_;
+    QTimer pause_;
+    QTimer typing_;
+    QString typed_;
+    int pauseMillis_ = 1200;
+    int answerLimitMillis_ = practice::kTimeLimitMillis;
+    int findLimitMillis_ = practice::kFindTimeLimitMillis;
+
+    PracticeBoard* board_ = nullptr;
+    std::array<QPushButton*, 4> drillButtons_{};
+    QButtonGroup* drillGroup_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QPushButton* replay_ = nullptr;
+    QPushButton* heatMap_ = nullptr;
+    QPushButton* reset_ = nullptr;
+    QSpinBox* lowFret_ = nullptr;
+    QSpinBox* highFret_ = nullptr;
+    std::array<QCheckBox*, 7> strings_{};
+    QComboBox* spelling_ = nullptr;
+    QComboBox* questions_ = nullptr;
+    QCheckBox* timer_ = nullptr;
+    QComboBox* level_ = nullptr;
+    QComboBox* together_ = nullptr;
+    QLabel* questionText_ = nullptr;
+    QLabel* verdict_ = nullptr;
+    QLabel* score_ = nullptr;
+    QLabel* clockText_ = nullptr;
+    QLabel* summary_ = nullptr;
+    std::array<QPushButton*, 12> answers_{};
+    QGridLayout* answerGrid_ = nullptr;
+    bool placed_ = false;
+};
+
+} // namespace fretlore

@@ -1,0 +1,306 @@
+// The practice window driven as a player drives it: clicks on its buttons and on the neck, typed
+// notes; what it shows is read from its labels and its picture, what it keeps from the file.
+
+#include "app/practice/practice_window.h"
+#include "fretboard/qt/geometry_loader.h"
+#include "fretboard/scene.h"
+#include "fretboard/types.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace fretlore;
+using namespace fretlore::practice;
+
+namespace {
+
+Scene neck(int type = 0, bool leftHanded = false)
+{
+    Scene scene;
+    const FretboardTypeInfo& info = fretboardType(type);
+    scene.fretboard.type = type;
+    scene.fretboard.firstSlot = info.firstSlot;
+    scene.fretboard.lastSlot = info.lastSlot;
+    scene.fretboard.fretCount = info.fretCount;
+    scene.fretboard.geometry = loadGeometry(info.storedFile);
+    scene.fretboard.leftHanded = leftHanded;
+    scene.model.setTuning(defaultTuning(type));
+    return scene;
+}
+
+struct Played {
+    std::string notes;
+    int ticks;
+};
+
+class PracticeWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { open(); }
+
+    void open()
+    {
+        window.reset();
+        window = std::make_unique<PracticeWindow>(
+            scene, PracticeFile(path()), [this](const std::string& notes, int ticks) { played.push_back({notes, ticks}); });
+        window->setSeed(11);
+        window->setPause(0);
+        window->setConfirmation([this](const QString&) { return confirmReset; });
+    }
+    QString path() const { return dir.filePath(QStringLiteral("practice.ini")); }
+    Statistics stored() const { return PracticeFile(path()).read(); }
+    void click(const char* name) { QTest::mouseClick(window->findChild<QPushButton*>(name), Qt::LeftButton); }
+    void start(const char* drill)
+    {
+        click(drill);
+        click("startButton");
+        ASSERT_TRUE(window->question());
+    }
+    // The next question comes from the event loop.
+    void waitForQuestion() { QTRY_VERIFY_WITH_TIMEOUT(window->question().has_value(), 2000); }
+    void clickPlace(const Position& p)
+    {
+        QTest::mouseClick(window->board(), Qt::LeftButton, {}, window->board()->centreOf(p));
+    }
+    QRgb pixelAt(const Position& p) const { return window->board()->picture().pixel(window->board()->centreOf(p)); }
+    // Inside a place's disc on the map, below its figure.
+    QRgb discAt(const Position& p) const
+    {
+        return window->board()->picture().pixel(window->board()->centreOf(p) + QPoint(0, 7));
+    }
+
+    QTemporaryDir dir;
+    Scene scene = neck();
+    std::vector<Played> played;
+    bool confirmReset = false;
+    std::unique_ptr<PracticeWindow> window;
+};
+
+} // namespace
+
+TEST_F(PracticeWindowTest, NameTheNoteByButtonAndByTyping)
+{
+    start("drillNameNote");
+    const Question first = *window->question();
+    const Position place = first.positions.front();
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played.back().notes.find(','), played.back().notes.size() - 1); // one note sounds
+    QTest::mouseClick(window->answerButton(first.rightChoice), Qt::LeftButton);
+    EXPECT_EQ(window->verdictLabel()->text(), QStringLiteral("Right!"));
+    EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 1/1"));
+    // Kept at once.
+    EXPECT_EQ(stored().counter(Drill::NameNote, 0, Item::position(place.slot, place.fret)).right, 1);
+
+    // Typed, letter first with its accidental, and then a wrong one.
+    waitForQuestion();
+    Question q = *window->question();
+    const std::string name(q.note.respelled(Spelling::Sharp).name());
+    const QString typed = name.size() == 2 ? QString(QChar(name[1]).toLower()) + "#" : QString(QChar(name[0]).toLower());
+    QTest::keyClicks(window.get(), typed);
+    QTRY_COMPARE_WITH_TIMEOUT(window->scoreLabel()->text(), QStringLiteral("Score 2/2"), 2000);
+    waitForQuestion();
+    q = *window->question();
+    QTest::mouseClick(window->answerButton((q.rightChoice + 1) % 12), Qt::LeftButton);
+    EXPECT_EQ(window->verdictLabel()->text(), "Wrong: " + QString::fromStdString(std::string(q.note.name())));
+    EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 2/3"));
+}
+
+TEST_F(PracticeWindowTest, FindTheNoteOnTheNeck)
+{
+    start("drillFindNote");
+    const Question q = *window->question();
+    const Position wrong = [&] {
+        for (int fret = 0; fret <= 12; ++fret)
+            if (std::find(q.positions.begin(), q.positions.end(), Position{1, fret}) == q.positions.end())
+                return Position{1, fret};
+        return Position{};
+    }();
+    clickPlace(wrong);
+    const QColor ring(pixelAt(wrong));
+    EXPECT_GT(ring.red(), 150);
+    EXPECT_LT(ring.green(), 90);
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Not there")));
+    const std::size_t sounds = played.size();
+    for (const Position& p : q.positions)
+        clickPlace(p);
+    EXPECT_EQ(played.size(), sounds + q.positions.size()); // every place found sounds
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Wrong")));
+    EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 0/1"));
+    EXPECT_EQ(stored().counter(Drill::FindNote, 0, Item::position(wrong.slot, wrong.fret)).wrong, 1);
+
+    waitForQuestion();
+    for (const Position& p : window->question()->positions)
+        clickPlace(p);
+    EXPECT_EQ(window->verdictLabel()->text(), QStringLiteral("Right!"));
+}
+
+TEST_F(PracticeWindowTest, NameTheChordAndHearTheInterval)
+{
+    start("drillNameChord");
+    Question q = *window->question();
+    EXPECT_FALSE(window->answerButton(3)->isHidden());
+    EXPECT_TRUE(window->answerButton(4)->isHidden());
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played.back().ticks, 7); // strummed
+    QTest::mouseClick(window->answerButton((q.rightChoice + 1) % 4), Qt::LeftButton);
+    EXPECT_EQ(window->verdictLabel()->text(),
+              "Wrong: " + QString::fromStdString(q.choices[static_cast<std::size_t>(q.rightChoice)]));
+    EXPECT_EQ(stored().counter(Drill::NameChord, 0, Item::chordType(q.chordKey)).wrong, 1);
+
+    start("drillInterval");
+    q = *window->question();
+    EXPECT_TRUE(window->board()->marks().empty()); // heard, not seen
+    QTest::mouseClick(window->answerButton(q.semitones - 1), Qt::LeftButton);
+    EXPECT_EQ(window->verdictLabel()->text(), QStringLiteral("Right!"));
+    ASSERT_EQ(window->board()->marks().size(), 2u); // shown after the answer
+    EXPECT_EQ(window->board()->marks()[0].position, q.positions[0]);
+}
+
+TEST_F(PracticeWindowTest, RunEndsWithSummaryAndClosingKeepsTheAnswers)
+{
+    window->show();
+    start("drillNameNote");
+    for (int i = 0; i < 10; ++i) {
+        waitForQuestion();
+        QTest::mouseClick(window->answerButton(window->question()->rightChoice), Qt::LeftButton);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!window->session(), 2000);
+    EXPECT_TRUE(window->summaryLabel()->text().startsWith(QLatin1String("Summary: 10 right and 0 wrong of 10 (100%)")))
+        << window->summaryLabel()->text().toStdString();
+
+    // Two answers of a new run, then the window closes in the middle of it.
+    start("drillInterval");
+    for (int i = 0; i < 2; ++i) {
+        waitForQuestion();
+        QTest::mouseClick(window->answerButton(0), Qt::LeftButton);
+    }
+    waitForQuestion();
+    window->close();
+    EXPECT_FALSE(window->session());
+    std::int64_t intervals = 0;
+    for (int semitones = 1; semitones <= 12; ++semitones)
+        intervals += stored().counter(Drill::Interval, 0, Item::interval(semitones)).answers();
+    EXPECT_EQ(intervals, 2);
+}
+
+TEST_F(PracticeWindowTest, MapOfTheNeckAndItsReset)
+{
+    Statistics statistics;
+    for (int i = 0; i < 4; ++i) {
+        statistics.record(Drill::NameNote, 0, Item::position(2, 3), true, 0);
+        statistics.record(Drill::NameNote, 0, Item::position(5, 7), false, 0);
+        statistics.record(Drill::NameNote, 6, Item::position(2, 5), false, 0); // another fretboard
+    }
+    ASSERT_TRUE(PracticeFile(path()).write(statistics));
+    open();
+    click("drillNameNote");
+    const QRgb before = discAt({2, 5});
+    click("heatMapButton");
+    const QColor good(discAt({2, 3})), bad(discAt({5, 7}));
+    EXPECT_GT(good.green(), 180);
+    EXPECT_LT(good.red(), 120);
+    EXPECT_GT(bad.red(), 180);
+    EXPECT_LT(bad.green(), 100);
+    EXPECT_EQ(discAt({2, 5}), before);
+    // Another drill has no answers here.
+    click("drillFindNote");
+    EXPECT_NE(QColor(discAt({2, 3})), good);
+
+    click("drillNameNote");
+    confirmReset = false;
+    click("resetStatisticsButton");
+    EXPECT_FALSE(stored().empty());
+    confirmReset = true;
+    click("resetStatisticsButton");
+    EXPECT_TRUE(window->statistics().empty());
+    EXPECT_TRUE(stored().empty());
+    EXPECT_NE(QColor(discAt({2, 3})), good);
+}
+
+TEST_F(PracticeWindowTest, DamagedFileIsKeptAsideAndTheWindowStartsEmpty)
+{
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nsomething=else\n");
+    file.close();
+    open();
+    EXPECT_TRUE(window->statistics().empty());
+    EXPECT_TRUE(window->verdictLabel()->text().contains(QLatin1String("practice.ini.bad")));
+    QFile bad(path() + ".bad");
+    ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bad.readAll(), "[General]\nsomething=else\n");
+    EXPECT_FALSE(QFile::exists(path()));
+    // Practice goes on and writes a good file.
+    start("drillNameNote");
+    QTest::mouseClick(window->answerButton(0), Qt::LeftButton);
+    EXPECT_FALSE(stored().empty());
+}
+
+TEST_F(PracticeWindowTest, FollowsTheMainWindowsNeck)
+{
+    start("drillNameNote");
+    scene = neck(6, true);
+    window->followMainWindow();
+    EXPECT_FALSE(window->session()); // a run on the old neck ends
+    EXPECT_EQ(window->board()->scene().fretboard.type, 6);
+    EXPECT_TRUE(window->board()->scene().fretboard.leftHanded);
+    // Bass strings only, mirrored: the highest string's open note lies at the right.
+    const DrillSettings settings = window->settingsFromControls();
+    EXPECT_EQ(settings.strings, (std::array<bool, 7>{false, false, true, true, true, true, false}));
+    EXPECT_GT(window->board()->centreOf({3, 0}).x(), window->board()->centreOf({3, 5}).x());
+    start("drillNameNote");
+    const Position p = window->question()->positions.front();
+    EXPECT_GE(p.slot, 3);
+    EXPECT_LE(p.slot, 6);
+}
+
+TEST_F(PracticeWindowTest, SettingsThatLeaveNothingToAskSayWhy)
+{
+    for (int n = 1; n <= 6; ++n)
+        window->findChild<QWidget*>(QStringLiteral("string%1").arg(n))->setProperty("checked", false);
+    click("drillNameNote");
+    click("startButton");
+    EXPECT_FALSE(window->session());
+    EXPECT_TRUE(window->verdictLabel()->text().contains(QLatin1String("string")));
+}
+
+TEST_F(PracticeWindowTest, TheLastChoicesComeBack)
+{
+    window->findChild<QSpinBox*>(QStringLiteral("highFret"))->setValue(7);
+    window->findChild<QCheckBox*>(QStringLiteral("string6"))->setChecked(false);
+    window->findChild<QComboBox*>(QStringLiteral("spelling"))->setCurrentIndex(1);
+    start("drillNameChord");
+    open();
+    EXPECT_EQ(window->drill(), Drill::NameChord);
+    const DrillSettings settings = window->settingsFromControls();
+    EXPECT_EQ(settings.highFret, 7);
+    EXPECT_FALSE(settings.strings[5]);
+    EXPECT_TRUE(settings.strings[4]);
+    EXPECT_EQ(settings.spelling, NoteSpelling::Flats);
+}
+
+TEST_F(PracticeWindowTest, WithTheTimerAnAnswerTooLateIsWrong)
+{
+    window->findChild<QCheckBox*>(QStringLiteral("timer"))->setChecked(true);
+    window->setTimeLimits(150, 150);
+    window->setPause(60000);
+    start("drillFindNote");
+    const Question q = *window->question();
+    clickPlace(q.positions.front());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->question(), 3000);
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Wrong: time is up")))
+        << window->verdictLabel()->text().toStdString();
+    EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 0/1"));
+    // The place found counts right, the places left count missed.
+    const Statistics kept = stored();
+    EXPECT_EQ(kept.counter(Drill::FindNote, 0, Item::position(q.positions.front().slot, q.positions.front().fret)).right, 1);
+    EXPECT_EQ(kept.counter(Drill::FindNote, 0, Item::position(q.positions.back().slot, q.positions.back().fret)).wrong, 1);
+    EXPECT_EQ(kept.counter(Drill::FindNote, 0, Item::note(q.note.index())).wrong, 1);
+}
