@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include "app/commands/chord_commands.h"
+#include "app/commands/diagram_commands.h"
 #include "app/commands/finder_commands.h"
 #include "app/commands/pitch_commands.h"
 #include "app/commands/render_command.h"
@@ -45,6 +46,7 @@ std::vector<Command> allCommands()
     add(soundCommands());
     add(tuningCommands());
     add({renderCommand()});
+    add(diagramCommands());
     return all;
 }
 
