@@ -59,6 +59,12 @@ Parts assemble(MainWindow& window)
     QObject::connect(view->popupMenu(), &QMenu::aboutToShow, saveDiagram,
                      [saveDiagram, &state] { saveDiagram->setEnabled(shownChordDiagram(state).has_value()); });
     QObject::connect(saveDiagram, &QAction::triggered, &window, [&window, &state] { saveChordDiagram(&window, state); });
+    QAction* printDiagram = view->popupMenu()->addAction(QStringLiteral("Print chord diagram\u2026"));
+    printDiagram->setObjectName(QStringLiteral("printChordDiagram"));
+    QObject::connect(view->popupMenu(), &QMenu::aboutToShow, printDiagram,
+                     [printDiagram, saveDiagram] { printDiagram->setEnabled(saveDiagram->isEnabled()); });
+    QObject::connect(printDiagram, &QAction::triggered, &window,
+                     [&window, &state] { printChordDiagram(&window, state); });
     QObject::connect(&fretboard->options(), &FretboardOptions::keyboardShownChanged, &window, [&window](bool shown) {
         if (shown != window.keyboardStripShown())
             window.showKeyboardStrip(shown);

@@ -16,6 +16,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <array>
 
@@ -153,6 +155,34 @@ bool saveChordDiagram(QWidget* parent, const Scene& scene, const std::function<Q
     message->setAttribute(Qt::WA_DeleteOnClose);
     message->open();
     return false;
+}
+
+bool printChordBox(QPrinter& printer, const ChordDiagram& diagram)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    // Points on the page, whatever the printer's resolution.
+    const QRectF page = printer.pageRect(QPrinter::Point);
+    painter.scale(printer.resolution() / 72.0, printer.resolution() / 72.0);
+    const QSizeF box = chordBoxSize(diagram) * 2;
+    const QRectF target(0, 0, std::min(box.width(), page.width()), std::min(box.height(), page.height()));
+    paintChordBox(painter, diagram, target.translated((page.width() - target.width()) / 2, 0));
+    return painter.end();
+}
+
+bool printChordDiagram(QWidget* parent, const Scene& scene)
+{
+    const auto diagram = shownChordDiagram(scene);
+    if (!diagram)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(toQString(diagram->name));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print chord diagram"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return printChordBox(printer, *diagram);
 }
 
 } // namespace fretlore

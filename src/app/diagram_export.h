@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace fretlore {
@@ -24,5 +25,10 @@ std::optional<ChordDiagram> shownChordDiagram(const Scene& scene);
 // Asks for a file (chooseFile stands in for the dialog when given) and writes the box whole; a
 // failure is told in a message that does not block the window. Returns whether a file was written.
 bool saveChordDiagram(QWidget* parent, const Scene& scene, const std::function<QString()>& chooseFile = {});
+
+// "Print chord diagram…": the print dialog, then the box printed. Returns whether it was printed.
+bool printChordDiagram(QWidget* parent, const Scene& scene);
+// The box at the top of one page, at twice its size or as large as the page allows when that is less.
+bool printChordBox(QPrinter& printer, const ChordDiagram& diagram);
 
 } // namespace fretlore

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -69,6 +71,23 @@ TEST(SaveChordDiagram, WritesTheFileAndRemembersWhereAndHow)
     message->close();
 }
 
+TEST(SaveChordDiagram, PrintsTheBoxAsRealText)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    const auto diagram = shownChordDiagram(sceneShowing("x 12 14 12 13 12", "A"));
+    ASSERT_TRUE(diagram);
+    ASSERT_TRUE(printChordBox(printer, *diagram));
+    QProcess text;
+    text.start("pdftotext", {dir.filePath("printed.pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains("A m7")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("12fr")) << printed.toStdString();
+}
+
 TEST(SaveChordDiagram, OfferedInTheFretboardMenuWhileAVoicingIsShown)
 {
     MainWindow window;
@@ -76,15 +95,19 @@ TEST(SaveChordDiagram, OfferedInTheFretboardMenuWhileAVoicingIsShown)
     auto* menu = window.findChild<QMenu*>("fretboardMenu");
     ASSERT_NE(menu, nullptr);
     auto* action = menu->findChild<QAction*>("saveChordDiagram");
+    auto* print = menu->findChild<QAction*>("printChordDiagram");
     ASSERT_NE(action, nullptr);
+    ASSERT_NE(print, nullptr);
     EXPECT_EQ(action->text(), QString::fromUtf8("Save chord diagram\u2026"));
 
     fretboard->showVoicing(Voicing::parse("x 3 2 0 1 0"));
     emit menu->aboutToShow();
     EXPECT_TRUE(action->isEnabled());
+    EXPECT_TRUE(print->isEnabled());
     fretboard->showSelectedNotes(NoteList{Note::fromName("C"), Note::fromName("E")});
     emit menu->aboutToShow();
     EXPECT_FALSE(action->isEnabled());
+    EXPECT_FALSE(print->isEnabled());
 }
 
 } // namespace
