@@ -20,9 +20,9 @@ namespace {
 
 QStringList twentyFourChords()
 {
-    const QStringList names = {"C",  "G",   "Am",   "F",      "Em7",  "Dm",    "E7",    "Bm7b5",
-                               "A7", "D",   "Cmaj7", "Fmaj7", "G7",   "Bbmaj7", "#Fm7b5", "Ebmaj7",
-                               "Ab", "Db9", "Gsus4", "Dsus2", "Cadd9", "Am7", "Bdim7", "Eaug"};
+    const QStringList names = {"C",  "G",   "Am",    "F",     "Em7",   "Dm",     "E7",     "Bm7b5",
+                               "A7", "D",   "Cmaj7", "Fmaj7", "G7",    "Bbmaj7", "#Fm7b5", "Ebmaj7",
+                               "Ab", "Db9", "Gsus4", "Dsus2", "Cadd9", "Am7",    "Bdim7",  "Eaug"};
     return names;
 }
 

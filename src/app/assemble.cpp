@@ -58,7 +58,8 @@ Parts assemble(MainWindow& window)
     saveDiagram->setObjectName(QStringLiteral("saveChordDiagram"));
     QObject::connect(view->popupMenu(), &QMenu::aboutToShow, saveDiagram,
                      [saveDiagram, &state] { saveDiagram->setEnabled(shownChordDiagram(state).has_value()); });
-    QObject::connect(saveDiagram, &QAction::triggered, &window, [&window, &state] { saveChordDiagram(&window, state); });
+    QObject::connect(saveDiagram, &QAction::triggered, &window,
+                     [&window, &state] { saveChordDiagram(&window, state); });
     QAction* printDiagram = view->popupMenu()->addAction(QStringLiteral("Print chord diagram\u2026"));
     printDiagram->setObjectName(QStringLiteral("printChordDiagram"));
     QObject::connect(view->popupMenu(), &QMenu::aboutToShow, printDiagram,

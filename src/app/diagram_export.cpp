@@ -71,9 +71,9 @@ QString askFileName(QWidget* parent, const QString& suggestedName)
         if (documentFormatName(f.format) == lastFormat)
             selected = QString::fromLatin1(f.filter);
     }
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save chord diagram"),
-                                                QDir(folder).filePath(suggestedName), filters.join(QStringLiteral(";;")),
-                                                &selected);
+    QString path =
+        QFileDialog::getSaveFileName(parent, QStringLiteral("Save chord diagram"), QDir(folder).filePath(suggestedName),
+                                     filters.join(QStringLiteral(";;")), &selected);
     if (path.isEmpty() || documentFormatOf(path))
         return path;
     for (const FormatFilter& f : kFilters)

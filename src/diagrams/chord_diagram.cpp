@@ -74,8 +74,9 @@ Fingering fingerFrets(const std::vector<int>& frets)
         const auto enough = std::find_if(candidates.begin(), candidates.end(), [fretted](const BarreCandidate& c) {
             return fretted - c.held + 1 <= kMostFingersWithoutBarre;
         });
-        const auto most = std::max_element(candidates.begin(), candidates.end(),
-                                           [](const BarreCandidate& a, const BarreCandidate& b) { return a.held < b.held; });
+        const auto most =
+            std::max_element(candidates.begin(), candidates.end(),
+                             [](const BarreCandidate& a, const BarreCandidate& b) { return a.held < b.held; });
         const auto chosen = enough != candidates.end() ? enough : most;
         if (chosen != candidates.end())
             result.barre = Fingering::Barre{chosen->fret, chosen->first, chosen->last};
@@ -94,7 +95,8 @@ Fingering fingerFrets(const std::vector<int>& frets)
         const int fret = frets[static_cast<std::size_t>(i)];
         if (fret <= 0)
             continue;
-        const bool barred = result.barre && fret == result.barre->fret && i >= result.barre->first && i <= result.barre->last;
+        const bool barred =
+            result.barre && fret == result.barre->fret && i >= result.barre->first && i <= result.barre->last;
         if (barred) {
             if (barreFinger == 0)
                 barreFinger = ++finger;

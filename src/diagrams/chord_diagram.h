@@ -45,10 +45,10 @@ struct DiagramBarre {
 };
 
 struct ChordDiagram {
-    std::string name;    // above the box: "C maj"
-    int strings = 6;     // vertical lines
-    int baseFret = 1;    // the fret of row 1, counted from the capo; 1 draws the nut
-    int rows = 5;        // frets drawn
+    std::string name; // above the box: "C maj"
+    int strings = 6;  // vertical lines
+    int baseFret = 1; // the fret of row 1, counted from the capo; 1 draws the nut
+    int rows = 5;     // frets drawn
     DiagramLabels labels = DiagramLabels::Fingers;
     std::vector<StringMark> marks; // by column: "x" or "o" above the box
     std::vector<DiagramDot> dots;  // every fretted string, left to right
@@ -78,13 +78,13 @@ struct Fingering {
 Fingering fingerFrets(const std::vector<int>& frets);
 
 struct ChordDiagramRequest {
-    Voicing voicing;           // absolute frets, as the voicing lines write them
-    int fretboard = 0;         // 0..8: which strings there are and how many frets
-    Tuning tuning;             // with its capo
+    Voicing voicing;   // absolute frets, as the voicing lines write them
+    int fretboard = 0; // 0..8: which strings there are and how many frets
+    Tuning tuning;     // with its capo
     bool leftHanded = false;
     DiagramLabels labels = DiagramLabels::Fingers;
-    std::string name;          // the chord's name as it is to be printed
-    std::string root = "C";    // for degrees, in sharp spelling
+    std::string name;                    // the chord's name as it is to be printed
+    std::string root = "C";              // for degrees, in sharp spelling
     Spelling spelling = Spelling::Sharp; // of note labels: a flat chord name reads best with flat notes
 };
 

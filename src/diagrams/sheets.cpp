@@ -54,7 +54,8 @@ int ChordSheet::pageCount() const
 std::vector<ChordDiagram> ChordSheet::page(int index) const
 {
     if (index < 0 || index >= pageCount())
-        throw std::out_of_range("sheet page " + std::to_string(index) + " outside 0.." + std::to_string(pageCount() - 1));
+        throw std::out_of_range("sheet page " + std::to_string(index) + " outside 0.." +
+                                std::to_string(pageCount() - 1));
     const auto first = std::min(boxes.size(), static_cast<std::size_t>(index) * kBoxesPerPage);
     const auto last = std::min(boxes.size(), first + kBoxesPerPage);
     return {boxes.begin() + static_cast<std::ptrdiff_t>(first), boxes.begin() + static_cast<std::ptrdiff_t>(last)};
@@ -100,7 +101,8 @@ ScaleSheet scaleSheet(const ScaleSheetRequest& request)
                 if (noteIndex(notes[tone]) != index)
                     continue;
                 ScaleSheetDot dot{row, fret, {}, index == rootIndex};
-                dot.label = request.labels == ScaleLabels::Degrees && tone < degrees.size() ? degrees[tone] : notes[tone];
+                dot.label =
+                    request.labels == ScaleLabels::Degrees && tone < degrees.size() ? degrees[tone] : notes[tone];
                 sheet.dots.push_back(dot);
                 break;
             }

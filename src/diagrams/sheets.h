@@ -53,14 +53,14 @@ struct ScaleSheetDot {
 };
 
 struct ScaleSheet {
-    std::string title;                 // "A Aeolian (Natural minor)"
+    std::string title; // "A Aeolian (Natural minor)"
     Paper paper = Paper::A4;
-    std::vector<std::string> strings;  // open notes, highest string first
+    std::vector<std::string> strings; // open notes, highest string first
     int firstFret = 0;
     int lastFret = 12;
     std::vector<ScaleSheetDot> dots;
     std::vector<std::pair<std::string, std::string>> formula; // the formula panel: caption, value
-    std::string caption;               // the tuning and capo when not standard
+    std::string caption;                                      // the tuning and capo when not standard
 };
 
 struct ScaleSheetRequest {

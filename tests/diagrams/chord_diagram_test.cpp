@@ -50,6 +50,7 @@ TEST(ChordDiagram, GeometryFollowsTheVoicing)
         int fretboard;
         bool left;
         DiagramLabels labels;
+        const char* root;
         int strings;
         int baseFret;
         int rows;
@@ -58,21 +59,23 @@ TEST(ChordDiagram, GeometryFollowsTheVoicing)
         const char* barres;
     };
     const Case cases[] = {
-        {"open C", "x 3 2 0 1 0", 0, false, DiagramLabels::Fingers, 6, 1, 5, "x--o-o", "1:3:3 2:2:2 4:1:1", ""},
-        {"barre F", "1 3 3 2 1 1", 0, false, DiagramLabels::Fingers, 6, 1, 5, "------",
+        {"open C", "x 3 2 0 1 0", 0, false, DiagramLabels::Fingers, "C", 6, 1, 5, "x--o-o", "1:3:3 2:2:2 4:1:1", ""},
+        {"barre F", "1 3 3 2 1 1", 0, false, DiagramLabels::Fingers, "F", 6, 1, 5, "------",
          "0:1:1= 1:3:3 2:3:4 3:2:2 4:1:1= 5:1:1=", "row 1 columns 0-5 finger 1"},
-        {"A m7 high up", "x 12 14 12 13 12", 0, false, DiagramLabels::Fingers, 6, 12, 5, "x-----",
+        {"A m7 high up", "x 12 14 12 13 12", 0, false, DiagramLabels::Fingers, "A", 6, 12, 5, "x-----",
          "1:1:1= 2:3:3 3:1:1= 4:2:2 5:1:1=", "row 1 columns 1-5 finger 1"},
-        {"a span longer than five frets", "1 x x x x 8", 5, false, DiagramLabels::Fingers, 6, 1, 8, "-xxxx-",
+        {"a span longer than five frets", "1 x x x x 8", 5, false, DiagramLabels::Fingers, "F", 6, 1, 8, "-xxxx-",
          "0:1:1 5:8:2", ""},
-        {"open strings beside a high shape", "0 x 9 9 9 x", 0, false, DiagramLabels::Fingers, 6, 9, 5, "ox---x",
+        {"open strings beside a high shape", "0 x 9 9 9 x", 0, false, DiagramLabels::Fingers, "E", 6, 9, 5, "ox---x",
          "2:1:1 3:1:2 4:1:3", ""},
-        {"seven strings", "x 3 2 0 1 0", 8, false, DiagramLabels::Fingers, 7, 1, 5, "xx--o-o", "2:3:3 3:2:2 5:1:1", ""},
-        {"seven strings, the low string played", "3 x 3 2 0 1 0", 8, false, DiagramLabels::Notes, 7, 1, 5, "-x--o-o",
-         "0:3:D 2:3:C 3:2:E 5:1:C", ""},
-        {"bass", "x 3 2 0 x x", 6, false, DiagramLabels::Notes, 4, 1, 5, "x--o", "1:3:C 2:2:E", ""},
-        {"left-handed", "x 3 2 0 1 0", 0, true, DiagramLabels::Fingers, 6, 1, 5, "o-o--x", "1:1:1 3:2:2 4:3:3", ""},
-        {"left-handed barre", "1 3 3 2 1 1", 0, true, DiagramLabels::Degrees, 6, 1, 5, "------",
+        {"seven strings", "x 3 2 0 1 0", 8, false, DiagramLabels::Fingers, "C", 7, 1, 5, "xx--o-o", "2:3:3 3:2:2 5:1:1",
+         ""},
+        {"seven strings, the low string played", "3 x 3 2 0 1 0", 8, false, DiagramLabels::Notes, "C", 7, 1, 5,
+         "-x--o-o", "0:3:D 2:3:C 3:2:E 5:1:C", ""},
+        {"bass", "x 3 2 0 x x", 6, false, DiagramLabels::Notes, "C", 4, 1, 5, "x--o", "1:3:C 2:2:E", ""},
+        {"left-handed", "x 3 2 0 1 0", 0, true, DiagramLabels::Fingers, "C", 6, 1, 5, "o-o--x", "1:1:1 3:2:2 4:3:3",
+         ""},
+        {"left-handed barre", "1 3 3 2 1 1", 0, true, DiagramLabels::Degrees, "F", 6, 1, 5, "------",
          "0:1:1= 1:1:5= 2:2:3 3:3:1 4:3:5 5:1:1=", "row 1 columns 0-5 finger 1"},
     };
     for (const Case& c : cases) {
@@ -82,7 +85,7 @@ TEST(ChordDiagram, GeometryFollowsTheVoicing)
         request.tuning = defaultTuning(c.fretboard);
         request.leftHanded = c.left;
         request.labels = c.labels;
-        request.root = c.fretboard == 0 && std::string(c.line) == "1 3 3 2 1 1" ? "F" : "C";
+        request.root = c.root;
         const ChordDiagram d = chordDiagram(request);
         EXPECT_EQ(d.strings, c.strings) << c.what;
         EXPECT_EQ(d.baseFret, c.baseFret) << c.what;
@@ -171,13 +174,13 @@ TEST(Fingering, IndexOnTheLowestFretAndABarreOnlyWhenFourFingersAreNotEnough)
         int barreFret; // 0: none
     };
     const Case cases[] = {
-        {{3, 2, 0, 0, 0, 3}, {2, 1, 0, 0, 0, 3}, 0},      // G
-        {{-1, -1, 0, 2, 3, 2}, {0, 0, 0, 1, 3, 2}, 0},    // D: two strings on fret 2, no barre needed
-        {{-1, 0, 2, 2, 2, 0}, {0, 0, 1, 2, 3, 0}, 0},     // A
-        {{-1, 2, 4, 4, 3, 2}, {0, 1, 3, 4, 2, 1}, 2},     // B m
-        {{3, 5, 5, 4, 3, 3}, {1, 3, 4, 2, 1, 1}, 3},      // G barre
-        {{-1, 3, 5, 5, 5, 3}, {0, 1, 2, 3, 4, 1}, 3},     // C on the A string
-        {{5, 7, 5, 6, 0, 5}, {1, 4, 1, 3, 0, 2}, 5},      // the open string ends the barre before string 1
+        {{3, 2, 0, 0, 0, 3}, {2, 1, 0, 0, 0, 3}, 0},   // G
+        {{-1, -1, 0, 2, 3, 2}, {0, 0, 0, 1, 3, 2}, 0}, // D: two strings on fret 2, no barre needed
+        {{-1, 0, 2, 2, 2, 0}, {0, 0, 1, 2, 3, 0}, 0},  // A
+        {{-1, 2, 4, 4, 3, 2}, {0, 1, 3, 4, 2, 1}, 2},  // B m
+        {{3, 5, 5, 4, 3, 3}, {1, 3, 4, 2, 1, 1}, 3},   // G barre
+        {{-1, 3, 5, 5, 5, 3}, {0, 1, 2, 3, 4, 1}, 3},  // C on the A string
+        {{5, 7, 5, 6, 0, 5}, {1, 4, 1, 3, 0, 2}, 5},   // the open string ends the barre before string 1
         {{2, 2, 2, 2, 2, 2}, {1, 1, 1, 1, 1, 1}, 2},
     };
     for (const Case& c : cases) {

@@ -88,8 +88,8 @@ TEST_F(DiagramCommands, ChordBoxAsSvgPngAndPdf)
 
 TEST_F(DiagramCommands, SheetsHoldTheirPagesAndRealText)
 {
-    const auto song = runCommand(named("sheet"), {"C", "G", "Am", "F", "Em7@0 2 2 0 3 0", "--title", "Song", "-o",
-                                                  path("s.pdf")});
+    const auto song =
+        runCommand(named("sheet"), {"C", "G", "Am", "F", "Em7@0 2 2 0 3 0", "--title", "Song", "-o", path("s.pdf")});
     ASSERT_EQ(song.status, 0) << song.err.toStdString();
     EXPECT_EQ(pdfPages(readAll(path("s.pdf"))), 1);
     const QString text = pdfText(path("s.pdf"));

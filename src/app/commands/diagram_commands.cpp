@@ -136,7 +136,8 @@ int writeDocument(const Document& document, const Output& output, qreal pixelRat
     try {
         bytes = renderDocument(document, output.format, pixelRatio);
     } catch (const std::runtime_error& e) {
-        return fail(err, QStringLiteral("cannot write %1: %2").arg(quoted(output.path), QString::fromStdString(e.what())),
+        return fail(err,
+                    QStringLiteral("cannot write %1: %2").arg(quoted(output.path), QString::fromStdString(e.what())),
                     kRunFailure);
     }
     QString failure;
@@ -210,9 +211,8 @@ std::pair<int, int> readFrets(const QString& text, int lastFret)
     const int first = match.hasMatch() ? match.captured(1).toInt() : -1;
     const int last = match.hasMatch() ? match.captured(2).toInt() : -1;
     if (!match.hasMatch() || first > last || last > lastFret)
-        throw UsageError(QStringLiteral("bad fret range %1 (A-B with 0 <= A <= B <= %2, e.g. 5-8)")
-                             .arg(quoted(text))
-                             .arg(lastFret));
+        throw UsageError(
+            QStringLiteral("bad fret range %1 (A-B with 0 <= A <= B <= %2, e.g. 5-8)").arg(quoted(text)).arg(lastFret));
     return {first, last};
 }
 
@@ -312,9 +312,10 @@ std::vector<Command> diagramCommands()
                      {"--tuning", "T", kTuningHelp},
                      {"--capo", "N", "a capo at fret N, 0 to 12", 0, 12},
                      {"-o", "FILE", "the file, .pdf or .svg (an SVG stacks the pages)", 0, -1, {}, true}},
-         .description = "A CHORD is a chord name as the program writes it (C, Am7, #Fm7b5, bBmaj7; C#m7 and Bbmaj7 too),\n"
-                        "optionally followed by @ and a voicing: C@x32010, \"Em7@0 2 2 0 3 0\". Without a voicing, the\n"
-                        "first of the \"Chords\" list. Up to 24 boxes a page, 4 across and 6 down, in reading order.",
+         .description =
+             "A CHORD is a chord name as the program writes it (C, Am7, #Fm7b5, bBmaj7; C#m7 and Bbmaj7 too),\n"
+             "optionally followed by @ and a voicing: C@x32010, \"Em7@0 2 2 0 3 0\". Without a voicing, the\n"
+             "first of the \"Chords\" list. Up to 24 boxes a page, 4 across and 6 down, in reading order.",
          .run = runSheet},
     };
 }

@@ -19,9 +19,9 @@ std::optional<DocumentFormat> documentFormatOf(const QString& fileName);
 QString documentFormatName(DocumentFormat format); // "svg", "png", "pdf"
 
 struct Document {
-    QSizeF pageSize;                                  // points; pixels at pixel ratio 1
+    QSizeF pageSize; // points; pixels at pixel ratio 1
     int pages = 1;
-    std::function<void(QPainter&, int page)> paint;   // draws one page from the origin
+    std::function<void(QPainter&, int page)> paint; // draws one page from the origin
     QString title;
 };
 
