@@ -1,5 +1,6 @@
 #include "app/assemble.h"
 
+#include "app/diagram_export.h"
 #include "app/help.h"
 #include "app/larger_view.h"
 #include "app/main_window.h"
@@ -26,6 +27,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,6 +60,19 @@ Parts assemble(MainWindow& window)
     });
     QObject::connect(fretboard, &FretboardController::saveImageRequested, &window,
                      [&window, fretboard] { saveFretboardImage(&window, *fretboard); });
+    // The shown voicing as a chord box; offered only while the fretboard shows one.
+    QAction* saveDiagram = view->popupMenu()->addAction(QStringLiteral("Save chord diagram\u2026"));
+    saveDiagram->setObjectName(QStringLiteral("saveChordDiagram"));
+    QObject::connect(view->popupMenu(), &QMenu::aboutToShow, saveDiagram,
+                     [saveDiagram, &state] { saveDiagram->setEnabled(shownChordDiagram(state).has_value()); });
+    QObject::connect(saveDiagram, &QAction::triggered, &window,
+                     [&window, &state] { saveChordDiagram(&window, state); });
+    QAction* printDiagram = view->popupMenu()->addAction(QStringLiteral("Print chord diagram\u2026"));
+    printDiagram->setObjectName(QStringLiteral("printChordDiagram"));
+    QObject::connect(view->popupMenu(), &QMenu::aboutToShow, printDiagram,
+                     [printDiagram, saveDiagram] { printDiagram->setEnabled(saveDiagram->isEnabled()); });
+    QObject::connect(printDiagram, &QAction::triggered, &window,
+                     [&window, &state] { printChordDiagram(&window, state); });
     QObject::connect(&fretboard->options(), &FretboardOptions::keyboardShownChanged, &window, [&window](bool shown) {
         if (shown != window.keyboardStripShown())
             window.showKeyboardStrip(shown);

@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include "app/commands/chord_commands.h"
+#include "app/commands/diagram_commands.h"
 #include "app/commands/finder_commands.h"
 #include "app/commands/pitch_commands.h"
 #include "app/commands/quiz_command.h"
@@ -47,6 +48,7 @@ std::vector<Command> allCommands()
     add(tuningCommands());
     add({renderCommand()});
     add({quizCommand()});
+    add(diagramCommands());
     return all;
 }
 

@@ -39,13 +39,6 @@ std::string readChordKey(const Arguments& args, std::string_view command)
     return key.toStdString();
 }
 
-// One store for every command of a run, indexed on its first use.
-const ChartStore& storedCharts()
-{
-    static const auto store = builtInChartStore();
-    return *store;
-}
-
 int runGenerate(const Arguments& args, QTextStream& out, QTextStream&)
 {
     const std::string key = readChordKey(args, "generate");
@@ -84,6 +77,12 @@ int runChart(const Arguments& args, QTextStream& out, QTextStream&)
 }
 
 } // namespace
+
+const ChartStore& storedCharts()
+{
+    static const auto store = builtInChartStore();
+    return *store;
+}
 
 std::vector<Command> chordCommands()
 {

@@ -41,8 +41,10 @@ QString acceptedOptions(const Command& command)
 QString positionalUsage(const Command& command)
 {
     QStringList words;
-    for (const Positional& p : command.positionals)
-        words << (p.optional ? QStringLiteral("[%1]").arg(text(p.name)) : text(p.name));
+    for (const Positional& p : command.positionals) {
+        const QString word = p.many ? text(p.name) + QStringLiteral("...") : text(p.name);
+        words << (p.optional ? QStringLiteral("[%1]").arg(word) : word);
+    }
     return words.join(QLatin1Char(' '));
 }
 
@@ -201,7 +203,7 @@ Arguments readArguments(const Command& command, const QStringList& args)
         if (!p.optional)
             ++least;
         ++most;
-        rest = rest || p.rest;
+        rest = rest || p.rest || p.many;
     }
     if (words.size() < least || (!rest && words.size() > most)) {
         const QString got =
@@ -211,7 +213,8 @@ Arguments readArguments(const Command& command, const QStringList& args)
         throw UsageError(QStringLiteral("%1: expected %2 (got %3); usage: fretlore %4")
                              .arg(name, positionalUsage(command), got, usageLine(command)));
     }
-    if (rest && words.size() > most) {
+    const bool many = !command.positionals.empty() && command.positionals.back().many;
+    if (rest && !many && words.size() > most) {
         // The last positional takes the remaining words, as an unquoted string arrives in pieces.
         const QStringList tail = words.mid(most - 1);
         words = words.mid(0, most - 1);

@@ -42,6 +42,9 @@ struct Positional {
     bool optional = false;
     // Takes every remaining word; the words are joined with one blank.
     bool rest = false;
+    // Takes every remaining word, each kept apart (Arguments::positionals() lists them); the usage
+    // line shows "NAME...".
+    bool many = false;
 };
 
 struct Option {

@@ -138,6 +138,8 @@ QString manualPage(const std::vector<Command>& commands, const QString& version)
         << "fretlore spell 1,3,5,b7 G\n"
         << "fretlore voicings Tm7 A\n"
         << "fretlore render \\-\\-scale \"minor Pentatonic\" \\-\\-root A \\-o a\\-minor.png\n"
+        << "fretlore diagram Tmaj C \\-o c.svg\n"
+        << "fretlore sheet C G Am F \"Em7@0 2 2 0 3 0\" \\-\\-title Song \\-o song.pdf\n"
         << "fretlore play \\-\\-wav chord.wav \"C4,50,E4,G4;150\"\n"
         << "fretlore quiz name\\-note \\-\\-seed 7\n"
         << ".fi\n";

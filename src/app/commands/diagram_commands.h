@@ -1,0 +1,15 @@
+#pragma once
+// `fretlore diagram`: one chord box into an SVG, PNG or PDF file; `fretlore sheet`: a printable page
+// of chord boxes, or a scale on the neck with its formula. Exit status 0, 2 for a bad command line,
+// an unknown name or a voicing the neck cannot play, 1 when the file cannot be written (no partial
+// file is left behind).
+
+#include "app/commands/command.h"
+
+#include <vector>
+
+namespace fretlore::cli {
+
+std::vector<Command> diagramCommands();
+
+} // namespace fretlore::cli

@@ -1,0 +1,99 @@
+#pragma once
+// The chord box as a description: what a printed chord diagram shows, worked out from a voicing,
+// with no drawing in it. Columns are the strings as drawn, left to right: the lowest string on the
+// left, or on the right for a left-handed player. Rows count down from the top of the box, row 1
+// being the fret just below the nut (or below the base fret's line). One painter draws it for every
+// file format, and the tests read it instead of pixels.
+
+#include "music/tuning.h"
+#include "music/voicing.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fretlore {
+
+enum class DiagramLabels { Fingers, Notes, Degrees };
+
+// "fingers", "notes" or "degrees"; nullopt for anything else.
+std::optional<DiagramLabels> diagramLabelsFromName(std::string_view name);
+
+// A voicing the chosen neck cannot play: a string it lacks, a fret beyond its last or behind the capo.
+class DiagramError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+enum class StringMark { None, Muted, Open };
+
+struct DiagramDot {
+    int column = 0;
+    int row = 0;
+    std::string label;    // a finger number, a note name or a degree; empty when there is none
+    bool inBarre = false; // lies under a barre: the bar is drawn and this string's label on it
+    bool operator==(const DiagramDot&) const = default;
+};
+
+struct DiagramBarre {
+    int row = 0;
+    int firstColumn = 0; // the leftmost column it covers
+    int lastColumn = 0;
+    int finger = 0;
+    bool operator==(const DiagramBarre&) const = default;
+};
+
+struct ChordDiagram {
+    std::string name; // above the box: "C maj"
+    int strings = 6;  // vertical lines
+    int baseFret = 1; // the fret of row 1, counted from the capo; 1 draws the nut
+    int rows = 5;     // frets drawn
+    DiagramLabels labels = DiagramLabels::Fingers;
+    std::vector<StringMark> marks; // by column: "x" or "o" above the box
+    std::vector<DiagramDot> dots;  // every fretted string, left to right
+    std::vector<DiagramBarre> barres;
+    std::string caption; // below the box when the tuning or the capo is not the standard one
+
+    bool hasNut() const { return baseFret == 1; }
+    // "5fr" beside row 1 when the box does not start at the nut; empty otherwise.
+    std::string baseFretText() const;
+};
+
+// The fingers of a hand holding frets written lowest string first (-1 muted, 0 open, frets counted
+// from the nut or capo). The index finger takes the lowest fret; when the shape needs more than four
+// fingers, one finger lies as a barre across neighbouring strings on one fret where no open, muted
+// or lower-fretted string lies under it: on the lowest fret where that leaves four fingers enough,
+// else where it holds most strings. The other fretted strings take the next fingers in order of
+// fret, then from the lowest string.
+struct Fingering {
+    std::vector<int> fingers; // by string as given; 0 for an open or muted string
+    struct Barre {
+        int fret = 0;
+        int first = 0; // indices into the frets, first < last
+        int last = 0;
+    };
+    std::optional<Barre> barre;
+};
+Fingering fingerFrets(const std::vector<int>& frets);
+
+struct ChordDiagramRequest {
+    Voicing voicing;   // absolute frets, as the voicing lines write them
+    int fretboard = 0; // 0..8: which strings there are and how many frets
+    Tuning tuning;     // with its capo
+    bool leftHanded = false;
+    DiagramLabels labels = DiagramLabels::Fingers;
+    std::string name;                    // the chord's name as it is to be printed
+    std::string root = "C";              // for degrees, in sharp spelling
+    Spelling spelling = Spelling::Sharp; // of note labels: a flat chord name reads best with flat notes
+};
+
+// Throws DiagramError for a voicing the neck cannot play or that plays no string, and
+// std::out_of_range for a fretboard type outside 0..8.
+ChordDiagram chordDiagram(const ChordDiagramRequest& request);
+
+// The caption of a tuning and capo on a fretboard type: empty for the type's first tuning without a
+// capo; otherwise the open strings lowest first ("D A D G B E") and "capo 2", joined by ", ".
+std::string tuningCaption(const Tuning& tuning, int fretboard);
+
+} // namespace fretlore

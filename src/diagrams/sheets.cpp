@@ -1,0 +1,114 @@
+#include "diagrams/sheets.h"
+
+#include "finders/scale_page.h"
+#include "fretboard/model.h"
+#include "fretboard/types.h"
+#include "music/chords.h"
+#include "music/note_input.h"
+#include "music/pitch.h"
+#include "music/scales.h"
+#include "music/text.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace fretlore {
+
+std::optional<ChordName> readChordName(std::string_view text)
+{
+    // No suffix begins with "#" or "b", so a root is its longest prefix that names a note.
+    for (const std::size_t length : {std::size_t{2}, std::size_t{1}}) {
+        if (text.size() < length)
+            continue;
+        const auto note = readNoteName(text.substr(0, length));
+        if (!note)
+            continue;
+        const std::string_view suffix = text.substr(length);
+        const std::string key = "T" + std::string(suffix.empty() ? "maj" : suffix);
+        if (!isChordKey(key))
+            return std::nullopt;
+        ChordName name;
+        name.key = key;
+        name.root = respell(*note, "#");
+        name.spelling = note->front() == 'b' ? Spelling::Flat : Spelling::Sharp;
+        name.text = *note + std::string(suffix);
+        return name;
+    }
+    return std::nullopt;
+}
+
+std::optional<Paper> paperFromName(std::string_view name)
+{
+    if (name == "a4")
+        return Paper::A4;
+    if (name == "letter")
+        return Paper::Letter;
+    return std::nullopt;
+}
+
+int ChordSheet::pageCount() const
+{
+    return std::max(1, static_cast<int>((boxes.size() + kBoxesPerPage - 1) / kBoxesPerPage));
+}
+
+std::vector<ChordDiagram> ChordSheet::page(int index) const
+{
+    if (index < 0 || index >= pageCount())
+        throw std::out_of_range("sheet page " + std::to_string(index) + " outside 0.." +
+                                std::to_string(pageCount() - 1));
+    const auto first = std::min(boxes.size(), static_cast<std::size_t>(index) * kBoxesPerPage);
+    const auto last = std::min(boxes.size(), first + kBoxesPerPage);
+    return {boxes.begin() + static_cast<std::ptrdiff_t>(first), boxes.begin() + static_cast<std::ptrdiff_t>(last)};
+}
+
+ScaleSheet scaleSheet(const ScaleSheetRequest& request)
+{
+    if (scaleFormula(request.scale).empty())
+        throw std::invalid_argument("unknown scale \"" + request.scale + "\"");
+    const FretboardTypeInfo& board = fretboardType(request.fretboard);
+    if (request.firstFret < 0 || request.lastFret > board.fretCount || request.firstFret > request.lastFret)
+        throw std::invalid_argument("frets " + std::to_string(request.firstFret) + "-" +
+                                    std::to_string(request.lastFret) + " do not lie within 0-" +
+                                    std::to_string(board.fretCount));
+
+    const FormulaPanelRows panel = scaleFormulaPanel(request.scale, request.root);
+    // The panel's degree and note rows name the scale's tones in the same order.
+    const TextList degrees = splitAt(panel[kPanelDegreeRow], ",");
+    const TextList notes = splitAt(panel[kPanelNoteRow], ",");
+
+    ScaleSheet sheet;
+    sheet.title = scaleCaption(request.root, request.scale);
+    sheet.paper = request.paper;
+    sheet.firstFret = request.firstFret;
+    sheet.lastFret = request.lastFret;
+    sheet.caption = tuningCaption(request.tuning, request.fretboard);
+    for (std::size_t row = 0; row + 1 < panel.size(); row += 2)
+        sheet.formula.emplace_back(panel[row], panel[row + 1]);
+
+    FretboardModel model;
+    model.setTuning(request.tuning);
+    const int rootIndex = noteIndex(request.root);
+    for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
+        const auto& open = request.tuning.open(slot);
+        const int row = slot - board.firstSlot;
+        sheet.strings.push_back(open ? std::string(open->name()) : "x");
+        if (!open)
+            continue;
+        // A capo raises the open strings; the frets keep their numbers on the neck.
+        for (int fret = std::max(request.firstFret, request.tuning.capo()); fret <= request.lastFret; ++fret) {
+            const int index = noteIndex(model.noteAt(slot, fret));
+            for (std::size_t tone = 0; tone < notes.size(); ++tone) {
+                if (noteIndex(notes[tone]) != index)
+                    continue;
+                ScaleSheetDot dot{row, fret, {}, index == rootIndex};
+                dot.label =
+                    request.labels == ScaleLabels::Degrees && tone < degrees.size() ? degrees[tone] : notes[tone];
+                sheet.dots.push_back(dot);
+                break;
+            }
+        }
+    }
+    return sheet;
+}
+
+} // namespace fretlore

@@ -1,0 +1,81 @@
+#pragma once
+// Printable sheets as descriptions: a page of chord boxes in reading order, and a scale laid out on
+// the neck over a range of frets with its formula rows beneath.
+
+#include "diagrams/chord_diagram.h"
+#include "music/note.h"
+#include "music/tuning.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace fretlore {
+
+// A chord name as the program writes it: the root in either spelling ("#F", "F#", "bB", "Bb", "C"),
+// then the chord type's suffix ("m7b5", "maj7"); no suffix is the major chord.
+struct ChordName {
+    std::string key;  // "Tm7b5"
+    std::string root; // sharp spelling, "#F"
+    Spelling spelling = Spelling::Sharp;
+    std::string text; // the name again in the program's spelling: "#Fm7b5"
+};
+// nullopt when the root is no note or the suffix no chord type.
+std::optional<ChordName> readChordName(std::string_view text);
+
+enum class Paper { A4, Letter };
+std::optional<Paper> paperFromName(std::string_view name); // "a4" or "letter"
+
+inline constexpr int kSheetColumns = 4;
+inline constexpr int kSheetRows = 6;
+inline constexpr int kBoxesPerPage = kSheetColumns * kSheetRows;
+
+struct ChordSheet {
+    std::string title;
+    Paper paper = Paper::A4;
+    std::vector<ChordDiagram> boxes; // in reading order, kBoxesPerPage to a page
+
+    // At least one, so that a sheet without boxes is still a page with its title.
+    int pageCount() const;
+    // The boxes of page 0..pageCount()-1.
+    std::vector<ChordDiagram> page(int index) const;
+};
+
+enum class ScaleLabels { Notes, Degrees };
+
+struct ScaleSheetDot {
+    int row = 0; // 0 is the highest string, drawn at the top as on the fretboard view
+    int fret = 0;
+    std::string label;
+    bool root = false;
+};
+
+struct ScaleSheet {
+    std::string title; // "A Aeolian (Natural minor)"
+    Paper paper = Paper::A4;
+    std::vector<std::string> strings; // open notes, highest string first
+    int firstFret = 0;
+    int lastFret = 12;
+    std::vector<ScaleSheetDot> dots;
+    std::vector<std::pair<std::string, std::string>> formula; // the formula panel: caption, value
+    std::string caption;                                      // the tuning and capo when not standard
+};
+
+struct ScaleSheetRequest {
+    std::string scale;
+    std::string root = "C"; // sharp spelling
+    int firstFret = 0;
+    int lastFret = 12;
+    int fretboard = 0;
+    Tuning tuning;
+    ScaleLabels labels = ScaleLabels::Notes;
+    Paper paper = Paper::A4;
+};
+
+// Throws std::invalid_argument for an unknown scale or frets outside 0..the board's last fret, or
+// the first after the last.
+ScaleSheet scaleSheet(const ScaleSheetRequest& request);
+
+} // namespace fretlore
