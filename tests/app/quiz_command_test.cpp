@@ -216,6 +216,23 @@ TEST(Quiz, EveryDrillAnsweredRightExceptTheThird)
     }
 }
 
+TEST(Quiz, NothingIsAskedBehindTheCapo)
+{
+    const Player player(0);
+    Session quiz({"name-note", "--capo", "5", "--frets", "0-7", "--seed", "2", "--questions", "8"});
+    for (int i = 1; i <= 8; ++i) {
+        const Asked q = quiz.ask(0);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral(", fret (\\d+)\\?$")).match(q.line);
+        ASSERT_TRUE(m.hasMatch()) << q.line.toStdString();
+        EXPECT_GE(m.captured(1).toInt(), 5) << q.line.toStdString();
+        EXPECT_LE(m.captured(1).toInt(), 7) << q.line.toStdString();
+        quiz.answer(player.answer(q).first); // frets stay absolute: the note is the capo-less one
+        EXPECT_EQ(quiz.readLine(), QStringLiteral("right"));
+    }
+    EXPECT_EQ(quiz.readLine(), QStringLiteral("score 8/8"));
+}
+
 TEST(Quiz, EndOfInputEndsWithTheScoreSoFar)
 {
     Session quiz({"name-note", "--seed", "1", "--questions", "0"});
@@ -247,6 +264,8 @@ TEST(Quiz, BadOptionsExitTwoWithOneLine)
         {"name-note", "--tuning", "E,B,G"},
         {"name-note", "--tuning", "x,x,x,x,x,x,x"},
         {"name-chord", "--frets", "0-0"},
+        {"name-note", "--capo", "13"},
+        {"name-note", "--capo", "9", "--frets", "0-7"},
         {"name-chord", "--level", "ninths"},
         {"interval", "--frets", "5-5", "--tuning", "x,x,x,x,x,E,x"},
     };

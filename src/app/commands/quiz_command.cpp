@@ -4,6 +4,7 @@
 #include "fretboard/types.h"
 #include "practice/session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -107,7 +108,8 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
         throw UsageError(
             QStringLiteral("unknown drill %1 (name-note, find-note, name-chord or interval)").arg(quoted(word)));
     const int board = args.value("--fretboard") ? readFretboardArgument(*args.value("--fretboard")) : 0;
-    const Tuning tuning = args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(board);
+    const Tuning tuning = withCapoArgument(
+        args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(board), args);
     const FretboardTypeInfo& info = fretboardType(board);
 
     DrillSettings settings;
@@ -119,6 +121,11 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
             throw UsageError(formatMessage(QStringLiteral("--frets %1: fretboard %2 has frets 0 to %3"), *frets, board,
                                            info.fretCount));
     }
+    // Behind a capo nothing is played: the drill starts at the capo's fret, fret numbers stay absolute.
+    if (tuning.capo() > settings.highFret)
+        throw UsageError(formatMessage(QStringLiteral("--capo %1 lies above the frets in play (%2 to %3)"),
+                                       tuning.capo(), settings.lowFret, settings.highFret));
+    settings.lowFret = std::max(settings.lowFret, tuning.capo());
     if (const auto level = args.value("--level"))
         settings.chordLevel = readLevel(*level);
     const std::uint32_t seed = args.number("--seed") ? static_cast<std::uint32_t>(*args.number("--seed"))
@@ -232,6 +239,7 @@ Command quizCommand()
                     {"--questions", "N", "questions in the run, 0 until input ends (default 10)", 0, kMostQuestions},
                     {"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
                     {"--tuning", "T", kTuningHelp},
+                    kCapoOption,
                     {"--frets", "A-B", "frets in play, 0 to 24 (default 0-12)"},
                     {"--level", "L", "name-chord: triads, sevenths or all (default triads)"}},
         .description =
