@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "support/atomic_file.h"
+#include "support/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,6 @@
 #include <cstdio>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace fretlore {
 
 namespace {
@@ -21,33 +18,13 @@ namespace {
 // Far more than 200 tunings of 40 characters take.
 constexpr qint64 kReadLimit = 256 * 1024;
 
-// The file's first bytes when it is a regular file; empty otherwise (a FIFO or a device would block
-// the start and holds no tunings).
-QByteArray readRegularFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return {};
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {};
-    }
-    return file.read(kReadLimit);
-}
-
 } // namespace
 
 QString ownTuningsPath() { return QDir(settingsDirectory()).filePath(QStringLiteral("tunings.ini")); }
 
 OwnTunings readOwnTunings(const QString& path, QStringList* warnings)
 {
-    const QByteArray text = readRegularFile(path);
+    const QByteArray text = readRegularFile(path, kReadLimit);
     std::vector<std::string> skipped;
     OwnTunings tunings = OwnTunings::parse(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
                                            &skipped);

@@ -1,14 +1,11 @@
 #include "app/preferences.h"
 #include "app/settings.h"
 #include "support/atomic_file.h"
+#include "support/regular_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fretlore {
 
@@ -18,26 +15,6 @@ constexpr qint64 kReadLimit = 64 * 1024;
 constexpr int kKeyLimit = 64;
 constexpr int kValueLimit = 1024;
 constexpr std::size_t kEntryLimit = 1024;
-
-// The file's first bytes when it is a regular file; empty otherwise (a FIFO or a device would block
-// the start and holds no preferences).
-QByteArray readRegularFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return {};
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {};
-    }
-    return file.read(kReadLimit);
-}
 
 QString oneLine(QString value)
 {
@@ -84,7 +61,7 @@ Preferences Preferences::parse(const QByteArray& text)
     return result;
 }
 
-Preferences Preferences::read(const QString& path) { return parse(readRegularFile(path)); }
+Preferences Preferences::read(const QString& path) { return parse(readRegularFile(path, kReadLimit)); }
 
 QByteArray Preferences::format() const
 {

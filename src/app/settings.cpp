@@ -1,5 +1,6 @@
 #include "app/settings.h"
 #include "support/atomic_file.h"
+#include "support/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,10 +9,6 @@
 
 #include <algorithm>
 #include <optional>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fretlore {
 
@@ -91,22 +88,7 @@ QString settingsPath() { return QDir(settingsDirectory()).filePath(QLatin1String
 
 QStringList readSettingsLines(const QString& path)
 {
-    // A FIFO or a device would block the start in open() or read() and holds no settings: only a
-    // regular file is read, and the open itself does not wait.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return {};
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {};
-    }
-    const QByteArray bytes = file.read(kReadLimit);
+    const QByteArray bytes = readRegularFile(path, kReadLimit);
     QStringList lines;
     qsizetype start = 0;
     while (start < bytes.size() && lines.size() < kSettingsLines) {

@@ -88,9 +88,8 @@ Neck readNeck(const Arguments& args)
     Neck neck;
     if (const auto type = args.value("--fretboard"))
         neck.fretboard = readFretboardArgument(*type);
-    neck.tuning = args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(neck.fretboard);
-    if (const auto capo = args.number("--capo"))
-        neck.tuning.setCapo(static_cast<int>(*capo));
+    neck.tuning = withCapoArgument(
+        args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(neck.fretboard), args);
     return neck;
 }
 
@@ -291,7 +290,7 @@ std::vector<Command> diagramCommands()
          .options = {{"--voicing", "LINE", "the voicing, lowest string first (default: the first of the Chords list)"},
                      {"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
                      {"--tuning", "T", kTuningHelp},
-                     {"--capo", "N", "a capo at fret N, 0 to 12; voicing lines keep absolute frets", 0, 12},
+                     kCapoOption,
                      {"--left", "", "mirrored for a left-handed player"},
                      {"--labels", "fingers|notes|degrees", "what the dots say (default fingers)"},
                      {"--pixel-ratio", "R", "pixels per point of a PNG, 1 to 4 (default 1)"},
@@ -310,7 +309,7 @@ std::vector<Command> diagramCommands()
                      {"--labels", "KIND", "fingers, notes or degrees on chord boxes; notes or degrees on a scale"},
                      {"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
                      {"--tuning", "T", kTuningHelp},
-                     {"--capo", "N", "a capo at fret N, 0 to 12", 0, 12},
+                     kCapoOption,
                      {"-o", "FILE", "the file, .pdf or .svg (an SVG stacks the pages)", 0, -1, {}, true}},
          .description =
              "A CHORD is a chord name as the program writes it (C, Am7, #Fm7b5, bBmaj7; C#m7 and Bbmaj7 too),\n"
