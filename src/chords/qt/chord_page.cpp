@@ -104,7 +104,7 @@ protected:
 };
 
 // The sheet's check box: a dim frame, and an amber tick inside when the voicing is on the sheet.
-constexpr int kTickBox = 10;
+constexpr int kTickBox = 9;
 
 void paintSheetTick(QPainter& p, const QRect& box, bool ticked)
 {
@@ -386,7 +386,7 @@ std::optional<QRect> ChordPage::sheetTickRect(int column, int row) const
     const auto cell = grid_->cellRect(column, row);
     if (!cell)
         return std::nullopt;
-    return QRect(cell->right() - kTickBox - 3, cell->top() + (cell->height() - kTickBox) / 2, kTickBox, kTickBox);
+    return QRect(cell->right() - kTickBox, cell->top() + (cell->height() - kTickBox) / 2, kTickBox, kTickBox);
 }
 
 bool ChordPage::eventFilter(QObject* watched, QEvent* event)
