@@ -22,16 +22,19 @@
 #include "fretboard/qt/fretboard_view.h"
 #include "fretboard/qt/keyboard_strip.h"
 #include "music/chord_names.h"
+#include "music/chords.h"
 #include "sound/qt/system_midi_service.h"
+#include "widgets/string_grid.h"
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPointer>
 #include <QMenu>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace fretlore {
 
@@ -101,6 +104,75 @@ Parts assemble(MainWindow& window)
         if (fretboard->state().policy.chordPositions)
             chordPage->reselectChordType();
     });
+
+    // --- the sheet: voicings ticked in the position grid, saved or printed from the fretboard's menu ---
+    auto sheetList = std::make_shared<ChordSheetList>();
+    parts.chordSheet = sheetList;
+    // A cell's voicing as the sheet would hold it, named by the chord the page shows.
+    const auto cellChord = [&state, chordPage](int column, int row) -> std::optional<SheetChord> {
+        const auto voicing = chordPage->positions().voicing(column, row);
+        if (!voicing)
+            return std::nullopt;
+        return sheetChord(state, *voicing, chordDisplayName(chordPage->lastChordType(), state.currentRoot));
+    };
+    chordPage->setSheetTicks([cellChord, sheetList](int column, int row) {
+        if (sheetList->empty())
+            return false;
+        const auto chord = cellChord(column, row);
+        return chord && sheetList->contains(*chord);
+    });
+    const auto toggleCell = [cellChord, sheetList, chordPage](int column, int row) {
+        if (const auto chord = cellChord(column, row)) {
+            sheetList->toggle(*chord);
+            chordPage->refreshSheetTicks();
+        }
+    };
+    const auto clearSheet = [sheetList, chordPage] {
+        sheetList->clear();
+        chordPage->refreshSheetTicks();
+    };
+    QObject::connect(chordPage, &ChordPage::sheetTickToggled, chordPage, toggleCell);
+    // The grid's own menu: the cell under the pointer on or off the sheet, or the sheet emptied.
+    StringGrid* grid = chordPage->positionGrid();
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(
+        grid, &QWidget::customContextMenuRequested, chordPage,
+        [grid, chordPage, &state, sheetList, toggleCell, clearSheet](const QPoint& at) {
+            if (!state.policy.chordPositions)
+                return;
+            auto* menu = new QMenu(grid);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            if (const auto cell = grid->cellAt(at); cell && chordPage->sheetTickRect(cell->x(), cell->y())) {
+                const bool ticked = chordPage->sheetTicked(cell->x(), cell->y());
+                menu->addAction(ticked ? QStringLiteral("Remove from sheet") : QStringLiteral("Add to sheet"),
+                                chordPage, [toggleCell, c = *cell] { toggleCell(c.x(), c.y()); });
+            }
+            menu->addAction(QStringLiteral("Clear sheet"), chordPage, clearSheet)->setEnabled(!sheetList->empty());
+            menu->popup(grid->mapToGlobal(at));
+        });
+    view->popupMenu()->addSeparator();
+    QAction* saveSheet = view->popupMenu()->addAction(QStringLiteral("Save sheet\u2026"));
+    saveSheet->setObjectName(QStringLiteral("saveChordSheet"));
+    QAction* printSheet = view->popupMenu()->addAction(QStringLiteral("Print sheet\u2026"));
+    printSheet->setObjectName(QStringLiteral("printChordSheet"));
+    QAction* clearSheetAction = view->popupMenu()->addAction(QStringLiteral("Clear sheet"));
+    clearSheetAction->setObjectName(QStringLiteral("clearChordSheet"));
+    QObject::connect(view->popupMenu(), &QMenu::aboutToShow, saveSheet,
+                     [saveSheet, printSheet, clearSheetAction, sheetList] {
+                         const bool any = !sheetList->empty();
+                         for (QAction* action : {saveSheet, printSheet, clearSheetAction})
+                             action->setEnabled(any);
+                         // The count tells what the sheet holds without opening it.
+                         clearSheetAction->setText(any ? QStringLiteral("Clear sheet (%1 chord%2)")
+                                                             .arg(sheetList->size())
+                                                             .arg(sheetList->size() == 1 ? "" : "s")
+                                                       : QStringLiteral("Clear sheet"));
+                     });
+    QObject::connect(saveSheet, &QAction::triggered, &window,
+                     [&window, sheetList] { saveChordSheet(&window, *sheetList); });
+    QObject::connect(printSheet, &QAction::triggered, &window,
+                     [&window, sheetList] { printChordSheet(&window, *sheetList); });
+    QObject::connect(clearSheetAction, &QAction::triggered, chordPage, clearSheet);
 
     // --- Scales and Scale to Chords ---
     QWidget* scalesSheet = window.sheet(Sheet::Scales);
@@ -202,11 +274,9 @@ Parts assemble(MainWindow& window)
     auto practice = std::make_shared<QPointer<PracticeWindow>>();
     parts.practice = [&window, &state, playback, practice] {
         if (!*practice) {
-            *practice = new PracticeWindow(state, PracticeFile(PracticeFile::defaultPath()),
-                                           [playback](const std::string& notes, int ticks) {
-                                               playback->playNotes(notes, ticks);
-                                           },
-                                           &window);
+            *practice = new PracticeWindow(
+                state, PracticeFile(PracticeFile::defaultPath()),
+                [playback](const std::string& notes, int ticks) { playback->playNotes(notes, ticks); }, &window);
         }
         return practice->data();
     };

@@ -3,6 +3,7 @@
 // view and keyboard strip, the pages, and the frame's hooks.
 
 #include <functional>
+#include <memory>
 
 namespace fretlore {
 
@@ -15,6 +16,7 @@ class SnapshotPage;
 class Playback;
 class SoundSettingsGroup;
 class PracticeWindow;
+class ChordSheetList;
 
 struct Parts {
     FretboardController* fretboard = nullptr;
@@ -26,6 +28,8 @@ struct Parts {
     SoundSettingsGroup* soundSettings = nullptr;
     // The practice window, made on the first call.
     std::function<PracticeWindow*()> practice;
+    // The chords ticked in the position grid for "Save sheet…" and "Print sheet…", kept for the session.
+    std::shared_ptr<ChordSheetList> chordSheet;
 };
 
 // Builds every part on the window, in start-up order, and applies the settings file last. The

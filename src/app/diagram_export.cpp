@@ -15,11 +15,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 namespace fretlore {
 
@@ -44,42 +49,65 @@ std::optional<Preferences> readPreferences()
     }
 }
 
-void remember(const QString& path, DocumentFormat format)
+// Where a kind of file was saved last and in which format.
+struct RememberedKeys {
+    const char* folder;
+    const char* format;
+    const char* fallbackFolder; // asked when the folder has not been kept yet
+};
+constexpr RememberedKeys kDiagramKeys{"export.folder", "export.format", nullptr};
+// A sheet opens where the chord boxes went until it has a folder of its own.
+constexpr RememberedKeys kSheetKeys{"sheet.folder", "sheet.format", "export.folder"};
+
+void remember(const QString& path, DocumentFormat format, const RememberedKeys& keys)
 {
     try {
         const QString file = Preferences::defaultPath();
         Preferences preferences = Preferences::read(file);
-        preferences.set(QStringLiteral("export.folder"), QFileInfo(path).absolutePath());
-        preferences.set(QStringLiteral("export.format"), documentFormatName(format));
+        preferences.set(QString::fromLatin1(keys.folder), QFileInfo(path).absolutePath());
+        preferences.set(QString::fromLatin1(keys.format), documentFormatName(format));
         preferences.write(file);
     } catch (const SettingsError&) {
-        // Remembering is a convenience; the diagram itself has been written.
+        // Remembering is a convenience; the file itself has been written.
     }
 }
 
-QString askFileName(QWidget* parent, const QString& suggestedName)
+QString askFileName(QWidget* parent, const QString& title, const QString& suggestedName,
+                    std::span<const FormatFilter> formats, const RememberedKeys& keys)
 {
     const auto preferences = readPreferences();
-    QString folder = preferences ? preferences->text(QStringLiteral("export.folder")) : QString();
+    QString folder = preferences ? preferences->text(QString::fromLatin1(keys.folder)) : QString();
+    if (folder.isEmpty() && preferences && keys.fallbackFolder != nullptr)
+        folder = preferences->text(QString::fromLatin1(keys.fallbackFolder));
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    const QString lastFormat = preferences ? preferences->text(QStringLiteral("export.format")) : QString();
+    const QString lastFormat = preferences ? preferences->text(QString::fromLatin1(keys.format)) : QString();
     QStringList filters;
-    QString selected = QString::fromLatin1(kFilters.front().filter);
-    for (const FormatFilter& f : kFilters) {
+    QString selected = QString::fromLatin1(formats.front().filter);
+    for (const FormatFilter& f : formats) {
         filters << QString::fromLatin1(f.filter);
         if (documentFormatName(f.format) == lastFormat)
             selected = QString::fromLatin1(f.filter);
     }
-    QString path =
-        QFileDialog::getSaveFileName(parent, QStringLiteral("Save chord diagram"), QDir(folder).filePath(suggestedName),
-                                     filters.join(QStringLiteral(";;")), &selected);
+    QString path = QFileDialog::getSaveFileName(parent, title, QDir(folder).filePath(suggestedName),
+                                                filters.join(QStringLiteral(";;")), &selected);
     if (path.isEmpty() || documentFormatOf(path))
         return path;
-    for (const FormatFilter& f : kFilters)
+    for (const FormatFilter& f : formats)
         if (selected == QString::fromLatin1(f.filter))
             return path + QLatin1Char('.') + documentFormatName(f.format);
-    return path + QStringLiteral(".svg");
+    return path + QLatin1Char('.') + documentFormatName(formats.front().format);
+}
+
+// A failure to write is told without blocking the window.
+void showWriteFailure(QWidget* parent, const QString& title, const QString& path, const QString& failure)
+{
+    auto* message = new QMessageBox(QMessageBox::Warning, title,
+                                    QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), failure),
+                                    QMessageBox::Ok, parent);
+    message->setObjectName(QStringLiteral("diagramSaveFailure"));
+    message->setAttribute(Qt::WA_DeleteOnClose);
+    message->open();
 }
 
 DiagramLabels labelsOf(DotStyle style)
@@ -97,25 +125,33 @@ DiagramLabels labelsOf(DotStyle style)
 
 } // namespace
 
-std::optional<ChordDiagram> shownChordDiagram(const Scene& scene)
+std::optional<ChordDiagram> chordDiagramOn(const Scene& scene, const Voicing& voicing, const std::string& name)
 {
-    const auto* voicing = std::get_if<Voicing>(&scene.display.item);
-    if (voicing == nullptr || voicing->silent())
+    if (voicing.silent())
         return std::nullopt;
     ChordDiagramRequest request;
-    request.voicing = *voicing;
+    request.voicing = voicing;
     request.fretboard = scene.fretboard.type;
     request.tuning = scene.model.tuning();
     request.leftHanded = scene.fretboard.leftHanded;
     request.labels = labelsOf(scene.display.dotStyle);
     request.root = scene.currentRoot;
-    const std::string name = firstChordName(join(scene.model.voicingNotes(*voicing)), scene.currentRoot);
-    request.name = name == kNoChord ? voicing->line() : chordDisplayName(name, scene.currentRoot);
+    request.name = name;
     try {
         return chordDiagram(request);
     } catch (const DiagramError&) {
         return std::nullopt;
     }
+}
+
+std::optional<ChordDiagram> shownChordDiagram(const Scene& scene)
+{
+    const auto* voicing = std::get_if<Voicing>(&scene.display.item);
+    if (voicing == nullptr || voicing->silent())
+        return std::nullopt;
+    const std::string name = firstChordName(join(scene.model.voicingNotes(*voicing)), scene.currentRoot);
+    return chordDiagramOn(scene, *voicing,
+                          name == kNoChord ? voicing->line() : chordDisplayName(name, scene.currentRoot));
 }
 
 bool saveChordDiagram(QWidget* parent, const Scene& scene, const std::function<QString()>& chooseFile)
@@ -126,7 +162,9 @@ bool saveChordDiagram(QWidget* parent, const Scene& scene, const std::function<Q
     if (!diagram)
         return false;
     QString suggested = toQString(diagram->name).remove(QLatin1Char(' ')).remove(QLatin1Char('#'));
-    const QString path = chooseFile ? chooseFile() : askFileName(parent, suggested.isEmpty() ? "chord" : suggested);
+    const QString path =
+        chooseFile ? chooseFile()
+                   : askFileName(parent, title, suggested.isEmpty() ? "chord" : suggested, kFilters, kDiagramKeys);
     if (path.isEmpty())
         return false;
 
@@ -144,16 +182,11 @@ bool saveChordDiagram(QWidget* parent, const Scene& scene, const std::function<Q
         };
         // A PNG for a screen of today: two pixels a point.
         if (writeFileAtomically(path, renderDocument(document, *format, 2), &failure)) {
-            remember(path, *format);
+            remember(path, *format, kDiagramKeys);
             return true;
         }
     }
-    auto* message = new QMessageBox(QMessageBox::Warning, title,
-                                    QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), failure),
-                                    QMessageBox::Ok, parent);
-    message->setObjectName(QStringLiteral("diagramSaveFailure"));
-    message->setAttribute(Qt::WA_DeleteOnClose);
-    message->open();
+    showWriteFailure(parent, title, path, failure);
     return false;
 }
 
@@ -183,6 +216,136 @@ bool printChordDiagram(QWidget* parent, const Scene& scene)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     return printChordBox(printer, *diagram);
+}
+
+} // namespace fretlore
+
+namespace fretlore {
+
+namespace {
+
+constexpr std::array<FormatFilter, 2> kSheetFilters{
+    {{DocumentFormat::Pdf, "PDF document (*.pdf)"}, {DocumentFormat::Svg, "SVG picture (*.svg)"}}};
+
+// Letter where the region measures in inches, A4 elsewhere.
+Paper regionalPaper()
+{
+    return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? Paper::Letter : Paper::A4;
+}
+
+} // namespace
+
+bool SheetChord::sameAs(const SheetChord& other) const
+{
+    return diagram.name == other.diagram.name && line == other.line && fretboard == other.fretboard &&
+           tuning == other.tuning;
+}
+
+bool ChordSheetList::contains(const SheetChord& chord) const
+{
+    return std::ranges::any_of(chords_, [&](const SheetChord& c) { return c.sameAs(chord); });
+}
+
+bool ChordSheetList::toggle(const SheetChord& chord)
+{
+    const auto at = std::ranges::find_if(chords_, [&](const SheetChord& c) { return c.sameAs(chord); });
+    if (at != chords_.end()) {
+        chords_.erase(at);
+        return false;
+    }
+    chords_.push_back(chord);
+    return true;
+}
+
+ChordSheet ChordSheetList::sheet(const std::string& title, Paper paper) const
+{
+    ChordSheet sheet;
+    sheet.title = title;
+    sheet.paper = paper;
+    for (const SheetChord& chord : chords_)
+        sheet.boxes.push_back(chord.diagram);
+    return sheet;
+}
+
+std::optional<SheetChord> sheetChord(const Scene& scene, const Voicing& voicing, const std::string& name)
+{
+    auto diagram = chordDiagramOn(scene, voicing, name);
+    if (!diagram)
+        return std::nullopt;
+    SheetChord chord;
+    chord.diagram = std::move(*diagram);
+    chord.line = voicing.line();
+    chord.fretboard = scene.fretboard.type;
+    chord.tuning = scene.model.tuning();
+    return chord;
+}
+
+bool saveChordSheet(QWidget* parent, const ChordSheetList& list, const std::function<QString()>& chooseFile)
+{
+    if (list.empty())
+        return false;
+    const QString title = QStringLiteral("Save sheet");
+    const QString path =
+        chooseFile ? chooseFile() : askFileName(parent, title, QStringLiteral("sheet"), kSheetFilters, kSheetKeys);
+    if (path.isEmpty())
+        return false;
+
+    QString failure;
+    const auto format = documentFormatOf(path);
+    if (!format || *format == DocumentFormat::Png) {
+        failure = QStringLiteral("the name must end in .pdf or .svg");
+    } else {
+        // The file's name is the sheet's title: "Wonderwall.pdf" is headed "Wonderwall".
+        const ChordSheet sheet = list.sheet(QFileInfo(path).completeBaseName().toStdString(), regionalPaper());
+        Document document;
+        document.pageSize = paperSize(sheet.paper);
+        document.pages = sheet.pageCount();
+        document.title = toQString(sheet.title);
+        document.paint = [&sheet](QPainter& painter, int page) { paintChordSheetPage(painter, sheet, page); };
+        if (writeFileAtomically(path, renderDocument(document, *format), &failure)) {
+            remember(path, *format, kSheetKeys);
+            return true;
+        }
+    }
+    showWriteFailure(parent, title, path, failure);
+    return false;
+}
+
+bool printSheetPages(QPrinter& printer, const ChordSheet& sheet)
+{
+    // The sheet lays itself out on the whole paper, margins included.
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const QSizeF paper = paperSize(sheet.paper);
+    const QRectF page = printer.paperRect(QPrinter::Point);
+    const qreal fit = std::min(page.width() / paper.width(), page.height() / paper.height());
+    const qreal scale = printer.resolution() / 72.0 * fit;
+    for (int i = 0; i < sheet.pageCount(); ++i) {
+        if (i > 0 && !printer.newPage())
+            return false;
+        painter.save();
+        painter.scale(scale, scale);
+        paintChordSheetPage(painter, sheet, i);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+bool printChordSheet(QWidget* parent, const ChordSheetList& list)
+{
+    if (list.empty())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Chord sheet"));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print sheet"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QPageSize::PageSizeId id = printer.pageLayout().pageSize().id();
+    const Paper paper = id == QPageSize::Letter ? Paper::Letter : Paper::A4;
+    return printSheetPages(printer, list.sheet({}, paper));
 }
 
 } // namespace fretlore

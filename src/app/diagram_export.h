@@ -4,11 +4,14 @@
 // both kept in the preferences file ("export.folder", "export.format").
 
 #include "diagrams/chord_diagram.h"
+#include "diagrams/sheets.h"
 
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -21,6 +24,9 @@ struct Scene;
 // chord identification's first name), labelled as the dots are (dots: fingers); nullopt when the
 // fretboard shows notes, no string or a voicing the box cannot hold.
 std::optional<ChordDiagram> shownChordDiagram(const Scene& scene);
+// The chord box of a voicing on the scene's neck under the given name, labelled as the dots are;
+// nullopt for a voicing the box cannot hold.
+std::optional<ChordDiagram> chordDiagramOn(const Scene& scene, const Voicing& voicing, const std::string& name);
 
 // Asks for a file (chooseFile stands in for the dialog when given) and writes the box whole; a
 // failure is told in a message that does not block the window. Returns whether a file was written.
@@ -30,5 +36,46 @@ bool saveChordDiagram(QWidget* parent, const Scene& scene, const std::function<Q
 bool printChordDiagram(QWidget* parent, const Scene& scene);
 // The box at the top of one page, at twice its size or as large as the page allows when that is less.
 bool printChordBox(QPrinter& printer, const ChordDiagram& diagram);
+
+// The chords ticked in the position grid for a sheet, in the order they were ticked, kept for the
+// session. Each keeps its box as it was drawn when ticked, so that a later change of neck or dot
+// style does not change what was chosen.
+struct SheetChord {
+    ChordDiagram diagram;
+    std::string line;  // the voicing
+    int fretboard = 0; // with the tuning and capo, the neck the voicing was ticked on
+    Tuning tuning;
+
+    // The same chord and voicing on the same neck.
+    bool sameAs(const SheetChord& other) const;
+};
+
+class ChordSheetList {
+public:
+    bool empty() const { return chords_.empty(); }
+    int size() const { return static_cast<int>(chords_.size()); }
+    const std::vector<SheetChord>& chords() const { return chords_; }
+    bool contains(const SheetChord& chord) const;
+    // Adds the chord at the end, or takes it off when it is there. Returns whether it is there now.
+    bool toggle(const SheetChord& chord);
+    void clear() { chords_.clear(); }
+    ChordSheet sheet(const std::string& title, Paper paper) const;
+
+private:
+    std::vector<SheetChord> chords_;
+};
+
+// The ticked voicing of a grid cell on the scene's neck, named by the chord the page shows; nullopt
+// when the box cannot hold it.
+std::optional<SheetChord> sheetChord(const Scene& scene, const Voicing& voicing, const std::string& name);
+
+// "Save sheet…": asks for a PDF or SVG file (chooseFile stands in for the dialog when given) and
+// writes the sheet whole, titled by the file's name, on the paper of the user's region. The folder
+// and format are remembered ("sheet.folder", "sheet.format"). Returns whether a file was written.
+bool saveChordSheet(QWidget* parent, const ChordSheetList& list, const std::function<QString()>& chooseFile = {});
+// "Print sheet…": the print dialog, then the sheet's pages.
+bool printChordSheet(QWidget* parent, const ChordSheetList& list);
+// The pages on the printer, each scaled to its paper.
+bool printSheetPages(QPrinter& printer, const ChordSheet& sheet);
 
 } // namespace fretlore

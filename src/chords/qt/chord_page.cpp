@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -102,6 +103,26 @@ protected:
     }
 };
 
+// The sheet's check box: a dim frame, and an amber tick inside when the voicing is on the sheet.
+constexpr int kTickBox = 9;
+
+void paintSheetTick(QPainter& p, const QRect& box, bool ticked)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(ticked ? kAmber : QColor(0x80, 0x80, 0x80), 1));
+    p.drawRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
+    if (ticked) {
+        p.setPen(QPen(kAmber, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QRectF r = QRectF(box).adjusted(2, 2, -2, -2);
+        const QPointF tick[] = {
+            {r.left(), r.center().y()}, {r.left() + r.width() * 0.4, r.bottom()}, {r.right(), r.top()}};
+        p.drawPolyline(tick, 3);
+    }
+    p.restore();
+}
+
 std::vector<AccordionFamily> chordAccordionFamilies()
 {
     std::vector<AccordionFamily> families;
@@ -139,6 +160,7 @@ ChordPage::ChordPage(DrawingState& state, FretboardController* fretboard, std::s
             synthPad_();
     });
     connect(grid_, &StringGrid::topRowChanged, gridBar_, &GaugeBar::setPosition);
+    grid_->installEventFilter(this);
     connect(gridBar_, &GaugeBar::changed, grid_, &StringGrid::setTopRow);
     if (fretboard_)
         connect(fretboard_, &FretboardController::voicingDrawn, this, &ChordPage::followShownVoicing);
@@ -197,6 +219,8 @@ void ChordPage::buildLayout()
         p.setFont(grid_->font());
         p.setPen(kSilver);
         p.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, grid_->cell(column, row));
+        if (const auto box = sheetTickRect(column, row))
+            paintSheetTick(p, *box, sheetTicked(column, row));
     });
     grid_->setSelectCellHandler([this](int column, int row) { return gridSelectCell(column, row); });
 
@@ -339,6 +363,52 @@ bool ChordPage::gridSelectCell(int column, int row)
     if (fretboard_)
         fretboard_->showVoicing(*voicing);
     return true;
+}
+
+void ChordPage::setSheetTicks(std::function<bool(int column, int row)> onSheet)
+{
+    onSheet_ = std::move(onSheet);
+    grid_->update();
+}
+
+void ChordPage::refreshSheetTicks() { grid_->update(); }
+
+bool ChordPage::sheetTicked(int column, int row) const
+{
+    return onSheet_ && positions_.hasLabel(column, row) && onSheet_(column, row);
+}
+
+std::optional<QRect> ChordPage::sheetTickRect(int column, int row) const
+{
+    // Only the chord pages' grid holds voicings to tick; "Arpeggios" hides it under the editor.
+    if (!onSheet_ || !state_.policy.chordPositions || !positions_.hasLabel(column, row))
+        return std::nullopt;
+    const auto cell = grid_->cellRect(column, row);
+    if (!cell)
+        return std::nullopt;
+    return QRect(cell->right() - kTickBox, cell->top() + (cell->height() - kTickBox) / 2, kTickBox, kTickBox);
+}
+
+bool ChordPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press on a check box ticks or unticks it and selects nothing; a quick second click is a
+    // second tick, as on any check box.
+    if (watched == grid_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint point = mouse->position().toPoint();
+        if (mouse->button() == Qt::LeftButton) {
+            if (const auto cell = grid_->cellAt(point)) {
+                const auto box = sheetTickRect(cell->x(), cell->y());
+                // A pixel of slack around the small box.
+                if (box && box->adjusted(-2, -2, 2, 2).contains(point)) {
+                    emit sheetTickToggled(cell->x(), cell->y());
+                    return true;
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChordPage::followShownVoicing()

@@ -12,11 +12,13 @@
 #include "chords/positions.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -66,6 +68,16 @@ public:
     // What a double-click on the position grid does: the synth pad button's action.
     void setSynthPadAction(std::function<void()> action) { synthPad_ = std::move(action); }
 
+    // The sheet's check boxes: with a query installed, every voicing cell of the grid has a box at
+    // its right end, ticked when the query says the cell's voicing is on the sheet. A click on the
+    // box asks for the change (sheetTickToggled) and leaves the current cell where it is; the sheet
+    // itself is kept by the window, which calls refreshSheetTicks once it has changed.
+    void setSheetTicks(std::function<bool(int column, int row)> onSheet);
+    void refreshSheetTicks();
+    bool sheetTicked(int column, int row) const;
+    // The check box of a cell in the grid's coordinates; nullopt for a cell without a voicing.
+    std::optional<QRect> sheetTickRect(int column, int row) const;
+
     FamilyAccordion* accordion() const { return accordion_; }
     StringGrid* positionGrid() const { return grid_; }
     GaugeBar* gridScrollBar() const { return gridBar_; }
@@ -93,6 +105,11 @@ public:
 signals:
     // A chord type was selected; key is "T" and the suffix.
     void chordTypeSelected(const QString& key);
+    // The user clicked the sheet's check box of a voicing cell.
+    void sheetTickToggled(int column, int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
@@ -109,6 +126,7 @@ private:
     FretboardController* fretboard_;
     std::shared_ptr<const ChartStore> charts_;
     std::function<void()> synthPad_;
+    std::function<bool(int, int)> onSheet_;
 
     FamilyAccordion* accordion_ = nullptr;
     QLabel* startLabel_ = nullptr;
