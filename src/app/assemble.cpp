@@ -1,4 +1,5 @@
 #include "app/assemble.h"
+#include "art/marker_art.h"
 
 #include "app/diagram_export.h"
 #include "app/help.h"
@@ -62,7 +63,7 @@ Parts assemble(MainWindow& window)
         fretboard->setCapo(std::clamp(fretboard->capo() + frets, 0, kHighestCapo));
     });
     QObject::connect(fretboard, &FretboardController::saveImageRequested, &window,
-                     [&window, fretboard] { saveFretboardImage(&window, *fretboard); });
+                     [&window, fretboard](qreal ratio) { saveFretboardImage(&window, *fretboard, {}, ratio); });
     // The shown voicing as a chord box; offered only while the fretboard shows one.
     QAction* saveDiagram = view->popupMenu()->addAction(QStringLiteral("Save chord diagram\u2026"));
     saveDiagram->setObjectName(QStringLiteral("saveChordDiagram"));
@@ -224,7 +225,10 @@ Parts assemble(MainWindow& window)
         return capo == 0 ? caption : caption + QStringLiteral(", capo %1").arg(capo);
     });
     QObject::connect(window.magnifierButton(), &QAbstractButton::clicked, largerView, [largerView, fretboard] {
-        largerView->showPicture(fretboard->renderer().view(), screenArea().height() / 4);
+        // Drawn at the size it is shown at, across the whole screen, not stretched from the view.
+        const qreal ratio = qreal(screenArea().width()) / kViewWidth * largerView->devicePixelRatioF();
+        largerView->showPicture(fretboard->pictureAt(std::min(ratio, kGreatestPictureRatio), false),
+                                screenArea().height() / 4);
     });
     QObject::connect(&window, &MainWindow::zoomRequested, &window, [&window, snapshots] {
         if (snapshots->isEnlarged())

@@ -92,11 +92,14 @@ Sheet sheetOf(Page page)
 TitleBar::TitleBar(QWidget* parent) : QWidget(parent), picture_(art::titlePicture())
 {
     setObjectName(QStringLiteral("titleBar"));
-    setFixedSize(picture_.size());
+    setFixedSize(picture_.deviceIndependentSize().toSize());
 }
 
 void TitleBar::paintEvent(QPaintEvent*)
 {
+    // Drawn again at the ratio of the screen the window is on.
+    if (picture_.devicePixelRatio() != devicePixelRatioF())
+        picture_ = art::titlePicture(devicePixelRatioF());
     QPainter p(this);
     p.drawImage(0, 0, picture_);
 }
@@ -172,7 +175,8 @@ void MainWindow::buildTitleBar()
 
     const QSize buttonSize(26, 22);
     auto makeButton = [&](const char* name, art::Icon icon, int x) {
-        auto* button = new PictureButton(art::iconButtonPictures(icon, buttonSize), titleBar_);
+        auto* button =
+            new PictureButton([=](qreal r) { return art::iconButtonPictures(icon, buttonSize, r); }, titleBar_);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(x, 11, buttonSize.width(), buttonSize.height());
         return button;
@@ -199,7 +203,8 @@ void MainWindow::buildRootBar()
 
     for (int tag = 1; tag <= 12; ++tag) {
         const QString text = toQString(pitch::combinedName(tag));
-        auto* button = new PictureButton(art::rootButtonPictures(text, QSize(55, 25)), rootBar_);
+        auto* button =
+            new PictureButton([=](qreal r) { return art::rootButtonPictures(text, QSize(55, 25), r); }, rootBar_);
         button->setObjectName(QStringLiteral("rootButton") + toQString(pitch::sharpName(tag)));
         button->setProperty(kRootProperty, tag);
         button->setGeometry((tag - 1) * 56, 0, 55, 25);
@@ -211,7 +216,7 @@ void MainWindow::buildRootBar()
 
     const QSize iconSize(21, 23);
     auto makeButton = [&](const char* name, art::Icon icon, int index, const char* tip) {
-        auto* button = new PictureButton(art::iconButtonPictures(icon, iconSize), rootBar_);
+        auto* button = new PictureButton([=](qreal r) { return art::iconButtonPictures(icon, iconSize, r); }, rootBar_);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(676 + index * 22, 1, iconSize.width(), iconSize.height());
         button->setToolTip(QString::fromLatin1(tip));
@@ -253,8 +258,9 @@ void MainWindow::buildPageBar()
         used += width;
         if (i + 1 == kPageButtons.size())
             width += available - used;
-        auto* button =
-            new PictureButton(art::pageButtonPictures(QString::fromLatin1(info.caption), QSize(width, 28)), pageBar_);
+        auto* button = new PictureButton([caption = QString::fromLatin1(info.caption), width](
+                                             qreal r) { return art::pageButtonPictures(caption, QSize(width, 28), r); },
+                                         pageBar_);
         button->setObjectName(QString::fromLatin1(info.name));
         button->setProperty(kPageProperty, static_cast<int>(info.page));
         button->setGeometry(x, 0, width, 28);

@@ -1,17 +1,24 @@
 #include "app/picture_button.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace fretlore {
 
+PictureButton::PictureButton(Maker make, QWidget* parent)
+    : PictureButton(make(parent ? parent->devicePixelRatioF() : qApp->devicePixelRatio()), parent)
+{
+    make_ = std::move(make);
+}
+
 PictureButton::PictureButton(const art::ButtonPictures& pictures, QWidget* parent)
     : QAbstractButton(parent), pictures_(pictures)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
-    resize(pictures_.normal.size());
+    resize(sizeHint());
 }
 
 void PictureButton::setPictures(const art::ButtonPictures& pictures)
@@ -20,10 +27,13 @@ void PictureButton::setPictures(const art::ButtonPictures& pictures)
     update();
 }
 
-QSize PictureButton::sizeHint() const { return pictures_.normal.size(); }
+QSize PictureButton::sizeHint() const { return pictures_.normal.deviceIndependentSize().toSize(); }
 
 void PictureButton::paintEvent(QPaintEvent*)
 {
+    // A button moved to a screen of another ratio (or a changed scale) is painted here first.
+    if (make_ && devicePixelRatioF() != picturesRatio())
+        pictures_ = make_(devicePixelRatioF());
     const QImage* picture = &pictures_.normal;
     if (!isEnabled())
         picture = &pictures_.disabled;

@@ -4,15 +4,26 @@
 
 #include <QAbstractButton>
 
+#include <functional>
+
 namespace fretlore {
 
 // A button drawn from four pictures: normal, hover, pressed and disabled.
 class PictureButton : public QAbstractButton {
     Q_OBJECT
 public:
+    // Makes the four pictures at a device pixel ratio.
+    using Maker = std::function<art::ButtonPictures(qreal ratio)>;
+
+    // The pictures are made at the ratio of the screen the button is on, and made again when that
+    // changes, so the button is as sharp as the text around it.
+    explicit PictureButton(Maker make, QWidget* parent = nullptr);
+    // Fixed pictures, shown as they are.
     explicit PictureButton(const art::ButtonPictures& pictures, QWidget* parent = nullptr);
 
     void setPictures(const art::ButtonPictures& pictures);
+    // The ratio the pictures were made at.
+    qreal picturesRatio() const { return pictures_.normal.devicePixelRatio(); }
     QSize sizeHint() const override;
 
 signals:
@@ -27,6 +38,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    Maker make_;
     art::ButtonPictures pictures_;
     bool hovered_ = false;
 };

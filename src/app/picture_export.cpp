@@ -50,10 +50,11 @@ bool savePicture(QWidget* parent, const QImage& picture, const QString& path, co
     return false;
 }
 
-void saveFretboardImage(QWidget* parent, FretboardController& fretboard, const std::function<QString()>& chooseFile)
+void saveFretboardImage(QWidget* parent, FretboardController& fretboard, const std::function<QString()>& chooseFile,
+                        qreal ratio)
 {
     // Taken before the dialog opens: the picture as the user asked for it.
-    const QImage picture = fretboardPicture(fretboard.renderer(), false);
+    const QImage picture = fretboard.pictureAt(ratio, false);
     const QString title = QStringLiteral("Save fretboard image");
     const QString path = chooseFile ? chooseFile() : askPictureFileName(parent, title, QStringLiteral("fretboard.jpg"));
     if (!path.isEmpty())

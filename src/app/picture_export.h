@@ -23,8 +23,9 @@ QString askPictureFileName(QWidget* parent, const QString& title, const QString&
 bool savePicture(QWidget* parent, const QImage& picture, const QString& path, const QString& title);
 
 // "Save fretboard image": asks for a file (chooseFile stands in for the dialog when given) and saves
-// the live fretboard picture, 790 x 160: the keyboard strip is no part of it.
+// the live fretboard picture, 790 x 160 times the ratio (drawn at that size): the keyboard strip is
+// no part of it.
 void saveFretboardImage(QWidget* parent, FretboardController& fretboard,
-                        const std::function<QString()>& chooseFile = {});
+                        const std::function<QString()>& chooseFile = {}, qreal ratio = 1);
 
 } // namespace fretlore

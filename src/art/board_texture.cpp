@@ -132,21 +132,23 @@ QColor woodColour(Wood wood, double x, double y, std::uint32_t seed)
     return c;
 }
 
-QImage pearlTexture(int width, int height, std::uint32_t seed, const QRegion& area)
+QImage pearlTexture(int width, int height, std::uint32_t seed, const QRegion& area, double scale)
 {
     QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     for (const QRect& r : within(img, area))
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = r.left(); x <= r.right(); ++x) {
+        for (int row = r.top(); row <= r.bottom(); ++row) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(row));
+            const double y = row / scale;
+            for (int column = r.left(); column <= r.right(); ++column) {
+                const double x = column / scale;
                 const double cloud = fractalNoise(x * 0.12, y * 0.12, seed, 3);
                 const double sheen = fractalNoise(x * 0.05 + 9, y * 0.05, seed + 5, 2);
                 const double base = 0.86 + 0.12 * cloud;
                 const double r = base + 0.05 * (sheen - 0.5);
                 const double g = base + 0.04 * (0.5 - sheen);
                 const double b = base - 0.04 + 0.06 * std::sin(cloud * 9.0);
-                line[x] =
+                line[column] =
                     qRgb(std::clamp(static_cast<int>(r * 255), 0, 255), std::clamp(static_cast<int>(g * 255), 0, 255),
                          std::clamp(static_cast<int>(b * 255), 0, 255));
             }
@@ -154,20 +156,22 @@ QImage pearlTexture(int width, int height, std::uint32_t seed, const QRegion& ar
     return img;
 }
 
-QImage abaloneTexture(int width, int height, std::uint32_t seed, const QRegion& area)
+QImage abaloneTexture(int width, int height, std::uint32_t seed, const QRegion& area, double scale)
 {
     QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     for (const QRect& r : within(img, area))
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = r.left(); x <= r.right(); ++x) {
+        for (int row = r.top(); row <= r.bottom(); ++row) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(row));
+            const double y = row / scale;
+            for (int column = r.left(); column <= r.right(); ++column) {
+                const double x = column / scale;
                 const double swirl = fractalNoise(x * 0.09, y * 0.09, seed, 4);
                 const double band = 0.5 + 0.5 * std::sin(swirl * 18.0 + x * 0.05);
                 const double hue = std::fmod(0.38 + 0.35 * swirl + 0.12 * band, 1.0);
                 const double light = 0.45 + 0.35 * band;
                 const QColor c = QColor::fromHslF(static_cast<float>(hue), 0.55f, static_cast<float>(light));
-                line[x] = c.rgb();
+                line[column] = c.rgb();
             }
         }
     return img;

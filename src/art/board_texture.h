@@ -21,8 +21,9 @@ QColor woodColour(Wood wood, double x, double y, std::uint32_t seed);
 
 // A width x height tile of mother-of-pearl (pale, with faint pink and green lustre) or of abalone
 // (dark sea green, blue and violet swirls). Only the pixels inside `area` are made (the rest stays
-// transparent); an empty area stands for the whole tile.
-QImage pearlTexture(int width, int height, std::uint32_t seed, const QRegion& area = {});
-QImage abaloneTexture(int width, int height, std::uint32_t seed, const QRegion& area = {});
+// transparent); an empty area stands for the whole tile. With a scale of s the tile has s pixels to
+// each unit of the pattern, so the same pattern comes out s times as fine.
+QImage pearlTexture(int width, int height, std::uint32_t seed, const QRegion& area = {}, double scale = 1);
+QImage abaloneTexture(int width, int height, std::uint32_t seed, const QRegion& area = {}, double scale = 1);
 
 } // namespace fretlore::art

@@ -6,16 +6,20 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <QtMath>
 #include <cmath>
+
 #include <functional>
 
 namespace fretlore::art {
 
 namespace {
 
-QImage blank(QSize size)
+// A transparent picture of a logical size at a device pixel ratio; its painters work in logical pixels.
+QImage blank(QSize size, qreal ratio)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     return image;
 }
@@ -46,13 +50,13 @@ struct PlateColours {
 const PlateColours kCurrentPlate{QColor(0xff, 0xc2, 0x5a), QColor(0xc8, 0x74, 0x16), QColor(0x24, 0x14, 0x04),
                                  QColor(0xff, 0xdf, 0xa0)};
 
-ButtonPictures fourFaces(QSize size, const std::function<void(QPainter&, Face)>& paint)
+ButtonPictures fourFaces(QSize size, qreal ratio, const std::function<void(QPainter&, Face)>& paint)
 {
     ButtonPictures pictures;
     QImage* targets[] = {&pictures.normal, &pictures.hover, &pictures.pressed, &pictures.disabled};
     const Face faces[] = {Face::Normal, Face::Hover, Face::Pressed, Face::Disabled};
     for (int i = 0; i < 4; ++i) {
-        *targets[i] = blank(size);
+        *targets[i] = blank(size, ratio);
         QPainter p(targets[i]);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
@@ -149,9 +153,9 @@ QFont uiFont(int pixelSize, int weight)
     return font;
 }
 
-QImage titlePicture()
+QImage titlePicture(qreal ratio)
 {
-    QImage image = blank(QSize(790, 44));
+    QImage image = blank(QSize(790, 44), ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -160,7 +164,7 @@ QImage titlePicture()
     bar.setColorAt(0.0, QColor(0x3a, 0x32, 0x2c));
     bar.setColorAt(0.55, QColor(0x1c, 0x18, 0x15));
     bar.setColorAt(1.0, QColor(0x0b, 0x0a, 0x09));
-    p.fillRect(image.rect(), bar);
+    p.fillRect(QRectF(QPointF(0, 0), image.deviceIndependentSize()), bar);
 
     // Six faint strings running the length of the bar, as on a neck seen from above.
     for (int i = 0; i < 6; ++i) {
@@ -213,9 +217,9 @@ QImage titlePicture()
     return image;
 }
 
-ButtonPictures pageButtonPictures(const QString& caption, QSize size)
+ButtonPictures pageButtonPictures(const QString& caption, QSize size, qreal ratio)
 {
-    return fourFaces(size, [&](QPainter& p, Face face) {
+    return fourFaces(size, ratio, [&](QPainter& p, Face face) {
         const QRectF r = QRectF(QPointF(0.5, 2.5), QSizeF(size.width() - 1.0, size.height() - 3.0));
         QColor top(0x3b, 0x3b, 0x40), bottom(0x17, 0x17, 0x1a), text(0xd6, 0xd6, 0xdc);
         QColor border(0x55, 0x55, 0x5c);
@@ -246,9 +250,9 @@ ButtonPictures pageButtonPictures(const QString& caption, QSize size)
     });
 }
 
-ButtonPictures rootButtonPictures(const QString& text, QSize size)
+ButtonPictures rootButtonPictures(const QString& text, QSize size, qreal ratio)
 {
-    return fourFaces(size, [&](QPainter& p, Face face) {
+    return fourFaces(size, ratio, [&](QPainter& p, Face face) {
         const QRectF r = QRectF(QPointF(0.5, 0.5), QSizeF(size.width() - 1.0, size.height() - 1.0));
         QColor top(0x2c, 0x2c, 0x30), bottom(0x10, 0x10, 0x12), ink(0xe8, 0xe8, 0xee), border(0x4a, 0x4a, 0x50);
         switch (face) {
@@ -277,12 +281,11 @@ ButtonPictures rootButtonPictures(const QString& text, QSize size)
     });
 }
 
-ButtonPictures iconButtonPictures(Icon icon, QSize size)
+ButtonPictures iconButtonPictures(Icon icon, QSize size, qreal ratio)
 {
-    const bool windowButton =
-        icon == Icon::Close || icon == Icon::Minimise || icon == Icon::Maximise || icon == Icon::Help ||
-        icon == Icon::Practice;
-    return fourFaces(size, [&](QPainter& p, Face face) {
+    const bool windowButton = icon == Icon::Close || icon == Icon::Minimise || icon == Icon::Maximise ||
+                              icon == Icon::Help || icon == Icon::Practice;
+    return fourFaces(size, ratio, [&](QPainter& p, Face face) {
         const QRectF r = QRectF(QPointF(0.5, 0.5), QSizeF(size.width() - 1.0, size.height() - 1.0));
         QColor top(0x30, 0x30, 0x34), bottom(0x12, 0x12, 0x14), ink(0xe0, 0xe0, 0xe6), border(0x4a, 0x4a, 0x50);
         if (face == Face::Hover) {
@@ -308,9 +311,9 @@ ButtonPictures iconButtonPictures(Icon icon, QSize size)
     });
 }
 
-QImage errorPicture()
+QImage errorPicture(qreal ratio)
 {
-    QImage image(QSize(321, 297), QImage::Format_ARGB32_Premultiplied);
+    QImage image = blank(QSize(321, 297), ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -318,11 +321,11 @@ QImage errorPicture()
     QLinearGradient back(0, 0, 0, 297);
     back.setColorAt(0.0, QColor(0x2b, 0x1d, 0x1a));
     back.setColorAt(1.0, QColor(0x08, 0x06, 0x06));
-    p.fillRect(image.rect(), back);
+    p.fillRect(QRectF(QPointF(0, 0), image.deviceIndependentSize()), back);
     QRadialGradient spot(QPointF(80, 150), 150);
     spot.setColorAt(0.0, QColor(0xff, 0xd6, 0xa0, 60));
     spot.setColorAt(1.0, QColor(0xff, 0xd6, 0xa0, 0));
-    p.fillRect(image.rect(), spot);
+    p.fillRect(QRectF(QPointF(0, 0), image.deviceIndependentSize()), spot);
 
     // A guitarist with a snapped string, hands to the head.
     const QColor skin(0xe8, 0xb8, 0x8e), shirt(0x3c, 0x5a, 0x8c), hair(0x3a, 0x24, 0x14), outline(0x14, 0x0c, 0x08);

@@ -9,6 +9,9 @@
 
 namespace fretlore::art {
 
+// Every picture here takes a device pixel ratio: its sizes are logical pixels, and it is drawn with
+// that many device pixels to each of them (and says so in devicePixelRatio()).
+
 // The four faces of a picture button.
 struct ButtonPictures {
     QImage normal;
@@ -20,14 +23,14 @@ struct ButtonPictures {
 enum class Icon { Close, Minimise, Maximise, Help, Play, Stop, SynthPad, DotStyle, Magnifier, Practice };
 
 // 790 x 44: the title artwork, window buttons excluded.
-QImage titlePicture();
+QImage titlePicture(qreal ratio = 1);
 
-ButtonPictures pageButtonPictures(const QString& caption, QSize size);
-ButtonPictures rootButtonPictures(const QString& text, QSize size);
-ButtonPictures iconButtonPictures(Icon icon, QSize size);
+ButtonPictures pageButtonPictures(const QString& caption, QSize size, qreal ratio = 1);
+ButtonPictures rootButtonPictures(const QString& text, QSize size, qreal ratio = 1);
+ButtonPictures iconButtonPictures(Icon icon, QSize size, qreal ratio = 1);
 
 // 321 x 297: the picture of the error window.
-QImage errorPicture();
+QImage errorPicture(qreal ratio = 1);
 
 // The family used for the frame's texts (installed with the program's dependencies).
 QString uiFontFamily();

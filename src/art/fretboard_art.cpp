@@ -2,6 +2,7 @@
 
 #include "art/board_drawing_key.h"
 #include "art/board_texture.h"
+#include "art/marker_art.h"
 #include "art/picture_cache.h"
 #include "fretboard/board_layout.h"
 
@@ -10,10 +11,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QtMath>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -224,18 +227,19 @@ void blendPixel(QImage& img, int x, int y, double r, double g, double b, double 
 
 // Background, headstock, fingerboard wood with its light shading, the side of the neck, and the
 // body past the board (or beside it, for an acoustic top).
-void paintWood(QImage& img, const BoardLayout& l, const BoardStyle& s)
+void paintWood(QImage& img, const BoardLayout& l, const BoardStyle& s, double ratio)
 {
     const double nutMid = (l.nutLeft + l.nutRight) / 2;
     const QColor tint = s.headstockTint;
     const bool paintedHead = tint.red() < 200;
     const double join = s.bodyJoinFret > 0 ? board::wireX(l, s.bodyJoinFret) + 4 : 1e9;
     constexpr double kSide = 3.0; // visible side of the neck below the board
-    for (int y = 0; y < board::kPictureHeight; ++y) {
+    // Every device pixel is shaded at its centre in logical pixels; edges blend over one device pixel.
+    for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < board::kPictureWidth; ++x) {
-            const double px = x + 0.5;
-            const double py = y + 0.5;
+        for (int x = 0; x < img.width(); ++x) {
+            const double px = (x + 0.5) / ratio;
+            const double py = (y + 0.5) / ratio;
             // Dark surroundings, a little lighter towards the middle, as under a stage light.
             const double glow = 1.0 - std::abs(py - 65) / 90.0;
             QRgb c = qRgb(static_cast<int>(10 + 10 * glow), static_cast<int>(10 + 9 * glow),
@@ -264,7 +268,7 @@ void paintWood(QImage& img, const BoardLayout& l, const BoardStyle& s)
                 top -= 2 + flare;
                 bottom += 2 + flare;
             }
-            if (py < top - 1 || py > bottom + kSide + 1) {
+            if (py < top - 1 / ratio || py > bottom + kSide + 1 / ratio) {
                 // Soft shadow of the neck on the surroundings.
                 const double d = py < top ? top - py : py - bottom - kSide;
                 const double shadow = py > bottom ? 0.6 * std::exp(-d / 4.0) : 0.15 * std::exp(-d / 2.0);
@@ -276,7 +280,7 @@ void paintWood(QImage& img, const BoardLayout& l, const BoardStyle& s)
                 const QColor side = art::woodColour(s.neckWood, px * 1.7, py * 0.3, s.seed + 71);
                 const double u = (py - bottom) / kSide;
                 const QRgb w = scaleRgb(side, 0.72 - 0.3 * u);
-                const double cover = clamp01(bottom + kSide + 0.5 - py);
+                const double cover = clamp01((bottom + kSide + 0.5 / ratio - py) * ratio);
                 line[x] = qRgb(static_cast<int>(qRed(c) + (qRed(w) - qRed(c)) * cover),
                                static_cast<int>(qGreen(c) + (qGreen(w) - qGreen(c)) * cover),
                                static_cast<int>(qBlue(c) + (qBlue(w) - qBlue(c)) * cover));
@@ -305,9 +309,9 @@ void paintWood(QImage& img, const BoardLayout& l, const BoardStyle& s)
                                : scaleRgb(wood, shade);
             double cover = 1.0;
             if (py < top)
-                cover = 1.0 - (top - py);
+                cover = 1.0 - (top - py) * ratio;
             if (py > bottom)
-                cover = 1.0 - (py - bottom);
+                cover = 1.0 - (py - bottom) * ratio;
             cover = clamp01(cover);
             line[x] = qRgb(static_cast<int>(qRed(c) + (qRed(w) - qRed(c)) * cover),
                            static_cast<int>(qGreen(c) + (qGreen(w) - qGreen(c)) * cover),
@@ -350,8 +354,8 @@ void paintBinding(QPainter& p, const BoardLayout& l, const BoardStyle& s)
     }
 }
 
-void paintInlayPiece(QPainter& p, const QPainterPath& shape, const BoardStyle& s, const QImage& pearl,
-                     const QImage& abalone)
+void paintInlayPiece(QPainter& p, const QPainterPath& shape, const BoardStyle& s, const QBrush& pearl,
+                     const QBrush& abalone)
 {
     const QRectF r = shape.boundingRect();
     p.save();
@@ -368,11 +372,11 @@ void paintInlayPiece(QPainter& p, const QPainterPath& shape, const BoardStyle& s
         break;
     }
     case Inlay::Diamonds:
-        p.setBrush(QBrush(abalone));
+        p.setBrush(abalone);
         p.drawPath(shape);
         break;
     default:
-        p.setBrush(QBrush(pearl));
+        p.setBrush(pearl);
         p.drawPath(shape);
         break;
     }
@@ -388,8 +392,8 @@ void paintInlayPiece(QPainter& p, const QPainterPath& shape, const BoardStyle& s
 }
 
 // Each separate piece of an inlay gets its own shading.
-void paintInlayShape(QPainter& p, const QPainterPath& shape, const BoardStyle& s, const QImage& pearl,
-                     const QImage& abalone)
+void paintInlayShape(QPainter& p, const QPainterPath& shape, const BoardStyle& s, const QBrush& pearl,
+                     const QBrush& abalone)
 {
     for (const QPolygonF& polygon : shape.toFillPolygons()) {
         QPainterPath piece;
@@ -399,7 +403,7 @@ void paintInlayShape(QPainter& p, const QPainterPath& shape, const BoardStyle& s
     }
 }
 
-void paintInlays(QPainter& p, const BoardLayout& l, const BoardStyle& s)
+void paintInlays(QPainter& p, const BoardLayout& l, const BoardStyle& s, double ratio)
 {
     if (s.inlay == Inlay::None)
         return;
@@ -494,15 +498,23 @@ void paintInlays(QPainter& p, const BoardLayout& l, const BoardStyle& s)
         shapes.push_back(shape);
     }
     // The textures are made only under the inlays (and their antialiased rims).
+    // They are made at the picture's own resolution: the brush maps them back to logical pixels.
+    const QTransform toDevice = QTransform::fromScale(ratio, ratio);
     QRegion under;
     for (const QPainterPath& shape : shapes)
-        under += shape.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
-    QImage pearl;
-    QImage abalone;
+        under += toDevice.mapRect(shape.boundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const int width = qCeil(board::kPictureWidth * ratio);
+    const int height = qCeil(board::kPictureHeight * ratio);
+    QBrush pearl;
+    QBrush abalone;
     if (s.inlay == Inlay::Diamonds)
-        abalone = art::abaloneTexture(board::kPictureWidth, board::kPictureHeight, s.seed + 13, under);
+        abalone = QBrush(art::abaloneTexture(width, height, s.seed + 13, under, ratio));
     else if (s.inlay != Inlay::DarkDots)
-        pearl = art::pearlTexture(board::kPictureWidth, board::kPictureHeight, s.seed + 9, under);
+        pearl = QBrush(art::pearlTexture(width, height, s.seed + 9, under, ratio));
+    if (ratio != 1) {
+        pearl.setTransform(toDevice.inverted());
+        abalone.setTransform(toDevice.inverted());
+    }
     for (const QPainterPath& shape : shapes)
         paintInlayShape(p, shape, s, pearl, abalone);
 }
@@ -603,20 +615,23 @@ double cylinderLight(double v)
     return 0.42 + 0.5 * n * (1.1 - 0.6 * v) + 0.5 * highlight - 0.18 * v * v;
 }
 
-void paintStrings(QImage& img, const BoardLayout& l, const BoardStyle& s)
+void paintStrings(QImage& img, const BoardLayout& l, const BoardStyle& s, double ratio)
 {
     for (int slot = l.firstString; slot <= l.lastString; ++slot) {
         const double gauge = s.gauges[static_cast<std::size_t>(slot - 1)];
         const StringLook look = stringLook(s.kinds[static_cast<std::size_t>(slot - 1)]);
         const double pitch = std::max(1.7, gauge * 0.5); // winding pitch
-        const double half = std::max(gauge, 1.0) / 2;
+        const double halfWidth = std::max(gauge, 1.0) / 2;
         const double strength = std::min(gauge, 1.0);
-        for (int x = 0; x < board::kPictureWidth; ++x) {
-            const double cx = x + 0.5;
-            const double y = board::stringY(l, slot, cx);
+        // Columns and rows are device pixels; the string's course and size are in logical pixels,
+        // taken to device pixels where they meet the rows.
+        const double half = halfWidth * ratio;
+        for (int x = 0; x < img.width(); ++x) {
+            const double cx = (x + 0.5) / ratio;
+            const double y = board::stringY(l, slot, cx) * ratio;
             // Shadow on the board, below and a little behind the string.
-            const double sy = y + gauge * 0.45 + 1.8;
-            const double sr = gauge * 0.5 + 1.8;
+            const double sy = (board::stringY(l, slot, cx) + gauge * 0.45 + 1.8) * ratio;
+            const double sr = (gauge * 0.5 + 1.8) * ratio;
             for (int py = static_cast<int>(sy - sr - 1); py <= static_cast<int>(sy + sr + 1); ++py) {
                 const double d = std::abs(py + 0.5 - sy) / sr;
                 if (d < 1)
@@ -644,17 +659,19 @@ void paintStrings(QImage& img, const BoardLayout& l, const BoardStyle& s)
     }
 }
 
-QImage paintBoard(int picture)
+QImage paintBoard(int picture, double ratio)
 {
     const BoardStyle& s = styles()[static_cast<std::size_t>(picture)];
     const BoardLayout& l = board::boardLayout(s.layout);
-    QImage img(board::kPictureWidth, board::kPictureHeight, QImage::Format_ARGB32_Premultiplied);
-    paintWood(img, l, s);
+    QImage img(qCeil(board::kPictureWidth * ratio), qCeil(board::kPictureHeight * ratio),
+               QImage::Format_ARGB32_Premultiplied);
+    paintWood(img, l, s, ratio);
+    img.setDevicePixelRatio(ratio);
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         paintBinding(p, l, s);
-        paintInlays(p, l, s);
+        paintInlays(p, l, s, ratio);
         paintFrets(p, l, s);
         paintNut(p, l, s);
         // The end of the fingerboard.
@@ -663,37 +680,47 @@ QImage paintBoard(int picture)
             QRectF(end - 0.5, board::boardTop(l, end), 1.2, board::boardBottom(l, end) - board::boardTop(l, end)),
             QColor(0, 0, 0, 140));
     }
-    paintStrings(img, l, s);
+    paintStrings(img, l, s, ratio);
     return img;
 }
 
-const QImage& boardPicture(int picture)
+// "fretboard-3" at ratio 1, "fretboard-3@2x" or "fretboard-3@1.25x" at others.
+QString cacheStem(int picture, double ratio)
 {
-    // Drawn (or read from the cache) on first use: a start shows only the board of its type.
-    static std::array<QImage, kBoardPictures> pictures;
+    if (ratio == 1)
+        return QStringLiteral("fretboard-%1").arg(picture);
+    return QStringLiteral("fretboard-%1@%2x").arg(picture).arg(ratio);
+}
+
+const QImage& boardPicture(int picture, double ratio)
+{
+    // Drawn (or read from the cache) on first use: a start shows only the board of its type, at the
+    // ratio of its screen.
+    static std::map<std::pair<int, int>, QImage> pictures;
     static std::mutex guard;
     const std::scoped_lock lock(guard);
-    QImage& p = pictures[static_cast<std::size_t>(picture)];
+    QImage& p = pictures[{picture, qRound(ratio * kMarkerSize)}];
     if (p.isNull()) {
+        const QSize size(qCeil(kBoardWidth * ratio), qCeil(kBoardHeight * ratio));
         if (picture == kBoardPictures - 1) {
-            p = QImage(kBoardWidth, kBoardHeight, QImage::Format_ARGB32_Premultiplied);
+            p = QImage(size, QImage::Format_ARGB32_Premultiplied);
             p.fill(Qt::transparent);
         } else {
             const QString folder = art::pictureCacheFolder();
-            const QString name =
-                QStringLiteral("fretboard-%1.%2.png").arg(picture).arg(QLatin1String(FRETLORE_BOARD_DRAWING_KEY));
-            p = art::cachedPicture(folder, name, QSize(kBoardWidth, kBoardHeight), [&] {
+            const QString stem = cacheStem(picture, ratio);
+            const QString name = QStringLiteral("%1.%2.png").arg(stem, QLatin1String(FRETLORE_BOARD_DRAWING_KEY));
+            p = art::cachedPicture(folder, name, size, [&] {
                 // Drawn afresh: what an earlier version left for this board will never be read again.
                 if (!folder.isEmpty()) {
                     QDir dir(folder);
-                    for (const QString& old :
-                         dir.entryList({QStringLiteral("fretboard-%1.*.png").arg(picture)}, QDir::Files))
+                    for (const QString& old : dir.entryList({stem + QStringLiteral(".*.png")}, QDir::Files))
                         if (old != name)
                             dir.remove(old);
                 }
-                return paintBoard(picture);
+                return paintBoard(picture, ratio);
             });
         }
+        p.setDevicePixelRatio(ratio);
     }
     return p;
 }
@@ -713,22 +740,23 @@ QImage fretboardStrip()
     QPainter p(&strip);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (int t = 0; t < kBoardPictures; ++t)
-        p.drawImage(0, t * kBoardHeight, boardPicture(t));
+        p.drawImage(0, t * kBoardHeight, boardPicture(t, 1));
     return strip;
 }
 
-QImage fretboardPicture(int picture)
+QImage fretboardPicture(int picture, qreal ratio)
 {
     checkPicture(picture);
-    return boardPicture(picture).copy();
+    return boardPicture(picture, markerRatio(ratio)).copy();
 }
 
-QImage drawFretboardPicture(int picture)
+QImage drawFretboardPicture(int picture, qreal ratio)
 {
     checkPicture(picture);
+    ratio = markerRatio(ratio);
     if (picture == kBoardPictures - 1)
-        return boardPicture(picture).copy();
-    return paintBoard(picture);
+        return boardPicture(picture, ratio).copy();
+    return paintBoard(picture, ratio);
 }
 
 } // namespace fretlore

@@ -7,8 +7,12 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <QtMath>
+
 #include <array>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -29,9 +33,11 @@ std::string degreeLabel(int cell)
     return std::string(prefixes[cell / 13]) + std::to_string(cell % 13 + 1);
 }
 
-QImage blank(int width, int height)
+// A transparent picture of a logical size, drawn at a ratio: its painters work in logical pixels.
+QImage blank(int width, int height, qreal ratio)
 {
-    QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage img(qCeil(width * ratio), qCeil(height * ratio), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(ratio);
     img.fill(Qt::transparent);
     return img;
 }
@@ -43,25 +49,35 @@ QPainterPath disc(QPointF origin)
     return path;
 }
 
-// Paints a cell on an opaque ground, then cuts it to the marker disc, so that every marker picture
-// has exactly the same alpha: the renderer takes a marker's shape from one picture and its colour
-// from another.
-QImage discCell(const QColor& ground, const std::function<void(QPainter&)>& paint)
+// The marker disc alone, black, made once for each ratio.
+const QImage& discShape(qreal ratio)
 {
-    QImage cell(kMarkerSize, kMarkerSize, QImage::Format_ARGB32_Premultiplied);
-    cell.fill(ground);
-    QPainter p(&cell);
-    p.setRenderHint(QPainter::Antialiasing);
-    paint(p);
-    static const QImage shape = [] {
-        QImage img = blank(kMarkerSize, kMarkerSize);
-        QPainter d(&img);
+    static std::map<int, QImage> made;
+    static std::mutex guard;
+    const std::scoped_lock lock(guard);
+    QImage& shape = made[qRound(ratio * kMarkerSize)];
+    if (shape.isNull()) {
+        shape = blank(kMarkerSize, kMarkerSize, ratio);
+        QPainter d(&shape);
         d.setRenderHint(QPainter::Antialiasing);
         d.setPen(Qt::NoPen);
         d.setBrush(Qt::black);
         d.drawPath(disc({0, 0}));
-        return img;
-    }();
+    }
+    return shape;
+}
+
+// Paints a cell on an opaque ground, then cuts it to the marker disc, so that every marker picture
+// has exactly the same alpha: the renderer takes a marker's shape from one picture and its colour
+// from another.
+QImage discCell(qreal ratio, const QColor& ground, const std::function<void(QPainter&)>& paint)
+{
+    QImage cell = blank(kMarkerSize, kMarkerSize, ratio);
+    cell.fill(ground);
+    QPainter p(&cell);
+    p.setRenderHint(QPainter::Antialiasing);
+    paint(p);
+    const QImage& shape = discShape(ratio);
     // Drawn as a whole picture, so that the corners outside the disc are cleared as well.
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     p.drawImage(0, 0, shape);
@@ -140,11 +156,11 @@ void paintLabel(QPainter& p, QPointF origin, const QString& text, const QColor& 
 }
 
 // The mask sheets: white letters on black discs; only the disc gives alpha.
-QImage maskSheet(int cells, const std::function<QString(int)>& label)
+QImage maskSheet(qreal ratio, int cells, const std::function<QString(int)>& label)
 {
-    QImage img = blank(cells * kMarkerSize, kMarkerSize);
+    QImage img = blank(cells * kMarkerSize, kMarkerSize, ratio);
     for (int i = 0; i < cells; ++i)
-        placeCell(img, i, discCell(Qt::black, [&](QPainter& p) {
+        placeCell(img, i, discCell(ratio, Qt::black, [&](QPainter& p) {
                       paintLabel(p, {0, 0}, label(i), Qt::white, Qt::transparent);
                   }));
     return img;
@@ -175,11 +191,12 @@ QColor degreeColour(int cell)
     return QColor::fromHslF(hues[step], sat, light);
 }
 
-QImage shadedSheet(int cells, const std::function<QString(int)>& label, const std::function<QColor(int)>& colour)
+QImage shadedSheet(qreal ratio, int cells, const std::function<QString(int)>& label,
+                   const std::function<QColor(int)>& colour)
 {
-    QImage img = blank(cells * kMarkerSize, kMarkerSize);
+    QImage img = blank(cells * kMarkerSize, kMarkerSize, ratio);
     for (int i = 0; i < cells; ++i)
-        placeCell(img, i, discCell(colour(i).darker(230), [&](QPainter& p) {
+        placeCell(img, i, discCell(ratio, colour(i).darker(230), [&](QPainter& p) {
                       paintBall(p, {0, 0}, colour(i));
                       paintLabel(p, {0, 0}, label(i), Qt::white, QColor(0, 0, 0, 170));
                   }));
@@ -188,58 +205,58 @@ QImage shadedSheet(int cells, const std::function<QString(int)>& label, const st
 
 const QColor kGrey(132, 134, 140);
 
-QImage greyBall()
+QImage greyBall(qreal ratio)
 {
-    return discCell(kGrey.darker(230), [](QPainter& p) { paintBall(p, {0, 0}, kGrey); });
+    return discCell(ratio, kGrey.darker(230), [](QPainter& p) { paintBall(p, {0, 0}, kGrey); });
 }
 
-QImage rootBall()
+QImage rootBall(qreal ratio)
 {
-    return discCell(kGrey.darker(230), [](QPainter& p) {
+    return discCell(ratio, kGrey.darker(230), [](QPainter& p) {
         paintBall(p, {0, 0}, kGrey);
         paintLabel(p, {0, 0}, QStringLiteral("R"), QColor(200, 20, 24), QColor(255, 255, 255, 210));
     });
 }
 
-QImage redDisc()
+QImage redDisc(qreal ratio)
 {
     const QColor red(214, 24, 24);
-    return discCell(red.darker(230), [&](QPainter& p) { paintBall(p, {0, 0}, red); });
+    return discCell(ratio, red.darker(230), [&](QPainter& p) { paintBall(p, {0, 0}, red); });
 }
 
-QImage buildItem(int item)
+QImage buildItem(int item, qreal ratio)
 {
     const auto note = [](int i) { return QString::fromLatin1(kNoteLabels[static_cast<std::size_t>(i)]); };
     const auto degree = [](int i) { return QString::fromStdString(degreeLabel(i)); };
     switch (item) {
     case 2:
-        return maskSheet(kNoteCells, note);
+        return maskSheet(ratio, kNoteCells, note);
     case 3:
-        return greyBall();
+        return greyBall(ratio);
     case 4:
-        return maskSheet(kDegreeCells, degree);
+        return maskSheet(ratio, kDegreeCells, degree);
     case 5:
-        return rootBall();
+        return rootBall(ratio);
     case 6:
-        return redDisc();
+        return redDisc(ratio);
     case 7:
-        return shadedSheet(kNoteCells, note, [](int i) { return noteColour(i % 12); });
+        return shadedSheet(ratio, kNoteCells, note, [](int i) { return noteColour(i % 12); });
     case 8:
-        return shadedSheet(kDegreeCells, degree, degreeColour);
+        return shadedSheet(ratio, kDegreeCells, degree, degreeColour);
     case 9:
-        return greyBall();
+        return greyBall(ratio);
     default:
         throw std::out_of_range("marker picture " + std::to_string(item) + " outside 2..9");
     }
 }
 
 // Piano keys lit from above; a pressed key sinks (its front lip shrinks) and glows amber.
-QImage buildKey(int pair, bool pressed)
+QImage buildKey(int pair, bool pressed, qreal ratio)
 {
     const bool black = isBlackKey(pair);
     const int w = black ? 13 : 18;
     const int h = black ? 67 : 109;
-    QImage img = blank(w, h);
+    QImage img = blank(w, h, ratio);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     if (!black) {
@@ -295,44 +312,52 @@ QImage buildKey(int pair, bool pressed)
     return img;
 }
 
-const std::array<QImage, 8>& markerItems()
+// The pictures are made once for each ratio asked for, and kept.
+template <std::size_t N>
+const std::array<QImage, N>& picturesAt(qreal ratio, const std::function<QImage(std::size_t, qreal)>& build)
 {
-    static const std::array<QImage, 8> items = [] {
-        std::array<QImage, 8> a;
-        for (int item = 2; item <= 9; ++item)
-            a[static_cast<std::size_t>(item - 2)] = buildItem(item);
-        return a;
-    }();
-    return items;
+    static std::map<int, std::array<QImage, N>> made;
+    static std::mutex guard;
+    const std::scoped_lock lock(guard);
+    auto [it, fresh] = made.try_emplace(qRound(ratio * kMarkerSize));
+    if (fresh)
+        for (std::size_t i = 0; i < N; ++i)
+            it->second[i] = build(i, ratio);
+    return it->second;
 }
 
-const std::array<QImage, 24>& keyItems()
+const std::array<QImage, 8>& markerItems(qreal ratio)
 {
-    static const std::array<QImage, 24> keys = [] {
-        std::array<QImage, 24> a;
-        for (int pair = 0; pair < 12; ++pair) {
-            a[static_cast<std::size_t>(pair * 2)] = buildKey(pair, false);
-            a[static_cast<std::size_t>(pair * 2 + 1)] = buildKey(pair, true);
-        }
-        return a;
-    }();
-    return keys;
+    return picturesAt<8>(ratio, [](std::size_t i, qreal r) { return buildItem(static_cast<int>(i) + 2, r); });
+}
+
+const std::array<QImage, 24>& keyItems(qreal ratio)
+{
+    return picturesAt<24>(ratio,
+                          [](std::size_t i, qreal r) { return buildKey(static_cast<int>(i / 2), i % 2 == 1, r); });
 }
 
 } // namespace
 
-QImage markerPicture(int item)
+qreal markerRatio(qreal ratio)
+{
+    if (!(ratio >= kLeastPictureRatio && ratio <= kGreatestPictureRatio))
+        throw std::out_of_range("picture ratio " + std::to_string(ratio) + " outside 0.5..8");
+    return qRound(ratio * kMarkerSize) / qreal(kMarkerSize);
+}
+
+QImage markerPicture(int item, qreal ratio)
 {
     if (item < 2 || item > 9)
         throw std::out_of_range("marker picture " + std::to_string(item) + " outside 2..9");
-    return markerItems()[static_cast<std::size_t>(item - 2)].copy();
+    return markerItems(markerRatio(ratio))[static_cast<std::size_t>(item - 2)].copy();
 }
 
-QImage keyPicture(int pair, bool pressed)
+QImage keyPicture(int pair, bool pressed, qreal ratio)
 {
     if (pair < 0 || pair > 11)
         throw std::out_of_range("key picture pair " + std::to_string(pair) + " outside 0..11");
-    return keyItems()[static_cast<std::size_t>(pair * 2 + (pressed ? 1 : 0))].copy();
+    return keyItems(markerRatio(ratio))[static_cast<std::size_t>(pair * 2 + (pressed ? 1 : 0))].copy();
 }
 
 } // namespace fretlore

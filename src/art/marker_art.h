@@ -20,13 +20,23 @@ inline constexpr int kMarkerSize = 20;
 inline constexpr int kNoteCells = 24;
 inline constexpr int kDegreeCells = 39;
 
-// Items 2..9 of the marker picture list; throws std::out_of_range outside 2..9. Built once; each
-// call returns a copy.
-QImage markerPicture(int item);
+// Pictures can be drawn at a device pixel ratio: the sizes below are logical pixels, and a picture
+// at ratio r has r device pixels to each of them (its devicePixelRatio() says r).
+inline constexpr qreal kLeastPictureRatio = 0.5;
+inline constexpr qreal kGreatestPictureRatio = 8;
 
-// pair 0..11 = key number mod 12 (0 = C); white keys 18 x 109, black keys 13 x 67. Throws
-// std::out_of_range outside 0..11.
-QImage keyPicture(int pair, bool pressed);
+// The ratio the marker pictures are actually drawn at for a wanted one: the nearest at which a
+// marker is a whole number of device pixels wide, so the cells of a sheet stay apart. Throws
+// std::out_of_range outside kLeastPictureRatio..kGreatestPictureRatio.
+qreal markerRatio(qreal ratio);
+
+// Items 2..9 of the marker picture list, at markerRatio(ratio); throws std::out_of_range outside 2..9.
+// Built once for each ratio; each call returns a copy.
+QImage markerPicture(int item, qreal ratio = 1);
+
+// pair 0..11 = key number mod 12 (0 = C); white keys 18 x 109, black keys 13 x 67, at
+// markerRatio(ratio). Throws std::out_of_range outside 0..11.
+QImage keyPicture(int pair, bool pressed, qreal ratio = 1);
 
 inline constexpr bool isBlackKey(int pair) { return pair == 1 || pair == 3 || pair == 6 || pair == 8 || pair == 10; }
 

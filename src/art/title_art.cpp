@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QtMath>
 
 #include <array>
 #include <cmath>
@@ -17,9 +18,11 @@ const QColor kAmberLight(0xff, 0xc8, 0x57);
 const QColor kAmberDark(0xd0, 0x6a, 0x10);
 const QColor kPickInk(0x5a, 0x2c, 0x05);
 
-QImage blank(QSize size)
+// A transparent picture of a logical size at a device pixel ratio; its painters work in logical pixels.
+QImage blank(QSize size, qreal ratio = 1)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     return image;
 }
@@ -172,10 +175,10 @@ QImage appIcon(int size)
     return image;
 }
 
-QImage aboutPicture(const QString& version)
+QImage aboutPicture(const QString& version, qreal ratio)
 {
     const QSize size(345, 489);
-    QImage image = blank(size);
+    QImage image = blank(size, ratio);
     QPainter p(&image);
     prepare(p);
 
@@ -183,11 +186,11 @@ QImage aboutPicture(const QString& version)
     back.setColorAt(0.0, QColor(0x2e, 0x28, 0x23));
     back.setColorAt(0.45, QColor(0x17, 0x14, 0x12));
     back.setColorAt(1.0, QColor(0x07, 0x07, 0x06));
-    p.fillRect(image.rect(), back);
+    p.fillRect(QRectF(QPointF(0, 0), size), back);
     QRadialGradient glow(QPointF(172, 120), 170);
     glow.setColorAt(0.0, QColor(0xff, 0xb0, 0x40, 70));
     glow.setColorAt(1.0, QColor(0xff, 0xb0, 0x40, 0));
-    p.fillRect(image.rect(), glow);
+    p.fillRect(QRectF(QPointF(0, 0), size), glow);
 
     paintPick(p, QRectF(122, 38, 100, 114));
 
@@ -222,10 +225,10 @@ QImage aboutPicture(const QString& version)
     return image;
 }
 
-QImage verticalTitlePicture()
+QImage verticalTitlePicture(qreal ratio)
 {
     const QSize size(34, 219);
-    QImage image = blank(size);
+    QImage image = blank(size, ratio);
     QPainter p(&image);
     prepare(p);
     QLinearGradient back(0, 0, size.width(), 0);

@@ -15,10 +15,12 @@ void paintPick(QPainter& p, const QRectF& rect);
 // The application icon, size x size: the pick on a dark rounded plate crossed by strings.
 QImage appIcon(int size);
 
+// The pictures below take a device pixel ratio, as the frame's pictures do.
+
 // 345 x 489: the About picture, also shown as the splash screen.
-QImage aboutPicture(const QString& version);
+QImage aboutPicture(const QString& version, qreal ratio = 1);
 
 // 34 x 219: the program's name written upwards, beside the snapshots.
-QImage verticalTitlePicture();
+QImage verticalTitlePicture(qreal ratio = 1);
 
 } // namespace fretlore::art

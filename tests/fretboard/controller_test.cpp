@@ -620,8 +620,16 @@ TEST_F(FretboardFixture, RightClickOpensTheSaveMenuAndChangesNothing)
     QMenu* menu = view.findChild<QMenu*>("fretboardMenu");
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
-    ASSERT_EQ(menu->actions().size(), 1);
-    EXPECT_EQ(menu->actions().front()->text(), "Save fretboard image");
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), "Save fretboard image");
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Save fretboard image at 2\u00d7"));
+    // Each asks for the picture at its own ratio.
+    std::vector<qreal> asked;
+    QObject::connect(&controller, &FretboardController::saveImageRequested,
+                     [&](qreal ratio) { asked.push_back(ratio); });
+    menu->actions()[0]->trigger();
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(asked, (std::vector<qreal>{1, 2}));
     menu->hide();
     EXPECT_EQ(state.finder.finderFrets, frets);
     EXPECT_EQ(displayItemText(state.display), item);

@@ -1,8 +1,8 @@
 // `fretlore render`: the picture the window would show, written to a file, and a one-line error
 // with exit status 2 for a bad command line.
 
-#include "app/page.h"
 #include "app/commands/render_command.h"
+#include "app/page.h"
 #include "command_run.h"
 #include "fretboard/drawing_state.h"
 #include "fretboard/qt/fretboard_controller.h"
@@ -47,6 +47,10 @@ TEST_F(RenderCommand, RefusesABadCommandLineWithOneLineAndNoFile)
         {"--voicing", "x 3 2 0 1 0"},
         {"-o", path("out.gif")},
         {"-o"},
+        {"--pixel-ratio", "0.5", "-o", png},
+        {"--pixel-ratio", "5", "-o", png},
+        {"--pixel-ratio", "two", "-o", png},
+        {"--pixel-ratio", "nan", "-o", png},
     };
     for (const auto& args : bad) {
         const CommandRun run = render(args);
@@ -116,6 +120,23 @@ TEST_F(RenderCommand, AFileThatCannotBeWrittenIsARunTimeFailure)
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.startsWith("fretlore: cannot write")) << run.err.toStdString();
     EXPECT_FALSE(QDir(path("missing")).exists());
+}
+
+TEST_F(RenderCommand, APixelRatioDrawsTheSamePictureAtThatSize)
+{
+    const QString png = path("c2.png");
+    const CommandRun run = render({"--voicing", "x 3 2 0 1 0", "--style", "notes", "--pixel-ratio", "2", "-o", png});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(QImage(png).size(), QSize(1580, 600));
+
+    DrawingState state;
+    FretboardController controller(state, nullptr, nullptr);
+    controller.setPixelRatio(2);
+    controller.options().setDotStyle(DotStyle::Notes);
+    controller.labelDrawnNotes(Voicing::parse("x 3 2 0 1 0"));
+    controller.showVoicing(Voicing::parse("x 3 2 0 1 0"));
+    const auto argb = [](const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); };
+    EXPECT_EQ(argb(QImage(png).copy(0, 280, 1580, 320)), argb(controller.renderer().view()));
 }
 
 TEST_F(RenderCommand, HelpDescribesTheCommand)

@@ -46,18 +46,6 @@ Output readOutput(const Arguments& args, std::initializer_list<DocumentFormat> a
     return output;
 }
 
-qreal readPixelRatio(const Arguments& args)
-{
-    const auto text = args.value("--pixel-ratio");
-    if (!text)
-        return 1;
-    bool ok = false;
-    const double ratio = text->toDouble(&ok);
-    if (!ok || !std::isfinite(ratio) || ratio < 1 || ratio > 4)
-        throw UsageError(QStringLiteral("--pixel-ratio takes a number 1 to 4, not %1").arg(quoted(*text)));
-    return ratio;
-}
-
 std::string readKey(const QString& key)
 {
     if (!isChordKey(key.toStdString()))

@@ -5,11 +5,12 @@
 #include "fretboard/model.h"
 #include "fretboard/types.h"
 #include "music/note_input.h"
-#include "music/text.h"
 #include "music/own_tunings.h"
+#include "music/text.h"
 #include "music/tunings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -84,6 +85,18 @@ int readFretboardArgument(const QString& text)
                                         "7 five-string bass, 8 seven-string guitar)")
                              .arg(quoted(text)));
     }
+}
+
+qreal readPixelRatio(const Arguments& args)
+{
+    const auto text = args.value(kPixelRatioOption.name);
+    if (!text)
+        return 1;
+    bool ok = false;
+    const double ratio = text->toDouble(&ok);
+    if (!ok || !std::isfinite(ratio) || ratio < 1 || ratio > 4)
+        throw UsageError(QStringLiteral("--pixel-ratio takes a number 1 to 4, not %1").arg(quoted(*text)));
+    return ratio;
 }
 
 Tuning withCapoArgument(Tuning tuning, const Arguments& args)

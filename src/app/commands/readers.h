@@ -29,9 +29,14 @@ Tuning readTuningArgument(const QString& text);
 // The tuning with the capo of --capo; unchanged without the option.
 Tuning withCapoArgument(Tuning tuning, const Arguments& args);
 // The --capo option every command with --tuning takes.
-inline constexpr Option kCapoOption{"--capo", "N",
-                                    "a capo at fret N, 0 to 12 (default 0); voicing lines keep absolute frets", 0,
-                                    kHighestCapo};
+inline constexpr Option kCapoOption{
+    "--capo", "N", "a capo at fret N, 0 to 12 (default 0); voicing lines keep absolute frets", 0, kHighestCapo};
+// The --pixel-ratio option of the commands that write pictures, and its value (1 without it);
+// throws UsageError outside 1..4.
+inline constexpr Option kPixelRatioOption{"--pixel-ratio", "R",
+                                          "device pixels to each pixel of the picture, 1 to 4 (default 1): drawn at "
+                                          "that size, not stretched"};
+qreal readPixelRatio(const Arguments& args);
 // The help line of every --tuning option.
 inline constexpr std::string_view kTuningHelp =
     "seven comma-separated entries, highest string first, x for an absent string; or row:N or name:NAME of `fretlore "

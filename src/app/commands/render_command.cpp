@@ -1,5 +1,5 @@
-#include "app/page.h"
 #include "app/commands/render_command.h"
+#include "app/page.h"
 
 #include "app/commands/readers.h"
 #include "finders/qt/scale_drawing.h"
@@ -32,6 +32,7 @@ struct Request {
     std::string scale;
     NoteList notes;
     bool keyboard = true;
+    qreal pixelRatio = 1;
     QString output;
 };
 
@@ -46,6 +47,7 @@ Request readRequest(const Arguments& args)
     r.capo = static_cast<int>(args.number(kCapoOption.name).value_or(0));
     r.left = args.flag("--left");
     r.keyboard = !args.flag("--no-keyboard");
+    r.pixelRatio = readPixelRatio(args);
     if (const auto name = args.value("--style")) {
         const auto style = dotStyleFromName(name->toStdString());
         if (!style)
@@ -88,6 +90,7 @@ QImage draw(const Request& r)
     DrawingState state;
     state.currentRoot = r.root;
     FretboardController controller(state, nullptr, nullptr);
+    controller.setPixelRatio(r.pixelRatio);
     controller.options().setKeyboardShown(r.keyboard);
     controller.options().setLeftHanded(r.left);
     controller.options().setDotStyle(r.style);
@@ -154,6 +157,7 @@ Command renderCommand()
                         {"--scale", "NAME", "a scale on the root", 0, -1, "content"},
                         {"--notes", "LIST", "a comma-separated note list", 0, -1, "content"},
                         {"--no-keyboard", "", "the fretboard view alone, without the keyboard strip"},
+                        kPixelRatioOption,
                         {"-o", "FILE", "the picture file, .png, .jpg or .jpeg (JPEG at quality 90)", 0, -1, {}, true}},
             .run = runRender};
 }

@@ -114,7 +114,8 @@ SnapshotPage::SnapshotPage(FretboardController* fretboard, LargerViewWindow* lar
       titleBarHeight_(titleBarHeight), panel_(new QWidget(this)), title_(new QLabel(panel_)),
       buttonBar_(new QWidget(panel_)), largerView_(textButton(kLargerView, "largerViewButton", buttonBar_)),
       save_(textButton(QStringLiteral("Save image"), "saveSnapshotsButton", buttonBar_)),
-      magnifier_(new PictureButton(art::iconButtonPictures(art::Icon::Magnifier, QSize(23, 20)), buttonBar_))
+      magnifier_(new PictureButton(
+          [](qreal r) { return art::iconButtonPictures(art::Icon::Magnifier, QSize(23, 20), r); }, buttonBar_))
 {
     setObjectName(QStringLiteral("snapshotPage"));
     setAutoFillBackground(true);

@@ -1,10 +1,15 @@
 #include "fretboard/qt/fretboard_controller.h"
 
+#include "art/marker_art.h"
+#include "fretboard/qt/picture_file.h"
+
 #include "fretboard/qt/fretboard_view.h"
 #include "fretboard/qt/geometry_loader.h"
 #include "fretboard/qt/keyboard_strip.h"
 #include "fretboard/types.h"
 #include "music/own_tunings.h"
+
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <stdexcept>
@@ -49,15 +54,15 @@ bool hasSharp(std::string_view note) { return note.find('#') != std::string_view
 } // namespace
 
 FretboardController::FretboardController(DrawingState& state, FretboardView* view, KeyboardStrip* keys, QObject* parent)
-    : QObject(parent), state_(state), renderer_(state), view_(view), keys_(keys)
+    : QObject(parent), state_(state), renderer_(std::make_unique<FretboardRenderer>(state)), view_(view), keys_(keys)
 {
     state_.display.markerAlpha = 255;
     if (view_)
         view_->attach(this);
     if (keys_)
-        keys_->attach(&renderer_);
+        keys_->attach(renderer_.get());
     setFretboardType(0);
-    renderer_.drawFretNumbers(state_.fretboard.fretCount);
+    renderer_->drawFretNumbers(state_.fretboard.fretCount);
     refreshView();
 }
 
@@ -101,12 +106,12 @@ void FretboardController::showVoicing(const Voicing& voicing)
     {
         // The strip repaints once, when the keys are pressed.
         KeyboardFreeze freeze(*this);
-        renderer_.clearKeyLabels();
+        renderer_->clearKeyLabels();
         recordDisplay(state_.policy.finder ? DisplayMode::FinderChord : DisplayMode::Chord, voicing);
 
-        renderer_.drawBoard();
-        renderer_.drawFretNumbers(board.fretCount);
-        renderer_.resetKeys();
+        renderer_->drawBoard();
+        renderer_->drawFretNumbers(board.fretCount);
+        renderer_->resetKeys();
         for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
             const auto fret = voicing.fret(slot);
             if (!fret)
@@ -114,9 +119,9 @@ void FretboardController::showVoicing(const Voicing& voicing)
             const std::string& sharp = state_.model.noteAt(slot, *fret, Spelling::Sharp);
             const bool labelled = isLabelled(display.degreeLabels, sharp);
             const std::string& note = labelled ? sharp : state_.model.noteAt(slot, *fret, Spelling::Flat);
-            renderer_.buildMarker(note, !labelled);
-            renderer_.putMarker(slot, *fret);
-            renderer_.pressKey(note, state_.model.octaveAt(slot, *fret));
+            renderer_->buildMarker(note, !labelled);
+            renderer_->putMarker(slot, *fret);
+            renderer_->pressKey(note, state_.model.octaveAt(slot, *fret));
         }
     }
     refreshView();
@@ -129,25 +134,25 @@ void FretboardController::showSelectedNotes(const NoteList& notes)
     const FretboardState& board = state_.fretboard;
 
     KeyboardFreeze freeze(*this);
-    renderer_.resetKeys();
-    renderer_.clearKeyLabels();
+    renderer_->resetKeys();
+    renderer_->clearKeyLabels();
     if (!display.overlayPass)
-        renderer_.drawBoard();
+        renderer_->drawBoard();
     if (state_.finder.autoFillNotes) {
         ValueScope<int> faint(display.markerAlpha, 130);
         drawNotes(notes);
     }
     recordDisplay(DisplayMode::SelectedNotes, notes);
-    renderer_.drawFretNumbers(board.fretCount);
+    renderer_->drawFretNumbers(board.fretCount);
     for (const Note& n : notes) {
         const std::string_view note = n.name();
         drawPickedPositions(note);
         if (state_.finder.autoFillNotes)
             for (int octave = 1; octave <= 5; ++octave)
-                renderer_.pressKey(note, octave);
+                renderer_->pressKey(note, octave);
     }
     if (!state_.finder.autoFillNotes)
-        renderer_.pressKeysOfPickedPositions(state_.finder.pickFlags);
+        renderer_->pressKeysOfPickedPositions(state_.finder.pickFlags);
     refreshView();
 }
 
@@ -156,12 +161,12 @@ void FretboardController::drawPickedPositions(std::string_view note)
     const FretboardState& board = state_.fretboard;
     const bool sharp = hasSharp(note);
     const Spelling spelling = sharp ? Spelling::Sharp : Spelling::Flat;
-    renderer_.buildMarker(note, !sharp);
+    renderer_->buildMarker(note, !sharp);
     for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot)
         for (int fret = 0; fret <= board.fretCount; ++fret)
             if (state_.finder.pickFlags.at(static_cast<std::size_t>(slot - 1)).at(static_cast<std::size_t>(fret)) &&
                 state_.model.noteAt(slot, fret, spelling) == note)
-                renderer_.putMarker(slot, fret);
+                renderer_->putMarker(slot, fret);
 }
 
 void FretboardController::drawNotes(const NoteList& notes)
@@ -170,19 +175,19 @@ void FretboardController::drawNotes(const NoteList& notes)
     const bool overlay = display.overlayPass;
 
     KeyboardFreeze freeze(*this);
-    renderer_.resetKeys();
-    renderer_.clearKeyLabels();
+    renderer_->resetKeys();
+    renderer_->clearKeyLabels();
     if (!overlay) {
         if (state_.policy.ranged)
             recordDisplay(state_.policy.arpeggios ? DisplayMode::Arpeggios : DisplayMode::Scales, notes);
-        renderer_.drawBoard();
+        renderer_->drawBoard();
     }
-    renderer_.drawFretNumbers(state_.fretboard.fretCount);
+    renderer_->drawFretNumbers(state_.fretboard.fretCount);
     for (const Note& n : notes) {
         const std::string_view note = n.name();
         dotsOfNote(note);
         for (int octave = 1; octave <= 5; ++octave)
-            renderer_.pressKey(note, octave);
+            renderer_->pressKey(note, octave);
     }
     refreshView();
 }
@@ -193,8 +198,8 @@ void FretboardController::dotsOfNote(std::string_view note)
     const FretboardState& board = state_.fretboard;
     const bool sharp = hasSharp(note);
     const Spelling spelling = sharp ? Spelling::Sharp : Spelling::Flat;
-    renderer_.buildMarker(note, !sharp);
-    const int prepared = renderer_.markerOpacity();
+    renderer_->buildMarker(note, !sharp);
+    const int prepared = renderer_->markerOpacity();
     const bool finder = state_.policy.finder;
     const bool ranged = state_.policy.ranged;
     for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
@@ -209,8 +214,8 @@ void FretboardController::dotsOfNote(std::string_view note)
                 opacity = fret >= display.rangeStart && fret <= display.rangeEnd ? 255 : 50;
             if (state_.model.noteAt(slot, fret, spelling) != note)
                 continue;
-            renderer_.setMarkerOpacity(opacity);
-            renderer_.putMarker(slot, fret);
+            renderer_->setMarkerOpacity(opacity);
+            renderer_->putMarker(slot, fret);
         }
     }
 }
@@ -228,7 +233,8 @@ void FretboardController::labelDrawnNotes(const NoteList& notes)
 
 void FretboardController::labelDrawnNotes(const Voicing& voicing)
 {
-    state_.display.degreeLabels = fretlore::labelDrawnNotes(join(state_.model.voicingNotes(voicing)), state_.currentRoot);
+    state_.display.degreeLabels =
+        fretlore::labelDrawnNotes(join(state_.model.voicingNotes(voicing)), state_.currentRoot);
 }
 
 void FretboardController::setFretRange(int a, int b) { fretlore::setFretRange(state_.display, a, b); }
@@ -250,11 +256,11 @@ void FretboardController::setFretboardType(int type)
     emit rootListsCleared();
 
     // The keys of what was shown go with it; the redraw that follows presses those of what stays.
-    renderer_.resetKeys();
-    renderer_.clearView();
+    renderer_->resetKeys();
+    renderer_->clearView();
     board.type = type;
-    renderer_.loadBoardPicture(info.picture);
-    renderer_.drawBoard();
+    renderer_->loadBoardPicture(info.picture);
+    renderer_->drawBoard();
     board.firstSlot = info.firstSlot;
     board.lastSlot = info.lastSlot;
     board.fretCount = info.fretCount;
@@ -268,7 +274,8 @@ void FretboardController::chooseFretboardType(int type)
     const FretboardTypeInfo& to = fretboardType(type);
     // Six-string necks share their list, so the chosen line stays; any other change of instrument
     // starts on the first tuning of its list.
-    const int row = from.isSixStringGuitar() && to.isSixStringGuitar() ? state_.fretboard.tuningRow : to.tuningRun().first;
+    const int row =
+        from.isSixStringGuitar() && to.isSixStringGuitar() ? state_.fretboard.tuningRow : to.tuningRun().first;
     setFretboardType(type);
     selectTuning(row);
     emit fretboardTypeChanged(type);
@@ -376,7 +383,7 @@ void FretboardController::freezeKeyboard(bool on)
         return;
     }
     // Composed once here, so that the strip paints a finished picture.
-    renderer_.keyboardImage();
+    renderer_->keyboardImage();
     if (keys_) {
         keys_->setUpdatesEnabled(true);
         keys_->background()->update();
@@ -393,6 +400,47 @@ void FretboardController::refreshView()
 {
     if (view_)
         view_->update();
+}
+
+void FretboardController::setPixelRatio(qreal ratio)
+{
+    ratio = markerRatio(std::clamp(ratio, kLeastPictureRatio, kGreatestPictureRatio));
+    if (ratio == renderer_->pixelRatio())
+        return;
+    renderer_->setPixelRatio(ratio);
+    renderer_->drawBoard();
+    renderer_->drawFretNumbers(state_.fretboard.fretCount);
+    redraw();
+    renderer_->keyboardImage();
+    refreshView();
+    if (keys_)
+        keys_->background()->update();
+}
+
+QImage FretboardController::pictureAt(qreal ratio, bool withKeyboard)
+{
+    ratio = markerRatio(std::clamp(ratio, kLeastPictureRatio, kGreatestPictureRatio));
+    if (ratio == renderer_->pixelRatio())
+        return fretboardPicture(*renderer_, withKeyboard);
+    // Drawn by a renderer of its own, so that the view keeps every pixel it shows. The drawing
+    // operations work on the current renderer: the spare one stands in while they run.
+    auto spare = std::make_unique<FretboardRenderer>(state_, ratio);
+    spare->pressKeysOf(*renderer_);
+    std::swap(renderer_, spare);
+    struct Restore {
+        std::unique_ptr<FretboardRenderer>& current;
+        std::unique_ptr<FretboardRenderer>& kept;
+        ~Restore() { std::swap(current, kept); }
+    } restore{renderer_, spare};
+    renderer_->loadBoardPicture(fretboardType(state_.fretboard.type).picture);
+    renderer_->drawBoard();
+    renderer_->drawFretNumbers(state_.fretboard.fretCount);
+    {
+        // Nothing of this drawing reaches the widgets.
+        const QSignalBlocker quiet(this);
+        redraw();
+    }
+    return fretboardPicture(*renderer_, withKeyboard);
 }
 
 } // namespace fretlore

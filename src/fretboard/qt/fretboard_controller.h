@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <string_view>
 
 namespace fretlore {
@@ -28,7 +29,7 @@ public:
     ~FretboardController() override;
 
     DrawingState& state() { return state_; }
-    FretboardRenderer& renderer() { return renderer_; }
+    FretboardRenderer& renderer() { return *renderer_; }
     FretboardView* view() const { return view_.data(); }
     KeyboardStrip* keyboardStrip() const { return keys_.data(); }
 
@@ -82,8 +83,8 @@ public:
     // "clear fretboard" (and "c") on the finder page.
     void clearFretboard();
 
-    // The pop-up menu's "Save fretboard image".
-    void requestSaveImage() { emit saveImageRequested(); }
+    // The pop-up menu's "Save fretboard image", at 1 or 2 device pixels to each of the view's.
+    void requestSaveImage(qreal ratio = 1) { emit saveImageRequested(ratio); }
 
     // Suspends (on) and resumes the keyboard strip's painting while a drawing presses keys; only
     // while the strip is shown.
@@ -92,6 +93,14 @@ public:
     void focusView();
     // Repaints the view and the hover layer.
     void refreshView();
+
+    // Draws at a device pixel ratio from now on (clamped to what pictures can be drawn at): what is
+    // shown is drawn again at once, as a redraw does; a mere overlay is not kept.
+    void setPixelRatio(qreal ratio);
+    // The picture of what is shown (fretboardPicture()), drawn at a device pixel ratio, not
+    // stretched; the view and its ratio stay as they are. What is recorded is drawn, as a redraw
+    // draws it (an overlay on top is not).
+    QImage pictureAt(qreal ratio, bool withKeyboard);
 
 signals:
     void fretboardTypeChanged(int type);
@@ -107,13 +116,14 @@ signals:
     // A voicing was drawn (chosen, or drawn again after an option or a tuning changed): what
     // describes the shown voicing follows it.
     void voicingDrawn();
-    void saveImageRequested();
+    void saveImageRequested(qreal ratio);
 
 private:
     void dotsOfNote(std::string_view note);
 
     DrawingState& state_;
-    FretboardRenderer renderer_;
+    // Held by pointer: pictureAt() puts a spare one in its place while it draws.
+    std::unique_ptr<FretboardRenderer> renderer_;
     // The widgets may go before the controller when the window is torn down.
     QPointer<FretboardView> view_;
     QPointer<KeyboardStrip> keys_;

@@ -28,6 +28,13 @@ FretboardView::FretboardView(QWidget* parent) : QWidget(parent), menu_(new QMenu
         if (controller_)
             controller_->requestSaveImage();
     });
+    // Twice the size, drawn so: for print and for screens of twice the density.
+    QAction* saveLarge = menu_->addAction(QStringLiteral("Save fretboard image at 2\u00d7"));
+    saveLarge->setObjectName(QStringLiteral("saveFretboardImage2x"));
+    connect(saveLarge, &QAction::triggered, this, [this] {
+        if (controller_)
+            controller_->requestSaveImage(2);
+    });
 }
 
 void FretboardView::attach(FretboardController* controller)
@@ -42,6 +49,9 @@ void FretboardView::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Qt::black);
     if (!controller_)
         return;
+    // Drawn at the screen's own ratio, so that nothing is stretched: a window moved to another
+    // screen (or a changed scale) comes here first.
+    controller_->setPixelRatio(devicePixelRatioF());
     FretboardRenderer& renderer = controller_->renderer();
     p.drawImage(0, 0, renderer.view());
     if (renderer.hoverVisible()) {

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QtMath>
 
 #include <exception>
 
@@ -31,7 +32,10 @@ QImage fretboardPicture(FretboardRenderer& renderer, bool withKeyboard)
 {
     if (!withKeyboard)
         return renderer.view().copy();
-    QImage picture(kViewWidth, kStripHeight + kStripGap + kViewHeight, QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = renderer.pixelRatio();
+    QImage picture(qCeil(kViewWidth * ratio), qCeil((kStripHeight + kStripGap + kViewHeight) * ratio),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::black);
     QPainter p(&picture);
     p.drawImage(0, 0, renderer.keyboardImage());

@@ -9,7 +9,8 @@ namespace fretlore {
 
 class FretboardRenderer;
 
-// The fretboard view, with the keyboard strip above it (one black row between them) when asked.
+// The fretboard view, with the keyboard strip above it (one black row between them) when asked, at
+// the renderer's pixel ratio.
 QImage fretboardPicture(FretboardRenderer& renderer, bool withKeyboard);
 
 // Whether the file name ends in .png, .jpg or .jpeg (in any case).

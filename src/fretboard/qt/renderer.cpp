@@ -7,9 +7,10 @@
 #include "fretboard/types.h"
 
 #include <QFont>
-#include <QLinearGradient>
 #include <QFontMetrics>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
 #include <cstring>
@@ -50,21 +51,11 @@ QFont keyLabelFont()
     return font;
 }
 
+// White keys reach this far below the strip's key top.
+constexpr int kWhiteKeyHeight = 109;
+
 // The label of a 20-pixel marker lies within this radius of its centre.
 constexpr int kLabelRadius = 6;
-
-// The marker's pixels that belong to its label disc, row by row.
-constexpr std::array<bool, kMarkerPixels * kMarkerPixels> kLabelDisc = [] {
-    std::array<bool, kMarkerPixels * kMarkerPixels> disc{};
-    for (int y = 0; y < kMarkerPixels; ++y) {
-        for (int x = 0; x < kMarkerPixels; ++x) {
-            const int dx = 2 * x - (kMarkerPixels - 1);
-            const int dy = 2 * y - (kMarkerPixels - 1);
-            disc[static_cast<std::size_t>(y * kMarkerPixels + x)] = dx * dx + dy * dy <= 4 * kLabelRadius * kLabelRadius;
-        }
-    }
-    return disc;
-}();
 
 // Every channel of a premultiplied pixel times a / 255, two channels at a time.
 inline quint32 multiplyChannels(quint32 x, quint32 a)
@@ -80,23 +71,75 @@ inline quint32 multiplyChannels(quint32 x, quint32 a)
 
 } // namespace
 
-FretboardRenderer::FretboardRenderer(const Scene& scene)
-    : scene_(scene), view_(kViewWidth, kViewHeight, kFormat),
-      board_(kViewWidth, kBoardRows, kFormat), marker_(kMarkerPixels, kMarkerPixels, kFormat),
-      labels_(kStripWidth, kStripHeight, kFormat), keyboard_(kStripWidth, kStripHeight, kFormat)
+FretboardRenderer::FretboardRenderer(const Scene& scene, qreal pixelRatio) : scene_(scene)
 {
-    for (int item = 2; item <= 9; ++item)
-        items_[static_cast<std::size_t>(item)] = markerPicture(item).convertToFormat(kFormat);
-    for (int pair = 0; pair < 12; ++pair) {
-        keyNormal_[static_cast<std::size_t>(pair)] = keyPicture(pair, false).convertToFormat(kFormat);
-        keyDown_[static_cast<std::size_t>(pair)] = keyPicture(pair, true).convertToFormat(kFormat);
+    makePictures(markerRatio(pixelRatio));
+}
+
+QImage FretboardRenderer::blankImage(int width, int height) const
+{
+    QImage image(qCeil(width * ratio_), qCeil(height * ratio_), kFormat);
+    image.setDevicePixelRatio(ratio_);
+    return image;
+}
+
+void FretboardRenderer::makePictures(qreal ratio)
+{
+    ratio_ = ratio;
+    markerPixels_ = qRound(kMarkerPixels * ratio);
+    // The marker pictures are composed pixel by pixel: they are kept as plain device pixels.
+    for (int item = 2; item <= 9; ++item) {
+        QImage& picture = items_[static_cast<std::size_t>(item)];
+        picture = markerPicture(item, ratio).convertToFormat(kFormat);
+        picture.setDevicePixelRatio(1);
     }
+    for (int pair = 0; pair < 12; ++pair) {
+        keyNormal_[static_cast<std::size_t>(pair)] = keyPicture(pair, false, ratio).convertToFormat(kFormat);
+        keyDown_[static_cast<std::size_t>(pair)] = keyPicture(pair, true, ratio).convertToFormat(kFormat);
+    }
+    view_ = blankImage(kViewWidth, kViewHeight);
     view_.fill(Qt::black);
+    board_ = blankImage(kViewWidth, kBoardRows);
     board_.fill(Qt::transparent);
+    marker_ = QImage(markerPixels_, markerPixels_, kFormat);
     marker_.fill(Qt::black);
+    labels_ = blankImage(kStripWidth, kStripHeight);
     labels_.fill(Qt::black);
+    keyboard_ = blankImage(kStripWidth, kStripHeight);
     // The hover layer starts as the plain grey ball, hidden, with no position.
     hover_ = items_[9].copy();
+    hover_.setDevicePixelRatio(ratio);
+
+    // The marker's pixels that belong to its label disc, row by row.
+    const int m = markerPixels_;
+    const double radius = kLabelRadius * ratio;
+    labelDisc_.assign(static_cast<std::size_t>(m * m), 0);
+    for (int y = 0; y < m; ++y) {
+        for (int x = 0; x < m; ++x) {
+            const int dx = 2 * x - (m - 1);
+            const int dy = 2 * y - (m - 1);
+            labelDisc_[static_cast<std::size_t>(y * m + x)] = dx * dx + dy * dy <= 4 * radius * radius;
+        }
+    }
+    labelGuard_.clear();
+    composedMarkers_.clear();
+    numbered_ = {};
+    composedKeys_.reset();
+    labelsChanged_ = true;
+    labelsBlank_ = true;
+    boardOnly_ = false;
+}
+
+void FretboardRenderer::setPixelRatio(qreal ratio)
+{
+    ratio = markerRatio(ratio);
+    if (ratio == ratio_)
+        return;
+    const auto pressed = keyPressed_;
+    makePictures(ratio);
+    keyPressed_ = pressed;
+    if (boardPicture_ >= 0)
+        loadBoardPicture(boardPicture_);
 }
 
 void FretboardRenderer::clearView()
@@ -111,7 +154,8 @@ void FretboardRenderer::loadBoardPicture(int picture)
     if (picture < 0 || picture > 9)
         throw std::out_of_range("board picture " + std::to_string(picture) + " outside 0..9");
     // Only the boards shown are ever made: each one costs a drawing or a read from the cache.
-    board_ = fretboardPicture(picture).convertToFormat(kFormat);
+    board_ = fretboardPicture(picture, ratio_).convertToFormat(kFormat);
+    boardPicture_ = picture;
     if (scene_.fretboard.leftHanded)
         mirrorBoardPicture();
 }
@@ -122,15 +166,17 @@ void FretboardRenderer::drawBoard()
 {
     // The highest fret numbers reach into the black band above the picture; clearing the band
     // keeps them from growing bolder with every redraw.
-    for (int y = 0; y < kViewOffset; ++y) {
+    const int offset = toDevice(kViewOffset);
+    for (int y = 0; y < offset; ++y) {
         auto* row = reinterpret_cast<QRgb*>(view_.scanLine(y));
-        std::fill(row, row + kViewWidth, qRgba(0, 0, 0, 255));
+        std::fill(row, row + view_.width(), qRgba(0, 0, 0, 255));
     }
     std::fill(labelGuard_.begin(), labelGuard_.end(), 0);
     // A plain row copy: the board picture replaces what was below it, transparent parts included.
-    const qsizetype bytes = static_cast<qsizetype>(kViewWidth) * 4;
-    for (int y = 0; y < kBoardRows; ++y)
-        std::memcpy(view_.scanLine(y + kViewOffset), board_.constScanLine(y), static_cast<std::size_t>(bytes));
+    const auto bytes = static_cast<std::size_t>(std::min(view_.width(), board_.width())) * 4;
+    const int rows = std::min(board_.height(), view_.height() - offset);
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(view_.scanLine(y + offset), board_.constScanLine(y), bytes);
     drawCapo();
     boardOnly_ = true;
 }
@@ -166,8 +212,8 @@ void FretboardRenderer::drawFretNumbers(int n)
     }
     drawFretNumberText(n);
     if (ontoBareBoard)
-        numbered_ = {board_.cacheKey(), board.type, board.leftHanded, scene_.model.tuning().capo(), std::move(points),
-                     view_.copy(), fretNumberInk_};
+        numbered_ = {board_.cacheKey(), board.type,   board.leftHanded, scene_.model.tuning().capo(),
+                     std::move(points), view_.copy(), fretNumberInk_};
 }
 
 void FretboardRenderer::drawFretNumberText(int n)
@@ -218,10 +264,10 @@ void FretboardRenderer::drawFretNumberText(int n)
 
 void FretboardRenderer::shapeFrom(QImage& target, const QImage& picture, int cellLeft)
 {
-    for (int y = 0; y < kMarkerPixels; ++y) {
+    for (int y = 0; y < target.height(); ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + cellLeft;
         auto* dst = reinterpret_cast<QRgb*>(target.scanLine(y));
-        for (int x = 0; x < kMarkerPixels; ++x) {
+        for (int x = 0; x < target.width(); ++x) {
             const int a = qAlpha(src[x]);
             // Grey level a, alpha a, premultiplied.
             const int g = (a * a + 127) / 255;
@@ -234,7 +280,7 @@ void FretboardRenderer::colourFrom(QImage& target, const QImage& picture, int ce
 {
     QPainter p(&target);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.drawImage(0, 0, picture, cellLeft, 0, kMarkerPixels, kMarkerPixels);
+    p.drawImage(0, 0, picture, cellLeft, 0, target.width(), target.height());
 }
 
 void FretboardRenderer::buildMarker(std::string_view note, bool flat)
@@ -280,9 +326,10 @@ void FretboardRenderer::composeMarker(int shapeItem, int colourItem, int cellLef
     const auto key = std::make_tuple(shapeItem, colourItem, cellLeft);
     auto it = composedMarkers_.find(key);
     if (it == composedMarkers_.end()) {
-        QImage composed(kMarkerPixels, kMarkerPixels, kFormat);
-        shapeFrom(composed, items_[static_cast<std::size_t>(shapeItem)], cellLeft);
-        colourFrom(composed, items_[static_cast<std::size_t>(colourItem)], cellLeft);
+        QImage composed(markerPixels_, markerPixels_, kFormat);
+        const int left = cellLeft / kMarkerPixels * markerPixels_;
+        shapeFrom(composed, items_[static_cast<std::size_t>(shapeItem)], left);
+        colourFrom(composed, items_[static_cast<std::size_t>(colourItem)], left);
         it = composedMarkers_.emplace(key, std::move(composed)).first;
     }
     std::memcpy(marker_.bits(), it->second.constBits(), static_cast<std::size_t>(marker_.sizeInBytes()));
@@ -292,15 +339,18 @@ bool FretboardRenderer::isRoot(std::string_view note) const { return noteIndex(n
 
 void FretboardRenderer::putMarker(int slot, int fret)
 {
-    const ViewPoint at = markerPoint(scene_.fretboard, slot, fret);
+    const ViewPoint logical = markerPoint(scene_.fretboard, slot, fret);
+    const QPoint at(toDevice(logical.x), toDevice(logical.y));
     const auto opacity = static_cast<unsigned>(std::clamp(markerOpacity_, 0, 255));
     if (opacity == 0)
         return;
     // Source-over with a master alpha, on premultiplied pixels; clipped to the view.
-    const int x0 = std::max(0, at.x);
-    const int x1 = std::min(kViewWidth, at.x + kMarkerPixels);
-    const int y0 = std::max(0, at.y);
-    const int y1 = std::min(kViewHeight, at.y + kMarkerPixels);
+    const int m = markerPixels_;
+    const int width = view_.width();
+    const int x0 = std::max(0, at.x());
+    const int x1 = std::min(width, at.x() + m);
+    const int y0 = std::max(0, at.y());
+    const int y1 = std::min(view_.height(), at.y() + m);
     if (x0 >= x1 || y0 >= y1)
         return;
     uchar* viewBits = view_.bits();
@@ -309,15 +359,16 @@ void FretboardRenderer::putMarker(int slot, int fret)
     const qsizetype markerStride = marker_.bytesPerLine();
     boardOnly_ = false;
     if (labelGuard_.empty())
-        labelGuard_.assign(static_cast<std::size_t>(kViewWidth) * kViewHeight, 0);
+        labelGuard_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(view_.height()), 0);
     for (int y = y0; y < y1; ++y) {
-        const auto* src = reinterpret_cast<const quint32*>(markerBits + (y - at.y) * markerStride) + (x0 - at.x);
+        const auto* src = reinterpret_cast<const quint32*>(markerBits + (y - at.y()) * markerStride) + (x0 - at.x());
         auto* dst = reinterpret_cast<quint32*>(viewBits + y * viewStride) + x0;
-        unsigned char* guard = labelGuard_.data() + static_cast<std::size_t>(y) * kViewWidth + x0;
-        for (int x = x0; x < x1; ++x, ++src, ++dst, ++guard) {
+        unsigned char* guard = labelGuard_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x0;
+        const unsigned char* disc = labelDisc_.data() + static_cast<std::size_t>((y - at.y()) * m + (x0 - at.x()));
+        for (int x = x0; x < x1; ++x, ++src, ++dst, ++guard, ++disc) {
             // A marker's own label disc is always drawn (and guarded from then on); its rim gives
             // way to the labels of markers drawn before it.
-            const bool ownLabel = kLabelDisc[static_cast<std::size_t>((y - at.y) * kMarkerPixels + (x - at.x))];
+            const bool ownLabel = *disc != 0;
             if (ownLabel)
                 *guard = 1;
             else if (*guard)
@@ -362,7 +413,7 @@ void FretboardRenderer::pressKey(std::string_view note, int octave)
 
 void FretboardRenderer::writeKeyLabel(int key, const QString& text)
 {
-    const QImage& picture = keyNormal_[static_cast<std::size_t>(key % 12)];
+    const int pair = key % 12;
     const int left = keyLeft(key);
     labelsChanged_ = true;
     labelsBlank_ = false;
@@ -371,10 +422,11 @@ void FretboardRenderer::writeKeyLabel(int key, const QString& text)
     p.setFont(keyLabelFont());
     p.setPen(Qt::white);
     const int ascent = p.fontMetrics().ascent();
-    if (picture.height() <= 100)
+    // Above a black key; below a white one, under its front.
+    if (isBlackKey(pair))
         p.drawText(left, ascent, text);
     else
-        p.drawText(left + 2, kKeyTop + picture.height() + ascent, text);
+        p.drawText(left + 2, kKeyTop + kWhiteKeyHeight + ascent, text);
 }
 
 void FretboardRenderer::pressKeysOfPickedPositions(const PickFlags& picks)
@@ -414,7 +466,7 @@ const QImage& FretboardRenderer::keyboardImage()
         for (int key = 0; key < kKeyCount; ++key) {
             const auto pair = static_cast<std::size_t>(key % 12);
             const QImage& picture = keyPressed_[static_cast<std::size_t>(key)] ? keyDown_[pair] : keyNormal_[pair];
-            const bool white = keyNormal_[pair].height() > 100;
+            const bool white = !isBlackKey(static_cast<int>(pair));
             if (white == (pass == 0))
                 p.drawImage(keyLeft(key), kKeyTop, picture);
         }
@@ -437,24 +489,27 @@ void FretboardRenderer::hoverMarker(std::string_view note, int x, int y, bool as
     const int index = noteIndex(note);
     if (index == 0)
         return;
-    int c = (index - 1) * kMarkerPixels;
+    int c = (index - 1) * markerPixels_;
     if (asTuned) {
         if (note.find('#') == std::string_view::npos)
-            c += kFlatRow;
+            c += kFlatRow / kMarkerPixels * markerPixels_;
     } else if (!isLabelled(scene_.display.degreeLabels, note)) {
-        c += kFlatRow;
+        c += kFlatRow / kMarkerPixels * markerPixels_;
     }
+    // Composed in device pixels, then shown at the view's ratio.
+    hover_.setDevicePixelRatio(1);
     hover_.fill(Qt::black);
     shapeFrom(hover_, items_[2], c);
     colourFrom(hover_, items_[7], c);
     // A negative of the note disc: premultiplied, so each colour becomes alpha minus itself.
-    for (int row = 0; row < kMarkerPixels; ++row) {
+    for (int row = 0; row < hover_.height(); ++row) {
         auto* px = reinterpret_cast<QRgb*>(hover_.scanLine(row));
-        for (int col = 0; col < kMarkerPixels; ++col) {
+        for (int col = 0; col < hover_.width(); ++col) {
             const int a = qAlpha(px[col]);
             px[col] = qRgba(a - qRed(px[col]), a - qGreen(px[col]), a - qBlue(px[col]), a);
         }
     }
+    hover_.setDevicePixelRatio(ratio_);
 }
 
 void FretboardRenderer::drawCapo()

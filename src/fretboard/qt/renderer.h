@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QtMath>
 
 #include <array>
 #include <map>
@@ -19,9 +20,18 @@
 
 namespace fretlore {
 
+// Everything is drawn at a device pixel ratio (1 by default): the images have that many device
+// pixels to each logical one and say so (devicePixelRatio()), while every position the renderer is
+// given or reports is in logical pixels.
 class FretboardRenderer {
 public:
-    explicit FretboardRenderer(const Scene& scene);
+    explicit FretboardRenderer(const Scene& scene, qreal pixelRatio = 1);
+
+    // The ratio drawn at: markerRatio() of the one asked for. Changing it starts every image afresh
+    // (the view black, the board picture of the current type reloaded, the labels blank); the keys
+    // stay pressed. Throws std::out_of_range outside kLeastPictureRatio..kGreatestPictureRatio.
+    void setPixelRatio(qreal ratio);
+    qreal pixelRatio() const { return ratio_; }
 
     // --- fretboard view (790 x 160) ---
     const QImage& view() const { return view_; }
@@ -57,6 +67,8 @@ public:
     void pressKey(std::string_view note, int octave);
     void pressKeysOfPickedPositions(const PickFlags& picks);
     void clearKeyLabels();
+    // The keys another renderer has pressed, pressed here too (labels are not copied).
+    void pressKeysOf(const FretboardRenderer& other) { keyPressed_ = other.keyPressed_; }
     bool keyPressed(int key) const { return keyPressed_.at(static_cast<std::size_t>(key)); }
     // Black background with the key labels.
     const QImage& keyLabels() const { return labels_; }
@@ -73,6 +85,9 @@ public:
     int hoverOpacity() const { return hoverOpacity_; }
 
 private:
+    void makePictures(qreal ratio);
+    QImage blankImage(int width, int height) const;
+    int toDevice(int logical) const { return ratio_ == 1 ? logical : qRound(logical * ratio_); }
     // The marker becomes grey at P's alpha, and its alpha its own intensity.
     static void shapeFrom(QImage& target, const QImage& picture, int cellLeft);
     // Q blended over the target.
@@ -84,7 +99,14 @@ private:
     void drawFretNumberText(int n);
 
     const Scene& scene_;
-    std::array<QImage, 10> items_; // marker picture list; 0 and 1 unused here
+    qreal ratio_ = 1;
+    // A marker's side in device pixels.
+    int markerPixels_ = kMarkerPixels;
+    // The marker's pixels that belong to its label disc, row by row.
+    std::vector<unsigned char> labelDisc_;
+    // The board picture loaded last (-1: none yet).
+    int boardPicture_ = -1;
+    std::array<QImage, 10> items_; // marker picture list, in device pixels; 0 and 1 unused here
     std::array<QImage, 12> keyNormal_;
     std::array<QImage, 12> keyDown_;
 
