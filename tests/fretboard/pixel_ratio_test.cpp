@@ -74,8 +74,8 @@ QRect differingArea(const QImage& a, const QImage& b, QRect area)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb u = a.pixel(x, y);
             const QRgb v = b.pixel(x, y);
-            if (std::max({std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)), std::abs(qBlue(u) - qBlue(v))}) >
-                24)
+            if (std::max(
+                    {std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)), std::abs(qBlue(u) - qBlue(v))}) > 24)
                 found |= QRect(x, y, 1, 1);
         }
     return found;
