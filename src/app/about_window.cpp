@@ -24,13 +24,15 @@ AboutWindow::AboutWindow(QWidget* parent)
     grey.setColor(QPalette::Window, QColor(0xe2, 0xe2, 0xe2));
     setPalette(grey);
 
-    const QImage art = art::aboutPicture(QStringLiteral(FRETLORE_VERSION));
+    // At the ratio of the screen it opens on, so the splash is as sharp as the window after it.
+    const QImage art = art::aboutPicture(QStringLiteral(FRETLORE_VERSION), devicePixelRatioF());
+    const QSize size = art.deviceIndependentSize().toSize();
     picture_->setObjectName(QStringLiteral("aboutPicture"));
     picture_->setPixmap(QPixmap::fromImage(art));
-    picture_->setGeometry(1, 1, art.width(), art.height());
+    picture_->setGeometry(1, 1, size.width(), size.height());
     picture_->setCursor(Qt::PointingHandCursor);
     picture_->installEventFilter(this);
-    setFixedSize(art.width() + 2, art.height() + 2);
+    setFixedSize(size.width() + 2, size.height() + 2);
 
     timer_->setObjectName(QStringLiteral("aboutTimer"));
     timer_->setSingleShot(true);

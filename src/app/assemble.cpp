@@ -1,5 +1,4 @@
 #include "app/assemble.h"
-#include "art/marker_art.h"
 
 #include "app/diagram_export.h"
 #include "app/help.h"
@@ -226,8 +225,7 @@ Parts assemble(MainWindow& window)
     });
     QObject::connect(window.magnifierButton(), &QAbstractButton::clicked, largerView, [largerView, fretboard] {
         // Drawn at the size it is shown at, across the whole screen, not stretched from the view.
-        const qreal ratio = qreal(screenArea().width()) / kViewWidth * largerView->devicePixelRatioF();
-        largerView->showPicture(fretboard->pictureAt(std::min(ratio, kGreatestPictureRatio), false),
+        largerView->showPicture(fretboard->pictureAt(largerViewRatio(*largerView, kViewWidth), false),
                                 screenArea().height() / 4);
     });
     QObject::connect(&window, &MainWindow::zoomRequested, &window, [&window, snapshots] {

@@ -29,7 +29,7 @@ ErrorWindow::ErrorWindow(QWidget* parent) : QDialog(parent, Qt::Tool)
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("errorPicture"));
-    picture->setPixmap(QPixmap::fromImage(art::errorPicture()));
+    picture->setPixmap(QPixmap::fromImage(art::errorPicture(devicePixelRatioF())));
     picture->setGeometry(1, 1, 321, 297);
 
     auto* close = new QPushButton(QStringLiteral("Close"), this);

@@ -2,12 +2,15 @@
 
 #include "app/picture_button.h"
 #include "art/frame_art.h"
+#include "art/marker_art.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace fretlore {
 
@@ -23,6 +26,12 @@ QRect screenArea()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         return screen->geometry();
     return QRect(0, 0, 1280, 800);
+}
+
+qreal largerViewRatio(const QWidget& view, int width)
+{
+    // In the steps the pictures are drawn at.
+    return markerRatio(std::clamp(qreal(screenArea().width()) / width * view.devicePixelRatioF(), qreal(1), qreal(4)));
 }
 
 // ----- PictureArea -----

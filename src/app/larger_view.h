@@ -66,4 +66,9 @@ private:
 // The screen the windows open on: the primary one, or a plain 1280 x 800 when there is none.
 QRect screenArea();
 
+// The device pixel ratio at which a picture `width` logical pixels wide fills the screen's width in
+// the larger view: drawn at that size rather than stretched. At most 4: beyond it a board takes
+// long to draw, and the view stretches the rest.
+qreal largerViewRatio(const QWidget& view, int width);
+
 } // namespace fretlore

@@ -69,6 +69,27 @@ TEST(Snapshots, KeepRows25To159OfTheLivePictureUnscaled)
     EXPECT_FALSE(Snapshot{}.filled());
 }
 
+TEST(Snapshots, AtTwiceTheRatioKeepTheSameBandInTwiceThePixels)
+{
+    QImage live = rowCodedPicture().scaled(1580, 320);
+    live.setDevicePixelRatio(2);
+    const QImage snapshot = takeSnapshot(live);
+    ASSERT_EQ(snapshot.size(), QSize(1580, 270));
+    EXPECT_EQ(snapshot.devicePixelRatio(), 2);
+    EXPECT_EQ(snapshot.pixel(0, 0), qRgb(25, 230, 0));
+    EXPECT_EQ(snapshot.pixel(1579, 269), qRgb(159, 96, 789 % 256));
+    EXPECT_TRUE((Snapshot{snapshot, {}}.filled()));
+
+    // A file of it keeps the size of one taken at ratio 1; the larger view draws at its own ratio.
+    const std::array<Snapshot, 1> one{Snapshot{snapshot, QStringLiteral("C maj")}};
+    const QImage saved = composeSnapshots(one, ComposePurpose::Saving);
+    EXPECT_EQ(saved.size(), QSize(790, 155));
+    EXPECT_EQ(saved.pixel(0, 20), qRgb(25, 230, 0));
+    const QImage viewed = composeSnapshots(one, ComposePurpose::Viewing, 2);
+    EXPECT_EQ(viewed.size(), QSize(1580, 310));
+    EXPECT_EQ(viewed.pixel(0, 40), qRgb(25, 230, 0));
+}
+
 TEST(Snapshots, CaptionFollowsTheDisplayModeAndIsEmptyAfterTheFinders)
 {
     struct Case {
@@ -88,8 +109,9 @@ TEST(Snapshots, CaptionFollowsTheDisplayModeAndIsEmptyAfterTheFinders)
         {DisplayMode::Scales, "C maj", Page::FindScale, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(snapshotCaption(c.mode, QString::fromLatin1(c.chord), QStringLiteral("C Dorian"), isFinderPage(c.previous)),
-                  QString::fromLatin1(c.caption))
+        EXPECT_EQ(
+            snapshotCaption(c.mode, QString::fromLatin1(c.chord), QStringLiteral("C Dorian"), isFinderPage(c.previous)),
+            QString::fromLatin1(c.caption))
             << static_cast<int>(c.mode) << " " << c.chord;
 }
 

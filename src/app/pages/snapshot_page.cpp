@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -81,8 +82,13 @@ void SnapshotSlot::setPicture(const QImage& picture)
 
 const QImage& SnapshotSlot::shownPicture() const
 {
-    if (filled() && shown_.size() != size())
-        shown_ = stretchLanczos(picture_, size());
+    // Fitted to the slot in the screen's own pixels.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+    if (filled() && (shown_.size() != pixels || shown_.devicePixelRatio() != ratio)) {
+        shown_ = stretchLanczos(picture_, pixels);
+        shown_.setDevicePixelRatio(ratio);
+    }
     return shown_;
 }
 
@@ -127,7 +133,7 @@ SnapshotPage::SnapshotPage(FretboardController* fretboard, LargerViewWindow* lar
     panel_->setGeometry(0, kPanelTop, kPanelWidth, kPanelHeight);
 
     title_->setObjectName(QStringLiteral("snapshotTitle"));
-    title_->setPixmap(QPixmap::fromImage(art::verticalTitlePicture()));
+    title_->setPixmap(QPixmap::fromImage(art::verticalTitlePicture(devicePixelRatioF())));
     title_->setGeometry(15, 59, 34, 219);
     title_->setCursor(Qt::PointingHandCursor);
     title_->setToolTip(QStringLiteral("About"));
@@ -234,7 +240,9 @@ QImage SnapshotPage::composite(ComposePurpose purpose) const
     std::array<Snapshot, kSlots> snapshots;
     for (std::size_t i = 0; i < snapshots.size(); ++i)
         snapshots[i] = Snapshot{slots_[i]->picture(), captionTexts_[i]};
-    return composeSnapshots(snapshots, purpose);
+    // A file keeps its size; the larger view is drawn at the size it is shown at, the screen's width.
+    const qreal ratio = purpose == ComposePurpose::Saving ? 1 : largerViewRatio(*largerViewWindow_, kSnapshotWidth);
+    return composeSnapshots(snapshots, purpose, ratio);
 }
 
 void SnapshotPage::saveImage()

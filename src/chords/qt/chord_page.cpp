@@ -21,6 +21,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
 #include <exception>
@@ -54,9 +55,11 @@ using style::setTextColour;
 
 // The page's header picture: the heading of each column. Arpeggios has the note editor and no shape
 // where the positions and the shape stand on the chord pages, so it has only the first two.
-QImage headerPicture(int width, bool withPositions)
+// At a device pixel ratio: the headings as sharp as the text below them.
+QImage headerPicture(int width, bool withPositions, qreal ratio)
 {
-    QImage image(QSize(width, kHeaderHeight), QImage::Format_ARGB32_Premultiplied);
+    QImage image(qCeil(width * ratio), qCeil(kHeaderHeight * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
     QPainter p(&image);
 
@@ -172,7 +175,7 @@ void ChordPage::buildLayout()
 {
     header_ = new QLabel(this);
     header_->setObjectName(QStringLiteral("chordPageHeader"));
-    header_->setPixmap(QPixmap::fromImage(headerPicture(798 - 2 * kMargin, true)));
+    header_->setPixmap(QPixmap::fromImage(headerPicture(798 - 2 * kMargin, true, devicePixelRatioF())));
     header_->setGeometry(kMargin, kHeaderTop, 798 - 2 * kMargin, kHeaderHeight);
 
     accordion_ = new FamilyAccordion(
@@ -449,7 +452,7 @@ void ChordPage::setArpeggioEditorVisible(bool visible)
     editor_->setVisible(visible);
     editor_->raise();
     arpeggioHint_->setVisible(visible);
-    header_->setPixmap(QPixmap::fromImage(headerPicture(798 - 2 * kMargin, !visible)));
+    header_->setPixmap(QPixmap::fromImage(headerPicture(798 - 2 * kMargin, !visible, devicePixelRatioF())));
 }
 
 void ChordPage::setVoicingDetailsVisible(bool visible)

@@ -3,6 +3,7 @@
 #include "art/frame_art.h"
 
 #include <QPainter>
+#include <QtMath>
 
 #include <pixman.h>
 
@@ -38,11 +39,15 @@ PixmanImage wrap(QImage& image)
 
 QImage takeSnapshot(const QImage& livePicture)
 {
-    QImage snapshot(kSnapshotWidth, kSnapshotHeight, QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = livePicture.devicePixelRatio();
+    QImage snapshot(qCeil(kSnapshotWidth * ratio), qCeil(kSnapshotHeight * ratio), QImage::Format_ARGB32_Premultiplied);
+    snapshot.setDevicePixelRatio(ratio);
     snapshot.fill(Qt::black);
     QPainter p(&snapshot);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint(0, 0), livePicture, QRect(0, kSnapshotTopRow, kSnapshotWidth, kSnapshotHeight));
+    // The source rectangle is in the live picture's own pixels.
+    p.drawImage(QPointF(0, 0), livePicture,
+                QRectF(0, qRound(kSnapshotTopRow * ratio), snapshot.width(), snapshot.height()));
     return snapshot;
 }
 
@@ -64,7 +69,7 @@ QString snapshotCaption(DisplayMode mode, const QString& chordName, const QStrin
     return {};
 }
 
-QImage composeSnapshots(std::span<const Snapshot> snapshots, ComposePurpose purpose)
+QImage composeSnapshots(std::span<const Snapshot> snapshots, ComposePurpose purpose, qreal ratio)
 {
     int filled = 0;
     for (const Snapshot& s : snapshots)
@@ -72,9 +77,13 @@ QImage composeSnapshots(std::span<const Snapshot> snapshots, ComposePurpose purp
     if (filled == 0)
         return {};
 
-    QImage composite(kSnapshotWidth, kCompositeRowHeight * filled, QImage::Format_ARGB32_Premultiplied);
+    QImage composite(qCeil(kSnapshotWidth * ratio), qCeil(kCompositeRowHeight * filled * ratio),
+                     QImage::Format_ARGB32_Premultiplied);
+    composite.setDevicePixelRatio(ratio);
     composite.fill(Qt::black); // opaque, so a PNG of it is black too
     QPainter p(&composite);
+    // Snapshots taken at another ratio than the composite's are resampled smoothly.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     const bool saving = purpose == ComposePurpose::Saving;
     QFont font = art::uiFont(saving ? kSavingTextPixels : kViewingTextPixels);
     font.setStyleStrategy(saving ? QFont::PreferAntialias : QFont::NoAntialias);
@@ -86,7 +95,7 @@ QImage composeSnapshots(std::span<const Snapshot> snapshots, ComposePurpose purp
         if (!s.filled())
             continue;
         p.drawText(QRect(0, y, kSnapshotWidth, kCaptionHeight), Qt::AlignLeft | Qt::AlignTop, s.caption);
-        p.drawImage(0, y + kCaptionHeight, s.picture);
+        p.drawImage(QRectF(0, y + kCaptionHeight, kSnapshotWidth, kSnapshotHeight), s.picture);
         y += kCompositeRowHeight;
     }
     return composite;

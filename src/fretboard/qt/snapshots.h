@@ -25,10 +25,14 @@ struct Snapshot {
     QImage picture;
     QString caption;
     // A slot is filled once it holds a picture of the full width.
-    bool filled() const { return picture.width() == kSnapshotWidth; }
+    bool filled() const
+    {
+        return !picture.isNull() && qRound(picture.deviceIndependentSize().width()) == kSnapshotWidth;
+    }
 };
 
-// The snapshot of a live fretboard picture (790 x 160): rows 25 to 159, unscaled.
+// The snapshot of a live fretboard picture (790 x 160): rows 25 to 159, unscaled, at the live
+// picture's device pixel ratio.
 QImage takeSnapshot(const QImage& livePicture);
 
 // What the caption of a new snapshot says: the chord name for a chord, the chord name and
@@ -40,8 +44,9 @@ QString snapshotCaption(DisplayMode mode, const QString& chordName, const QStrin
 enum class ComposePurpose { Saving, Viewing };
 
 // The filled snapshots stacked without gaps, 790 wide and 155 high for each, on black, each with
-// its caption in white above it. A null image when no slot is filled.
-QImage composeSnapshots(std::span<const Snapshot> snapshots, ComposePurpose purpose);
+// its caption in white above it, drawn at a device pixel ratio (a file's picture at 1). A null image
+// when no slot is filled.
+QImage composeSnapshots(std::span<const Snapshot> snapshots, ComposePurpose purpose, qreal ratio = 1);
 
 // The picture stretched to the size with a separable Lanczos-3 filter (premultiplied ARGB).
 QImage stretchLanczos(const QImage& source, QSize size);
