@@ -4,6 +4,7 @@
 #include "app/error_handling.h"
 #include "app/main_window.h"
 #include "app/pages/snapshot_page.h"
+#include "app/window_size.h"
 #include "art/title_art.h"
 
 #include <QIcon>
@@ -81,6 +82,12 @@ int main(int argc, char** argv)
     const bool quitAfterFirstPaint = takeFirstPaintFlag(argc, argv);
     if (fretlore::cli::wanted(argc, argv))
         return fretlore::cli::run(argc, argv);
+
+    // The window's size is Qt's scale factor, which is fixed once the application exists.
+    QString sizeWarning;
+    fretlore::applyWindowSize(fretlore::windowSizeAtStart(&sizeWarning));
+    if (!sizeWarning.isEmpty())
+        std::fprintf(stderr, "fretlore: %s\n", qPrintable(sizeWarning));
 
     fretlore::FretloreApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(fretlore::art::appIcon(256))));

@@ -3,6 +3,7 @@
 #include "app/error_handling.h"
 #include "app/pages/options_page.h"
 #include "app/preferences.h"
+#include "app/window_size.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/types.h"
 #include "music/own_tunings.h"
@@ -10,11 +11,11 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QSpinBox>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QSpinBox>
 #include <QWidget>
 
 namespace fretlore {
@@ -27,7 +28,8 @@ SettingsKeeper::SettingsKeeper(QWidget& window, OptionsPage& options, FretboardC
     window_.installEventFilter(this);
     // Each fretboard type remembers the tuning last chosen on it.
     connect(&fretboard_, &FretboardController::tuningChanged, this, [this] {
-        tuningByType_[fretboard_.state().fretboard.type] = QString::fromStdString(fretboard_.state().model.tuning().text());
+        tuningByType_[fretboard_.state().fretboard.type] =
+            QString::fromStdString(fretboard_.state().model.tuning().text());
     });
 }
 
@@ -59,6 +61,9 @@ void SettingsKeeper::applyPreferences()
                 break;
             }
     options_.capoBox()->setValue(preferences.integer(QStringLiteral("neck.capo"), 0, 0, kHighestCapo));
+    // The size kept for the next start (this start may have had FRETLORE_SCALE instead).
+    if (const auto size = readWindowSize(preferences.text(QString::fromLatin1(kWindowSizeKey))))
+        options_.setChosenWindowSize(*size);
 }
 
 void SettingsKeeper::savePreferences()
@@ -66,6 +71,7 @@ void SettingsKeeper::savePreferences()
     // Keys of other features, and of other builds, stay as they are.
     Preferences preferences = Preferences::read(preferencesPath());
     preferences.set(QStringLiteral("neck.capo"), QString::number(fretboard_.capo()));
+    preferences.set(QString::fromLatin1(kWindowSizeKey), QString::number(options_.chosenWindowSize()));
     for (const auto& [type, tuning] : tuningByType_)
         preferences.set(QStringLiteral("neck.tuning.%1").arg(type), tuning);
     preferences.write(preferencesPath());

@@ -8,6 +8,7 @@
 #include "app/preferences.h"
 #include "app/settings.h"
 #include "app/settings_keeper.h"
+#include "app/window_size.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "widgets/string_grid.h"
 
@@ -288,6 +289,10 @@ TEST_F(SettingsWindow, TheNeckSurvivesARestartBesideTheFifteenLines)
         EXPECT_EQ(w.state().model.tuning().capo(), 5) << "the capo stays on another neck";
         w.options->tuningList()->selectCell(0, 4);
         EXPECT_EQ(w.state().model.tuning().text(), "x,x,G,D,A,D,x");
+        EXPECT_FALSE(w.options->findChild<QLabel*>("sizeNote")->isVisibleTo(w.options));
+        w.options->setChosenWindowSize(150);
+        EXPECT_TRUE(w.options->findChild<QLabel*>("sizeNote")->isVisibleTo(w.options))
+            << "a new size waits for the next start, and says so";
         EXPECT_TRUE(w.window.close());
     }
     EXPECT_EQ(readFile(path).count("\r\n"), 15);
@@ -295,12 +300,15 @@ TEST_F(SettingsWindow, TheNeckSurvivesARestartBesideTheFifteenLines)
     EXPECT_EQ(preferences.text("neck.capo"), "5");
     EXPECT_EQ(preferences.text("neck.tuning.0"), "F,#C,#G,#C,#G,#C,x");
     EXPECT_EQ(preferences.text("neck.tuning.6"), "x,x,G,D,A,D,x");
+    EXPECT_EQ(preferences.text("window.size"), "150");
+    EXPECT_EQ(windowSizeAtStart(nullptr), 150) << "the next start takes it";
 
     Window again;
     EXPECT_EQ(again.state().fretboard.type, 6);
     EXPECT_EQ(again.state().model.tuning().text(), "x,x,G,D,A,D,x");
     EXPECT_EQ(again.state().model.tuning().capo(), 5);
     EXPECT_EQ(again.options->capoBox()->value(), 5);
+    EXPECT_EQ(again.options->chosenWindowSize(), 150);
     EXPECT_EQ(again.options->tuningCaption()->text(), "Tuning:   Bass drop    D,A,D,G");
     again.options->fretboardTypeButtons()->button(0)->click();
     EXPECT_EQ(again.state().model.tuning().text(), "E,B,G,D,A,E,x") << "a change of neck in a session starts its list";

@@ -2,6 +2,7 @@
 
 #include "app/own_tunings_file.h"
 #include "app/pages/own_tuning_dialog.h"
+#include "app/window_size.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/types.h"
 #include "support/qt_text.h"
@@ -11,11 +12,12 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -47,6 +49,14 @@ constexpr int kCategoryColumn = 56;
 constexpr int kNotesColumn = 112;
 
 } // namespace
+
+int OptionsPage::chosenWindowSize() const { return size_->currentData().toInt(); }
+
+void OptionsPage::setChosenWindowSize(int percent)
+{
+    const int index = size_->findData(percent);
+    size_->setCurrentIndex(index >= 0 ? index : 0);
+}
 
 QString OptionsPage::tuningCaptionText(int row)
 {
@@ -81,6 +91,10 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
         "QSpinBox { color: #e2e2e2; background: #141416; border: 1px solid #5a5650; border-radius: 3px;"
         "  padding: 0 2px; }"
         "QSpinBox:focus { border-color: #d99a3e; }"
+        "QComboBox { color: #e2e2e2; background: #141416; border: 1px solid #5a5650; border-radius: 3px;"
+        "  padding: 0 6px; }"
+        "QComboBox:hover, QComboBox:focus { border-color: #d99a3e; }"
+        "QComboBox QAbstractItemView { color: #e2e2e2; background: #141416; selection-background-color: #9a5c18; }"
         "QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid #5a5650; border-radius: 7px;"
         "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0e0e10, stop:1 #2a2a2e); }"
         "QRadioButton::indicator:hover { border-color: #d99a3e; }"
@@ -142,9 +156,29 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
 
     splash_ = makeCheckBox(this, "splashBox", QStringLiteral("Show splash screen"), true, x + 10, 230);
 
+    // Right of the view options: the window's size, which Qt can only set as the program starts.
+    auto* sizeCaption = new QLabel(QStringLiteral("Size"), this);
+    sizeCaption->setGeometry(x + 192, 40, 80, 18);
+    style::setTextColour(sizeCaption, kNameText);
+    size_ = new QComboBox(this);
+    size_->setObjectName(QStringLiteral("sizeBox"));
+    for (const int percent : kWindowSizes)
+        size_->addItem(QStringLiteral("%1%").arg(percent), percent);
+    size_->setGeometry(x + 192, 60, 78, 24);
+    size_->setToolTip(QStringLiteral("The size of the whole window"));
+    setChosenWindowSize(appliedWindowSize());
+    sizeNote_ = new QLabel(QStringLiteral("from the next start"), this);
+    sizeNote_->setObjectName(QStringLiteral("sizeNote"));
+    sizeNote_->setGeometry(x + 192, 88, 96, 18);
+    sizeNote_->setFont(style::uiFont(10));
+    style::setTextColour(sizeNote_, kCategoryText);
+    sizeNote_->hide();
+    connect(size_, &QComboBox::currentIndexChanged, this,
+            [this] { sizeNote_->setVisible(chosenWindowSize() != appliedWindowSize()); });
+
     // Top right: who made this and which version.
-    aboutLabel_ = new QLabel(QStringLiteral("<a href=\"about\" style=\"color:#ffc86a; text-decoration:none\">About</a>"),
-                             this);
+    aboutLabel_ =
+        new QLabel(QStringLiteral("<a href=\"about\" style=\"color:#ffc86a; text-decoration:none\">About</a>"), this);
     aboutLabel_->setObjectName(QStringLiteral("aboutLabel"));
     aboutLabel_->setFont(style::uiFont(12, QFont::DemiBold));
     aboutLabel_->setGeometry(kPageWidth - 70, 8, 54, 20);

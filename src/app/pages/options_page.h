@@ -13,6 +13,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -48,6 +49,10 @@ public:
     QLabel* tuningCaption() const { return tuningCaption_; }
     // The capo's fret, 0 (no capo) to 12.
     QSpinBox* capoBox() const { return capo_; }
+    // "Size": the window's size in percent (kWindowSizes), from the next start on.
+    QComboBox* sizeBox() const { return size_; }
+    int chosenWindowSize() const;
+    void setChosenWindowSize(int percent);
     // "About": shows the About window.
     QLabel* aboutLabel() const { return aboutLabel_; }
 
@@ -99,6 +104,9 @@ private:
     QLabel* tuningCaption_ = nullptr;
     QLabel* aboutLabel_ = nullptr;
     QSpinBox* capo_ = nullptr;
+    QComboBox* size_ = nullptr;
+    // Says that a new size waits for the next start.
+    QLabel* sizeNote_ = nullptr;
     StringGrid* tuningList_ = nullptr;
     GaugeBar* tuningBar_ = nullptr;
     std::vector<int> listedRows_;
