@@ -109,8 +109,7 @@ void FretboardController::showVoicing(const Voicing& voicing)
         renderer_->clearKeyLabels();
         recordDisplay(state_.policy.finder ? DisplayMode::FinderChord : DisplayMode::Chord, voicing);
 
-        renderer_->drawBoard();
-        renderer_->drawFretNumbers(board.fretCount);
+        renderer_->drawNumberedBoard(board.fretCount);
         renderer_->resetKeys();
         for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
             const auto fret = voicing.fret(slot);
@@ -180,9 +179,10 @@ void FretboardController::drawNotes(const NoteList& notes)
     if (!overlay) {
         if (state_.policy.ranged)
             recordDisplay(state_.policy.arpeggios ? DisplayMode::Arpeggios : DisplayMode::Scales, notes);
-        renderer_->drawBoard();
+        renderer_->drawNumberedBoard(state_.fretboard.fretCount);
+    } else {
+        renderer_->drawFretNumbers(state_.fretboard.fretCount);
     }
-    renderer_->drawFretNumbers(state_.fretboard.fretCount);
     for (const Note& n : notes) {
         const std::string_view note = n.name();
         dotsOfNote(note);
@@ -408,8 +408,7 @@ void FretboardController::setPixelRatio(qreal ratio)
     if (ratio == renderer_->pixelRatio())
         return;
     renderer_->setPixelRatio(ratio);
-    renderer_->drawBoard();
-    renderer_->drawFretNumbers(state_.fretboard.fretCount);
+    renderer_->drawNumberedBoard(state_.fretboard.fretCount);
     redraw();
     renderer_->keyboardImage();
     refreshView();
@@ -433,8 +432,7 @@ QImage FretboardController::pictureAt(qreal ratio, bool withKeyboard)
         ~Restore() { std::swap(current, kept); }
     } restore{renderer_, spare};
     renderer_->loadBoardPicture(fretboardType(state_.fretboard.type).picture);
-    renderer_->drawBoard();
-    renderer_->drawFretNumbers(state_.fretboard.fretCount);
+    renderer_->drawNumberedBoard(state_.fretboard.fretCount);
     {
         // Nothing of this drawing reaches the widgets.
         const QSignalBlocker quiet(this);

@@ -103,6 +103,8 @@ void FretboardRenderer::makePictures(qreal ratio)
     board_.fill(Qt::transparent);
     marker_ = QImage(markerPixels_, markerPixels_, kFormat);
     marker_.fill(Qt::black);
+    markerRows_ = paintedRows(marker_, 1);
+    markerOpaqueRows_ = paintedRows(marker_, 255);
     labels_ = blankImage(kStripWidth, kStripHeight);
     labels_.fill(Qt::black);
     keyboard_ = blankImage(kStripWidth, kStripHeight);
@@ -110,15 +112,20 @@ void FretboardRenderer::makePictures(qreal ratio)
     hover_ = items_[9].copy();
     hover_.setDevicePixelRatio(ratio);
 
-    // The marker's pixels that belong to its label disc, row by row.
+    // The marker's pixels that belong to its label disc: one run a row, empty (first > last) above
+    // and below it.
     const int m = markerPixels_;
     const double radius = kLabelRadius * ratio;
-    labelDisc_.assign(static_cast<std::size_t>(m * m), 0);
+    labelDisc_.assign(static_cast<std::size_t>(m), Span{});
     for (int y = 0; y < m; ++y) {
         for (int x = 0; x < m; ++x) {
             const int dx = 2 * x - (m - 1);
             const int dy = 2 * y - (m - 1);
-            labelDisc_[static_cast<std::size_t>(y * m + x)] = dx * dx + dy * dy <= 4 * radius * radius;
+            if (dx * dx + dy * dy <= 4 * radius * radius) {
+                Span& row = labelDisc_[static_cast<std::size_t>(y)];
+                row.first = std::min(row.first, x);
+                row.last = std::max(row.last, x);
+            }
         }
     }
     labelGuard_.clear();
@@ -179,6 +186,26 @@ void FretboardRenderer::drawBoard()
         std::memcpy(view_.scanLine(y + offset), board_.constScanLine(y), bytes);
     drawCapo();
     boardOnly_ = true;
+}
+
+void FretboardRenderer::drawNumberedBoard(int n)
+{
+    const FretboardState& board = scene_.fretboard;
+    if (board.fretNumbers) {
+        // The usual redraw: the bare board with its numbers as last drawn, in one copy.
+        const std::vector<ViewPoint> points = fretNumberPoints(n);
+        if (numbered_.boardKey == board_.cacheKey() && numbered_.type == board.type &&
+            numbered_.leftHanded == board.leftHanded && numbered_.capo == scene_.model.tuning().capo() &&
+            numbered_.points == points && !numbered_.view.isNull()) {
+            std::memcpy(view_.bits(), numbered_.view.constBits(), static_cast<std::size_t>(view_.sizeInBytes()));
+            std::fill(labelGuard_.begin(), labelGuard_.end(), 0);
+            fretNumberInk_ = numbered_.ink;
+            boardOnly_ = false;
+            return;
+        }
+    }
+    drawBoard();
+    drawFretNumbers(n);
 }
 
 std::vector<ViewPoint> FretboardRenderer::fretNumberPoints(int n) const
@@ -330,9 +357,28 @@ void FretboardRenderer::composeMarker(int shapeItem, int colourItem, int cellLef
         const int left = cellLeft / kMarkerPixels * markerPixels_;
         shapeFrom(composed, items_[static_cast<std::size_t>(shapeItem)], left);
         colourFrom(composed, items_[static_cast<std::size_t>(colourItem)], left);
-        it = composedMarkers_.emplace(key, std::move(composed)).first;
+        it = composedMarkers_.emplace(key, ComposedMarker{std::move(composed), {}, {}}).first;
+        it->second.rows = paintedRows(it->second.picture, 1);
+        it->second.opaqueRows = paintedRows(it->second.picture, 255);
     }
-    std::memcpy(marker_.bits(), it->second.constBits(), static_cast<std::size_t>(marker_.sizeInBytes()));
+    std::memcpy(marker_.bits(), it->second.picture.constBits(), static_cast<std::size_t>(marker_.sizeInBytes()));
+    markerRows_ = it->second.rows;
+    markerOpaqueRows_ = it->second.opaqueRows;
+}
+
+std::vector<FretboardRenderer::Span> FretboardRenderer::paintedRows(const QImage& marker, int alpha)
+{
+    std::vector<Span> rows(static_cast<std::size_t>(marker.height()));
+    for (int y = 0; y < marker.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(marker.constScanLine(y));
+        Span& row = rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < marker.width(); ++x)
+            if (qAlpha(line[x]) >= alpha) {
+                row.first = std::min(row.first, x);
+                row.last = std::max(row.last, x);
+            }
+    }
+    return rows;
 }
 
 bool FretboardRenderer::isRoot(std::string_view note) const { return noteIndex(note) == noteIndex(scene_.currentRoot); }
@@ -360,24 +406,50 @@ void FretboardRenderer::putMarker(int slot, int fret)
     boardOnly_ = false;
     if (labelGuard_.empty())
         labelGuard_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(view_.height()), 0);
+    // Source-over of one pixel; transparent ones change nothing.
+    const auto blend = [opacity](quint32* dst, quint32 src) {
+        if (src == 0)
+            return;
+        const quint32 s = opacity == 255 ? src : multiplyChannels(src, opacity);
+        const quint32 sa = s >> 24;
+        *dst = sa == 255u ? s : s + multiplyChannels(*dst, 255u - sa);
+    };
     for (int y = y0; y < y1; ++y) {
-        const auto* src = reinterpret_cast<const quint32*>(markerBits + (y - at.y()) * markerStride) + (x0 - at.x());
-        auto* dst = reinterpret_cast<quint32*>(viewBits + y * viewStride) + x0;
-        unsigned char* guard = labelGuard_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x0;
-        const unsigned char* disc = labelDisc_.data() + static_cast<std::size_t>((y - at.y()) * m + (x0 - at.x()));
-        for (int x = x0; x < x1; ++x, ++src, ++dst, ++guard, ++disc) {
-            // A marker's own label disc is always drawn (and guarded from then on); its rim gives
-            // way to the labels of markers drawn before it.
-            const bool ownLabel = *disc != 0;
-            if (ownLabel)
-                *guard = 1;
-            else if (*guard)
-                continue;
-            if (*src == 0)
-                continue;
-            const quint32 s = opacity == 255 ? *src : multiplyChannels(*src, opacity);
-            const quint32 sa = s >> 24;
-            *dst = sa == 255u ? s : s + multiplyChannels(*dst, 255u - sa);
+        const auto row = static_cast<std::size_t>(y - at.y());
+        const Span& painted = markerRows_[row];
+        if (painted.first > painted.last)
+            continue;
+        // Only the marker's painted pixels of the row, clipped to the view.
+        const int first = std::max(x0, at.x() + painted.first);
+        const int last = std::min(x1 - 1, at.x() + painted.last);
+        if (first > last)
+            continue;
+        const auto* markerRow = reinterpret_cast<const quint32*>(markerBits + (y - at.y()) * markerStride);
+        const int ax = at.x();
+        auto* dst = reinterpret_cast<quint32*>(viewBits + y * viewStride);
+        unsigned char* guard = labelGuard_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        // A marker's own label disc is always drawn (and guarded from then on); its rim gives way
+        // to the labels of markers drawn before it.
+        const Span& disc = labelDisc_[row];
+        const bool hasDisc = disc.first <= disc.last;
+        const int discFirst = hasDisc ? std::max(first, at.x() + disc.first) : last + 1;
+        const int discLast = hasDisc ? std::min(last, at.x() + disc.last) : last;
+        const int rimEnd = discFirst <= discLast ? discFirst : last + 1;
+        for (int x = first; x < rimEnd; ++x)
+            if (!guard[x])
+                blend(dst + x, markerRow[x - ax]);
+        if (discFirst <= discLast) {
+            const Span& opaque = markerOpaqueRows_[row];
+            if (opacity == 255 && opaque.first <= discFirst - ax && discLast - ax <= opaque.last)
+                std::memcpy(dst + discFirst, markerRow + (discFirst - ax),
+                            static_cast<std::size_t>(discLast - discFirst + 1) * sizeof(quint32));
+            else
+                for (int x = discFirst; x <= discLast; ++x)
+                    blend(dst + x, markerRow[x - ax]);
+            std::memset(guard + discFirst, 1, static_cast<std::size_t>(discLast - discFirst + 1));
+            for (int x = discLast + 1; x <= last; ++x)
+                if (!guard[x])
+                    blend(dst + x, markerRow[x - ax]);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <QtMath>
 
 #include <array>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ public:
     // everything below it (the open strings and the frets it covers) dimmed. Nothing without a capo.
     void drawCapo();
     void drawFretNumbers(int n);
+    // drawBoard() and drawFretNumbers(n) in one: a redraw's board is most often the numbered board
+    // drawn before, and is then copied once.
+    void drawNumberedBoard(int n);
     // Where the last drawFretNumbers put the ink of each number, by fret.
     const std::vector<QRect>& fretNumberInk() const { return fretNumberInk_; }
 
@@ -102,8 +106,15 @@ private:
     qreal ratio_ = 1;
     // A marker's side in device pixels.
     int markerPixels_ = kMarkerPixels;
-    // The marker's pixels that belong to its label disc, row by row.
-    std::vector<unsigned char> labelDisc_;
+    // A run of columns first..last of a marker's row (none while first > last).
+    struct Span {
+        int first = std::numeric_limits<int>::max();
+        int last = -1;
+    };
+    // Each row's run from the first to the last pixel of at least that alpha.
+    static std::vector<Span> paintedRows(const QImage& marker, int alpha);
+    // The marker's pixels that belong to its label disc, a run a row.
+    std::vector<Span> labelDisc_;
     // The board picture loaded last (-1: none yet).
     int boardPicture_ = -1;
     std::array<QImage, 10> items_; // marker picture list, in device pixels; 0 and 1 unused here
@@ -113,7 +124,15 @@ private:
     QImage view_;
     QImage board_;
     QImage marker_;
-    std::map<std::tuple<int, int, int>, QImage> composedMarkers_;
+    struct ComposedMarker {
+        QImage picture;
+        std::vector<Span> rows;
+        std::vector<Span> opaqueRows;
+    };
+    std::map<std::tuple<int, int, int>, ComposedMarker> composedMarkers_;
+    // The painted rows of marker_, and their fully opaque runs.
+    std::vector<Span> markerRows_;
+    std::vector<Span> markerOpaqueRows_;
     int markerOpacity_ = 255;
     // One byte per view pixel: set where the label disc of a marker drawn in this frame lies.
     std::vector<unsigned char> labelGuard_;
