@@ -24,9 +24,9 @@ AboutWindow::AboutWindow(QWidget* parent)
     grey.setColor(QPalette::Window, QColor(0xe2, 0xe2, 0xe2));
     setPalette(grey);
 
-    const QImage art = art::aboutPicture(QStringLiteral(FRETLORE_VERSION));
+    // The picture is drawn when the window first shows: with the splash off, most starts never need it.
+    const QSize art = art::kAboutPictureSize;
     picture_->setObjectName(QStringLiteral("aboutPicture"));
-    picture_->setPixmap(QPixmap::fromImage(art));
     picture_->setGeometry(1, 1, art.width(), art.height());
     picture_->setCursor(Qt::PointingHandCursor);
     picture_->installEventFilter(this);
@@ -60,6 +60,13 @@ void AboutWindow::showAbout()
 {
     centre();
     exec();
+}
+
+void AboutWindow::showEvent(QShowEvent* event)
+{
+    if (picture_->pixmap().isNull())
+        picture_->setPixmap(QPixmap::fromImage(art::aboutPicture(QStringLiteral(FRETLORE_VERSION))));
+    QDialog::showEvent(event);
 }
 
 void AboutWindow::keyPressEvent(QKeyEvent* event)

@@ -13,52 +13,51 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <functional>
+#include <vector>
 
 namespace {
 
-// For the start-up benchmark, which starts the program afresh each time: says on stdout when the
-// splash and the main window have painted for the first time, and ends the program after the
-// window's first paint. The line is written once the paint has been delivered, so what is timed
-// from outside is what a user waits for.
-class FirstPaintProbe : public QObject {
+// Runs work after a window's first paint has been delivered, so that what can wait does not hold
+// up the first picture a user sees. The start-up benchmark's lines are written the same way: what
+// is timed from outside is what a user waits for.
+class AfterFirstPaint : public QObject {
 public:
-    // A window is seldom painted itself (its children cover it): any paint inside it counts.
-    FirstPaintProbe() { QCoreApplication::instance()->installEventFilter(this); }
+    AfterFirstPaint() { QCoreApplication::instance()->installEventFilter(this); }
 
-    void watchSplash(QWidget* splash) { splash_ = splash; }
-    void watchWindow(QWidget* window) { window_ = window; }
+    // A window is seldom painted itself (its children cover it): any paint inside it counts.
+    void add(QWidget* window, std::function<void()> work) { waiting_.push_back({window, std::move(work)}); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+        if (event->type() != QEvent::Paint || !watched->isWidgetType() || waiting_.empty())
             return false;
         QWidget* top = static_cast<QWidget*>(watched)->window();
-        if (top == splash_) {
-            splash_ = nullptr;
-            report("splash painted\n", false);
-        } else if (top == window_) {
-            window_ = nullptr;
-            report("window painted\n", true);
+        for (auto it = waiting_.begin(); it != waiting_.end();) {
+            if (it->window == top) {
+                // After the paint in progress has reached the screen.
+                QTimer::singleShot(0, this, std::move(it->work));
+                it = waiting_.erase(it);
+            } else {
+                ++it;
+            }
         }
         return false;
     }
 
 private:
-    // After the paint in progress has reached the screen.
-    void report(const char* line, bool quit)
-    {
-        QTimer::singleShot(0, this, [line, quit] {
-            std::fputs(line, stdout);
-            std::fflush(stdout);
-            if (quit)
-                QCoreApplication::quit();
-        });
-    }
-
-    QWidget* splash_ = nullptr;
-    QWidget* window_ = nullptr;
+    struct Waiting {
+        QWidget* window;
+        std::function<void()> work;
+    };
+    std::vector<Waiting> waiting_;
 };
+
+void say(const char* line)
+{
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+}
 
 // Kept out of the command line, its help and its manual page: only the benchmark passes it.
 bool takeFirstPaintFlag(int& argc, char** argv)
@@ -83,28 +82,34 @@ int main(int argc, char** argv)
         return fretlore::cli::run(argc, argv);
 
     fretlore::FretloreApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(fretlore::art::appIcon(256))));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.fretlore.Fretlore"));
+    AfterFirstPaint afterFirstPaint;
 
     // The About window comes first: it is the splash while the rest starts.
     fretlore::AboutWindow about;
-    std::unique_ptr<FirstPaintProbe> probe;
-    if (quitAfterFirstPaint)
-        probe = std::make_unique<FirstPaintProbe>();
-    if (probe)
-        probe->watchSplash(&about);
     const bool splash = fretlore::splashWantedAtStart();
-    if (splash)
+    if (splash) {
+        if (quitAfterFirstPaint)
+            afterFirstPaint.add(&about, [] { say("splash painted\n"); });
         about.showSplash();
+    }
 
     fretlore::MainWindow window;
-    if (probe)
-        probe->watchWindow(&window);
     const fretlore::Parts parts = fretlore::assemble(window);
     QObject::connect(&window, &fretlore::MainWindow::aboutRequested, &about, &fretlore::AboutWindow::showAbout);
     QObject::connect(parts.snapshots, &fretlore::SnapshotPage::aboutRequested, &about,
                      &fretlore::AboutWindow::showAbout);
-    fretlore::FretloreApplication::errorHandler().setErrorWindow(new fretlore::ErrorWindow);
+
+    if (quitAfterFirstPaint)
+        afterFirstPaint.add(&window, [] {
+            say("window painted\n");
+            QCoreApplication::quit();
+        });
+    // The large icon takes a while to draw and to hand to the window system; the window manager
+    // takes it just as well a moment after the window has appeared.
+    afterFirstPaint.add(&window, [] {
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(fretlore::art::appIcon(256))));
+    });
 
     // The splash stays on its own for a second before the window joins it.
     if (splash)

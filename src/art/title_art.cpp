@@ -174,7 +174,7 @@ QImage appIcon(int size)
 
 QImage aboutPicture(const QString& version)
 {
-    const QSize size(345, 489);
+    const QSize size = kAboutPictureSize;
     QImage image = blank(size);
     QPainter p(&image);
     prepare(p);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 namespace fretlore::art {
@@ -15,7 +16,8 @@ void paintPick(QPainter& p, const QRectF& rect);
 // The application icon, size x size: the pick on a dark rounded plate crossed by strings.
 QImage appIcon(int size);
 
-// 345 x 489: the About picture, also shown as the splash screen.
+// The About picture, also shown as the splash screen.
+inline constexpr QSize kAboutPictureSize(345, 489);
 QImage aboutPicture(const QString& version);
 
 // 34 x 219: the program's name written upwards, beside the snapshots.
