@@ -3,6 +3,7 @@
 #include "app/larger_view.h"
 #include "app/settings.h"
 #include "art/title_art.h"
+#include "app/version.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -65,7 +66,7 @@ void AboutWindow::showAbout()
 void AboutWindow::showEvent(QShowEvent* event)
 {
     if (picture_->pixmap().isNull())
-        picture_->setPixmap(QPixmap::fromImage(art::aboutPicture(QStringLiteral(FRETLORE_VERSION))));
+        picture_->setPixmap(QPixmap::fromImage(art::aboutPicture(QString::fromLatin1(kVersion))));
     QDialog::showEvent(event);
 }
 
