@@ -4,16 +4,21 @@
 #include "app/error_handling.h"
 #include "app/main_window.h"
 #include "app/pages/snapshot_page.h"
+#include "app/settings.h"
+#include "art/fretboard_art.h"
 #include "art/title_art.h"
+#include "fretboard/types.h"
 
 #include <QIcon>
 #include <QPixmap>
+#include <QThread>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -59,6 +64,28 @@ void say(const char* line)
     std::fflush(stdout);
 }
 
+// The board pictures the window starts with (the first fretboard type's, then the saved one's), read
+// from the picture cache or drawn and stored there on a second core, while this one connects to the
+// display and builds the window; the window then finds them ready. They need no fonts, so no
+// application object either.
+std::jthread prepareBoardPictures()
+{
+    return std::jthread([] {
+        try {
+            int saved = 0;
+            try {
+                saved = fretlore::parseSettings(fretlore::readSettingsLines(fretlore::settingsPath())).fretboardType;
+            } catch (const std::exception&) {
+                // No settings: the first type is the one shown.
+            }
+            for (int type : {0, saved})
+                fretlore::fretboardPicture(fretlore::fretboardType(type).picture);
+        } catch (...) {
+            // Whatever failed here, the window meets again, and handles, on its own thread.
+        }
+    });
+}
+
 // Kept out of the command line, its help and its manual page: only the benchmark passes it.
 bool takeFirstPaintFlag(int& argc, char** argv)
 {
@@ -81,6 +108,10 @@ int main(int argc, char** argv)
     if (fretlore::cli::wanted(argc, argv))
         return fretlore::cli::run(argc, argv);
 
+    // Qt takes the first thread that asks for its thread data as the main one: this one, before the
+    // pictures' thread can.
+    static_cast<void>(QThread::currentThread());
+    const std::jthread boardPictures = prepareBoardPictures();
     fretlore::FretloreApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.fretlore.Fretlore"));
     AfterFirstPaint afterFirstPaint;
