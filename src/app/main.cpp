@@ -11,7 +11,6 @@
 
 #include <QIcon>
 #include <QPixmap>
-#include <QThread>
 #include <QTimer>
 
 #include <csignal>
@@ -65,9 +64,9 @@ void say(const char* line)
 }
 
 // The board pictures the window starts with (the first fretboard type's, then the saved one's), read
-// from the picture cache or drawn and stored there on a second core, while this one connects to the
-// display and builds the window; the window then finds them ready. They need no fonts, so no
-// application object either.
+// from the picture cache or drawn and stored there on a second core while this one builds the
+// window, which then finds them ready. A painter needs the application object (for its default
+// font), so this starts once that exists.
 std::jthread prepareBoardPictures()
 {
     return std::jthread([] {
@@ -108,11 +107,8 @@ int main(int argc, char** argv)
     if (fretlore::cli::wanted(argc, argv))
         return fretlore::cli::run(argc, argv);
 
-    // Qt takes the first thread that asks for its thread data as the main one: this one, before the
-    // pictures' thread can.
-    static_cast<void>(QThread::currentThread());
-    const std::jthread boardPictures = prepareBoardPictures();
     fretlore::FretloreApplication app(argc, argv);
+    const std::jthread boardPictures = prepareBoardPictures();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.fretlore.Fretlore"));
     AfterFirstPaint afterFirstPaint;
 
