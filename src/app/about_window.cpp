@@ -3,6 +3,7 @@
 #include "app/larger_view.h"
 #include "app/settings.h"
 #include "art/title_art.h"
+#include "app/version.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,15 +25,13 @@ AboutWindow::AboutWindow(QWidget* parent)
     grey.setColor(QPalette::Window, QColor(0xe2, 0xe2, 0xe2));
     setPalette(grey);
 
-    // At the ratio of the screen it opens on, so the splash is as sharp as the window after it.
-    const QImage art = art::aboutPicture(QStringLiteral(FRETLORE_VERSION), devicePixelRatioF());
-    const QSize size = art.deviceIndependentSize().toSize();
+    // The picture is drawn when the window first shows: with the splash off, most starts never need it.
+    const QSize art = art::kAboutPictureSize;
     picture_->setObjectName(QStringLiteral("aboutPicture"));
-    picture_->setPixmap(QPixmap::fromImage(art));
-    picture_->setGeometry(1, 1, size.width(), size.height());
+    picture_->setGeometry(1, 1, art.width(), art.height());
     picture_->setCursor(Qt::PointingHandCursor);
     picture_->installEventFilter(this);
-    setFixedSize(size.width() + 2, size.height() + 2);
+    setFixedSize(art.width() + 2, art.height() + 2);
 
     timer_->setObjectName(QStringLiteral("aboutTimer"));
     timer_->setSingleShot(true);
@@ -62,6 +61,14 @@ void AboutWindow::showAbout()
 {
     centre();
     exec();
+}
+
+void AboutWindow::showEvent(QShowEvent* event)
+{
+    if (picture_->pixmap().isNull())
+        // At the ratio of the screen it opens on, as sharp as the window after it.
+        picture_->setPixmap(QPixmap::fromImage(art::aboutPicture(QString::fromLatin1(kVersion), devicePixelRatioF())));
+    QDialog::showEvent(event);
 }
 
 void AboutWindow::keyPressEvent(QKeyEvent* event)

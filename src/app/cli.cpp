@@ -10,6 +10,7 @@
 #include "app/commands/readers.h"
 #include "app/commands/sound_commands.h"
 #include "app/commands/tuning_commands.h"
+#include "app/version.h"
 
 #include <QGuiApplication>
 
@@ -62,7 +63,7 @@ const Command* findCommand(const QString& name)
 
 void printHelp(QTextStream& out)
 {
-    out << "Fretlore " << FRETLORE_VERSION << ", a fretboard reference for guitar and bass.\n\n"
+    out << "Fretlore " << kVersion << ", a fretboard reference for guitar and bass.\n\n"
         << "usage: fretlore                 start the window\n"
         << "       fretlore COMMAND [ARGS]  run one command and exit\n"
         << "       fretlore --version       print the version\n\n"
@@ -93,7 +94,7 @@ int dispatch(const QStringList& args, QTextStream& out, QTextStream& err)
         return kSuccess;
     }
     if (word == QLatin1String("--version")) {
-        out << "fretlore " << FRETLORE_VERSION << "\n";
+        out << "fretlore " << kVersion << "\n";
         return kSuccess;
     }
     const Command* command = findCommand(word);

@@ -4,62 +4,91 @@
 #include "app/error_handling.h"
 #include "app/main_window.h"
 #include "app/pages/snapshot_page.h"
+#include "app/settings.h"
 #include "app/window_size.h"
+#include "art/fretboard_art.h"
 #include "art/title_art.h"
+#include "fretboard/types.h"
 
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <functional>
+#include <thread>
+#include <vector>
 
 namespace {
 
-// For the start-up benchmark, which starts the program afresh each time: says on stdout when the
-// splash and the main window have painted for the first time, and ends the program after the
-// window's first paint. The line is written once the paint has been delivered, so what is timed
-// from outside is what a user waits for.
-class FirstPaintProbe : public QObject {
+// Runs work after a window's first paint has been delivered, so that what can wait does not hold
+// up the first picture a user sees. The start-up benchmark's lines are written the same way: what
+// is timed from outside is what a user waits for.
+class AfterFirstPaint : public QObject {
 public:
-    // A window is seldom painted itself (its children cover it): any paint inside it counts.
-    FirstPaintProbe() { QCoreApplication::instance()->installEventFilter(this); }
+    AfterFirstPaint() { QCoreApplication::instance()->installEventFilter(this); }
 
-    void watchSplash(QWidget* splash) { splash_ = splash; }
-    void watchWindow(QWidget* window) { window_ = window; }
+    // A window is seldom painted itself (its children cover it): any paint inside it counts.
+    void add(QWidget* window, std::function<void()> work) { waiting_.push_back({window, std::move(work)}); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+        if (event->type() != QEvent::Paint || !watched->isWidgetType() || waiting_.empty())
             return false;
         QWidget* top = static_cast<QWidget*>(watched)->window();
-        if (top == splash_) {
-            splash_ = nullptr;
-            report("splash painted\n", false);
-        } else if (top == window_) {
-            window_ = nullptr;
-            report("window painted\n", true);
+        for (auto it = waiting_.begin(); it != waiting_.end();) {
+            if (it->window == top) {
+                // After the paint in progress has reached the screen.
+                QTimer::singleShot(0, this, std::move(it->work));
+                it = waiting_.erase(it);
+            } else {
+                ++it;
+            }
         }
         return false;
     }
 
 private:
-    // After the paint in progress has reached the screen.
-    void report(const char* line, bool quit)
-    {
-        QTimer::singleShot(0, this, [line, quit] {
-            std::fputs(line, stdout);
-            std::fflush(stdout);
-            if (quit)
-                QCoreApplication::quit();
-        });
-    }
-
-    QWidget* splash_ = nullptr;
-    QWidget* window_ = nullptr;
+    struct Waiting {
+        QWidget* window;
+        std::function<void()> work;
+    };
+    std::vector<Waiting> waiting_;
 };
+
+void say(const char* line)
+{
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+}
+
+// The board pictures the window starts with (the first fretboard type's, then the saved one's), read
+// from the picture cache or drawn and stored there on a second core while this one builds the
+// window, which then finds them ready. A painter needs the application object (for its default
+// font), so this starts once that exists.
+std::jthread prepareBoardPictures()
+{
+    // At the ratio of the screen the window opens on.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1;
+    return std::jthread([ratio] {
+        try {
+            int saved = 0;
+            try {
+                saved = fretlore::parseSettings(fretlore::readSettingsLines(fretlore::settingsPath())).fretboardType;
+            } catch (const std::exception&) {
+                // No settings: the first type is the one shown.
+            }
+            for (int type : {0, saved})
+                fretlore::fretboardPicture(fretlore::fretboardType(type).picture, ratio);
+        } catch (...) {
+            // Whatever failed here, the window meets again, and handles, on its own thread.
+        }
+    });
+}
 
 // Kept out of the command line, its help and its manual page: only the benchmark passes it.
 bool takeFirstPaintFlag(int& argc, char** argv)
@@ -90,28 +119,35 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fretlore: %s\n", qPrintable(sizeWarning));
 
     fretlore::FretloreApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(fretlore::art::appIcon(256))));
+    const std::jthread boardPictures = prepareBoardPictures();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.fretlore.Fretlore"));
+    AfterFirstPaint afterFirstPaint;
 
     // The About window comes first: it is the splash while the rest starts.
     fretlore::AboutWindow about;
-    std::unique_ptr<FirstPaintProbe> probe;
-    if (quitAfterFirstPaint)
-        probe = std::make_unique<FirstPaintProbe>();
-    if (probe)
-        probe->watchSplash(&about);
     const bool splash = fretlore::splashWantedAtStart();
-    if (splash)
+    if (splash) {
+        if (quitAfterFirstPaint)
+            afterFirstPaint.add(&about, [] { say("splash painted\n"); });
         about.showSplash();
+    }
 
     fretlore::MainWindow window;
-    if (probe)
-        probe->watchWindow(&window);
     const fretlore::Parts parts = fretlore::assemble(window);
     QObject::connect(&window, &fretlore::MainWindow::aboutRequested, &about, &fretlore::AboutWindow::showAbout);
     QObject::connect(parts.snapshots, &fretlore::SnapshotPage::aboutRequested, &about,
                      &fretlore::AboutWindow::showAbout);
-    fretlore::FretloreApplication::errorHandler().setErrorWindow(new fretlore::ErrorWindow);
+
+    if (quitAfterFirstPaint)
+        afterFirstPaint.add(&window, [] {
+            say("window painted\n");
+            QCoreApplication::quit();
+        });
+    // The large icon takes a while to draw and to hand to the window system; the window manager
+    // takes it just as well a moment after the window has appeared.
+    afterFirstPaint.add(&window, [] {
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(fretlore::art::appIcon(256))));
+    });
 
     // The splash stays on its own for a second before the window joins it.
     if (splash)

@@ -2,26 +2,42 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QSysInfo>
+
+#include <png.h>
+
 
 namespace fretlore::art {
 
 namespace {
 
+// Read with libpng itself: Qt's reader first loads every image format plugin installed (and the
+// libraries behind them), on the way to the first picture of every start.
 QImage readPicture(const QString& path, QSize size)
 {
-    if (!QFile::exists(path))
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, QFile::encodeName(path).constData()))
         return {};
-    QImageReader reader(path, "png");
     // A damaged file reads as nothing, or as a picture of another size; never trust a part.
-    if (reader.size() != size)
-        return {};
     QImage image;
-    if (!reader.read(&image) || image.size() != size)
+    if (QSize(int(png.width), int(png.height)) == size)
+        image = QImage(size, QImage::Format_ARGB32);
+    if (image.isNull()) {
+        png_image_free(&png);
         return {};
+    }
+    // Format_ARGB32 is one 32-bit word a pixel, alpha in the high byte, in the machine's byte order.
+    png.format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    // The row stride is counted in components, which are bytes here.
+    if (!png_image_finish_read(&png, nullptr, image.bits(), static_cast<png_int_32>(image.bytesPerLine()), nullptr) ||
+        (png.warning_or_error & PNG_IMAGE_ERROR) != 0) {
+        png_image_free(&png);
+        return {};
+    }
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

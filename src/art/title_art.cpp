@@ -177,7 +177,7 @@ QImage appIcon(int size)
 
 QImage aboutPicture(const QString& version, qreal ratio)
 {
-    const QSize size(345, 489);
+    const QSize size = kAboutPictureSize;
     QImage image = blank(size, ratio);
     QPainter p(&image);
     prepare(p);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 namespace fretlore::art {
@@ -17,7 +18,8 @@ QImage appIcon(int size);
 
 // The pictures below take a device pixel ratio, as the frame's pictures do.
 
-// 345 x 489: the About picture, also shown as the splash screen.
+// The About picture, also shown as the splash screen.
+inline constexpr QSize kAboutPictureSize(345, 489);
 QImage aboutPicture(const QString& version, qreal ratio = 1);
 
 // 34 x 219: the program's name written upwards, beside the snapshots.

@@ -7,6 +7,7 @@
 #include "app/cli.h"
 #include "app/commands/manual.h"
 #include "art/title_art.h"
+#include "app/version.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
-    const QString manual = fretlore::cli::manualPage(fretlore::cli::commands(), QStringLiteral(FRETLORE_VERSION));
+    const QString manual = fretlore::cli::manualPage(fretlore::cli::commands(), QString::fromLatin1(fretlore::kVersion));
     if (!write(out.filePath(QStringLiteral("fretlore.1")), manual.toUtf8(), err))
         return 1;
 

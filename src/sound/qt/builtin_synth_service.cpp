@@ -1,6 +1,6 @@
 #include "sound/qt/builtin_synth_service.h"
 
-#include <fluidsynth.h>
+#include "sound/qt/fluid_library.h"
 
 #include <cstring>
 #include <vector>
@@ -24,10 +24,11 @@ QStringList BuiltinSynthService::driverOrder()
     if (!chosen.isEmpty())
         return {chosen};
     QStringList available;
-    fluid_settings_t* settings = new_fluid_settings();
+    const FluidLibrary* fs = fluidLibrary();
+    fluid_settings_t* settings = fs ? fs->new_fluid_settings() : nullptr;
     if (settings) {
-        fluid_settings_foreach_option(settings, "audio.driver", &available, collectOption);
-        delete_fluid_settings(settings);
+        fs->fluid_settings_foreach_option(settings, "audio.driver", &available, collectOption);
+        fs->delete_fluid_settings(settings);
     }
     // Sound servers first: they share the sound card with other programs. A JACK server is only
     // used when one is running, FluidSynth never starts one.
@@ -57,11 +58,13 @@ bool BuiltinSynthService::ensureDriver()
         return true;
     if (!ensureEngine())
         return false;
+    // A loaded engine means the library is open.
+    const FluidLibrary& fs = *fluidLibrary();
     fluid_settings_t* settings = engine_->fluidSettings();
     for (const QString& name : driverOrder()) {
-        if (fluid_settings_setstr(settings, "audio.driver", name.toUtf8().constData()) != FLUID_OK)
+        if (fs.fluid_settings_setstr(settings, "audio.driver", name.toUtf8().constData()) != FLUID_OK)
             continue;
-        driver_ = new_fluid_audio_driver2(settings, &BuiltinSynthService::renderCallback, engine_.get());
+        driver_ = fs.new_fluid_audio_driver2(settings, &BuiltinSynthService::renderCallback, engine_.get());
         if (driver_) {
             driverName_ = name;
             return true;
@@ -74,7 +77,7 @@ void BuiltinSynthService::closeDriver()
 {
     if (driver_) {
         // Joins the audio thread: no callback runs after this.
-        delete_fluid_audio_driver(driver_);
+        fluidLibrary()->delete_fluid_audio_driver(driver_);
         driver_ = nullptr;
         driverName_.clear();
     }

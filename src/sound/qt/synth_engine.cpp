@@ -1,7 +1,8 @@
 #include "sound/qt/synth_engine.h"
 
+#include "sound/qt/fluid_library.h"
+
 #include <alsa/asoundlib.h>
-#include <fluidsynth.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,6 @@ namespace fretlore::sound {
 
 namespace {
 
-void dropFluidMessage(int, const char*, void*) {}
-
 void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 } // namespace
@@ -21,40 +20,39 @@ void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 void silenceSoundLibraryMessages()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            fluid_set_log_function(level, dropFluidMessage, nullptr);
-        snd_lib_error_set_handler(dropAlsaMessage);
-    });
+    // FluidSynth's are dropped where it is opened.
+    std::call_once(once, [] { snd_lib_error_set_handler(dropAlsaMessage); });
 }
 
 void sendToSynth(fluid_synth_t* synth, std::uint32_t word)
 {
+    // Only a loaded engine has a synthesizer, so the library is open here.
+    const FluidLibrary& fs = *fluidLibrary();
     const ChannelMessage m = decodeWord(word);
     switch (m.kind) {
     case MessageKind::NoteOff:
-        fluid_synth_noteoff(synth, m.channel, m.data1);
+        fs.fluid_synth_noteoff(synth, m.channel, m.data1);
         break;
     case MessageKind::NoteOn:
         if (m.data2 == 0)
-            fluid_synth_noteoff(synth, m.channel, m.data1);
+            fs.fluid_synth_noteoff(synth, m.channel, m.data1);
         else
-            fluid_synth_noteon(synth, m.channel, m.data1, m.data2);
+            fs.fluid_synth_noteon(synth, m.channel, m.data1, m.data2);
         break;
     case MessageKind::KeyPressure:
-        fluid_synth_key_pressure(synth, m.channel, m.data1, m.data2);
+        fs.fluid_synth_key_pressure(synth, m.channel, m.data1, m.data2);
         break;
     case MessageKind::Controller:
-        fluid_synth_cc(synth, m.channel, m.data1, m.data2);
+        fs.fluid_synth_cc(synth, m.channel, m.data1, m.data2);
         break;
     case MessageKind::ProgramChange:
-        fluid_synth_program_change(synth, m.channel, m.data1);
+        fs.fluid_synth_program_change(synth, m.channel, m.data1);
         break;
     case MessageKind::ChannelPressure:
-        fluid_synth_channel_pressure(synth, m.channel, m.data1);
+        fs.fluid_synth_channel_pressure(synth, m.channel, m.data1);
         break;
     case MessageKind::PitchBend:
-        fluid_synth_pitch_bend(synth, m.channel, m.bend());
+        fs.fluid_synth_pitch_bend(synth, m.channel, m.bend());
         break;
     case MessageKind::None:
         break;
@@ -66,9 +64,9 @@ SynthEngine::SynthEngine() { silenceSoundLibraryMessages(); }
 SynthEngine::~SynthEngine()
 {
     if (synth_)
-        delete_fluid_synth(synth_);
+        fluidLibrary()->delete_fluid_synth(synth_);
     if (settings_)
-        delete_fluid_settings(settings_);
+        fluidLibrary()->delete_fluid_settings(settings_);
 }
 
 bool SynthEngine::load(const std::string& soundFont, int sampleRate, std::string* error)
@@ -76,26 +74,33 @@ bool SynthEngine::load(const std::string& soundFont, int sampleRate, std::string
     std::lock_guard lock(mutex_);
     if (synth_)
         return true;
+    const FluidLibrary* library = fluidLibrary();
+    if (!library) {
+        if (error)
+            *error = "FluidSynth could not be set up";
+        return false;
+    }
+    const FluidLibrary& fs = *library;
     auto fail = [&](const std::string& why) {
         if (error)
             *error = why;
         if (synth_)
-            delete_fluid_synth(synth_);
+            fs.delete_fluid_synth(synth_);
         if (settings_)
-            delete_fluid_settings(settings_);
+            fs.delete_fluid_settings(settings_);
         synth_ = nullptr;
         settings_ = nullptr;
         return false;
     };
-    settings_ = new_fluid_settings();
+    settings_ = fs.new_fluid_settings();
     if (!settings_)
         return fail("FluidSynth could not be set up");
-    fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
-    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-    synth_ = new_fluid_synth(settings_);
+    fs.fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
+    fs.fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+    synth_ = fs.new_fluid_synth(settings_);
     if (!synth_)
         return fail("FluidSynth could not be started");
-    if (fluid_synth_sfload(synth_, soundFont.c_str(), 1) == FLUID_FAILED)
+    if (fs.fluid_synth_sfload(synth_, soundFont.c_str(), 1) == FLUID_FAILED)
         return fail("the SoundFont " + soundFont + " could not be loaded");
     sampleRate_ = sampleRate;
     frame_ = 0;
@@ -140,9 +145,10 @@ void SynthEngine::allNotesOff()
     std::lock_guard lock(mutex_);
     if (!synth_)
         return;
+    const FluidLibrary& fs = *fluidLibrary();
     for (int channel = 0; channel < 16; ++channel)
-        fluid_synth_cc(synth_, channel, 64, 0);
-    fluid_synth_all_notes_off(synth_, -1);
+        fs.fluid_synth_cc(synth_, channel, 64, 0);
+    fs.fluid_synth_all_notes_off(synth_, -1);
 }
 
 void SynthEngine::resetAll()
@@ -153,7 +159,7 @@ void SynthEngine::resetAll()
     next_ = 0;
     frame_ = 0;
     if (synth_)
-        fluid_synth_system_reset(synth_);
+        fluidLibrary()->fluid_synth_system_reset(synth_);
 }
 
 void SynthEngine::render(float* left, float* right, int frames)
@@ -182,7 +188,7 @@ void SynthEngine::render(float* left, float* right, int frames)
                 until = std::min(until, events_[next_].frame);
             const int n = static_cast<int>(until - frame_);
             if (synth_) {
-                fluid_synth_write_float(synth_, n, left, written, 1, right, written, 1);
+                fluidLibrary()->fluid_synth_write_float(synth_, n, left, written, 1, right, written, 1);
             } else {
                 std::fill(left + written, left + written + n, 0.0f);
                 std::fill(right + written, right + written + n, 0.0f);

@@ -25,7 +25,8 @@ namespace fretlore::sound {
 inline constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 inline constexpr int kFluidBlockFrames = 64;
 
-// Keeps FluidSynth's and ALSA's own messages off the terminal; failures are reported by us.
+// Keeps ALSA's own messages off the terminal (FluidSynth's are dropped where it is opened);
+// failures are reported by us.
 void silenceSoundLibraryMessages();
 
 class SynthEngine {
