@@ -8,6 +8,7 @@
 #include "app/picture_export.h"
 #include "chords/qt/chord_page.h"
 #include "fretboard/qt/fretboard_controller.h"
+#include "fretboard/qt/snapshots.h"
 
 #include <QDir>
 #include <QFile>
@@ -241,6 +242,32 @@ TEST_F(SnapshotPageTest, AnUnwritablePathGivesAMessageAndNoFile)
 
 // "Save fretboard image" saves the fretboard picture alone, also while the keyboard strip is shown; a
 // target that is not a regular file is refused with a message and stays what it was.
+TEST_F(SnapshotPageTest, ASnapshotOfAViewAtTwiceTheRatioFillsItsSlot)
+{
+    goToSnapshots();
+    const QImage twice = fretboard->pictureAt(2, false);
+    ASSERT_EQ(twice.size(), QSize(1580, 320));
+    page->slot(0)->setPicture(takeSnapshot(twice));
+    EXPECT_TRUE(page->slot(0)->filled());
+    EXPECT_EQ(page->slot(0)->picture().size(), QSize(1580, 270));
+    EXPECT_EQ(page->slot(0)->shownPicture().size(), QSize(593, 101)) << "fitted to the slot at the screen's ratio";
+}
+
+TEST_F(SnapshotPageTest, SaveFretboardImageAtTwiceTheSizeDrawsIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QImage view = fretboard->renderer().view().copy();
+    const QString path = dir.filePath(QStringLiteral("board@2x.png"));
+    saveFretboardImage(
+        &window, *fretboard, [&] { return path; }, 2);
+    const QImage saved(path);
+    EXPECT_EQ(saved.size(), QSize(1580, 320));
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+              fretboard->pictureAt(2, false).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(fretboard->renderer().view(), view) << "the window's view stays as it was";
+}
+
 TEST_F(SnapshotPageTest, SaveFretboardImageWritesTheFretboardAlone)
 {
     QTemporaryDir dir;

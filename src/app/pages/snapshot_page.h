@@ -29,7 +29,7 @@ public:
 
     void setPicture(const QImage& picture);
     const QImage& picture() const { return picture_; }
-    bool filled() const { return picture_.width() == kSnapshotWidth; }
+    bool filled() const { return Snapshot{picture_, {}}.filled(); }
     // The picture as the slot paints it, at the slot's size.
     const QImage& shownPicture() const;
     QLabel* prompt() const { return prompt_; }

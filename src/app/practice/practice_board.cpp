@@ -1,5 +1,7 @@
 #include "app/practice/practice_board.h"
 
+#include "art/marker_art.h"
+
 #include "fretboard/display_state.h"
 #include "fretboard/qt/geometry_loader.h"
 #include "fretboard/types.h"
@@ -7,6 +9,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace fretlore {
 
@@ -139,6 +143,12 @@ void PracticeBoard::redraw()
 
 void PracticeBoard::paintEvent(QPaintEvent*)
 {
+    // Drawn at the ratio of the screen the window is on.
+    const qreal ratio = markerRatio(std::clamp(devicePixelRatioF(), kLeastPictureRatio, kGreatestPictureRatio));
+    if (ratio != renderer_.pixelRatio()) {
+        renderer_.setPixelRatio(ratio);
+        redraw();
+    }
     QPainter p(this);
     if (picture_.isNull())
         p.fillRect(rect(), Qt::black);
