@@ -16,6 +16,13 @@ SANITIZE_TARGETS = fretlore $(patsubst tests/%/,test_%,$(wildcard tests/*/))
 LAUNCHER = $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 # Paths relative to the checkout, so that another clone (CI's fresh one) finds what this one compiled.
 export CCACHE_BASEDIR ?= $(CURDIR)
+# ccache takes a file compiled with a precompiled header only when told that the header's defines and
+# time macros need no check of their own; without this every such file (most of the window's and all
+# of the tests') is compiled afresh, cache or not. And with debug information it keys each file by
+# the folder it was compiled in unless told not to, so that no other clone ever hit: the price is
+# that a hit's debug information names the folder of the clone that compiled it first.
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: all setup configure build run test bench clean sanitize deb
 
