@@ -15,15 +15,6 @@ namespace fretlore::art {
 
 namespace {
 
-// A transparent picture of a logical size at a device pixel ratio; its painters work in logical pixels.
-QImage blank(QSize size, qreal ratio)
-{
-    QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 // A rounded, vertically shaded plate with a thin highlight on its upper edge.
 void paintPlate(QPainter& p, const QRectF& rect, QColor top, QColor bottom, QColor border, qreal radius)
 {
@@ -56,7 +47,7 @@ ButtonPictures fourFaces(QSize size, qreal ratio, const std::function<void(QPain
     QImage* targets[] = {&pictures.normal, &pictures.hover, &pictures.pressed, &pictures.disabled};
     const Face faces[] = {Face::Normal, Face::Hover, Face::Pressed, Face::Disabled};
     for (int i = 0; i < 4; ++i) {
-        *targets[i] = blank(size, ratio);
+        *targets[i] = blankPicture(size, ratio);
         QPainter p(targets[i]);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
@@ -142,6 +133,14 @@ void paintIcon(QPainter& p, Icon icon, const QRectF& box, const QColor& ink)
 
 } // namespace
 
+QImage blankPicture(QSize size, qreal ratio)
+{
+    QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 QString uiFontFamily() { return QStringLiteral("DejaVu Sans"); }
 
 QFont uiFont(int pixelSize, int weight)
@@ -155,7 +154,7 @@ QFont uiFont(int pixelSize, int weight)
 
 QImage titlePicture(qreal ratio)
 {
-    QImage image = blank(QSize(790, 44), ratio);
+    QImage image = blankPicture(QSize(790, 44), ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -313,7 +312,7 @@ ButtonPictures iconButtonPictures(Icon icon, QSize size, qreal ratio)
 
 QImage errorPicture(qreal ratio)
 {
-    QImage image = blank(QSize(321, 297), ratio);
+    QImage image = blankPicture(QSize(321, 297), ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);

@@ -12,6 +12,10 @@ namespace fretlore::art {
 // Every picture here takes a device pixel ratio: its sizes are logical pixels, and it is drawn with
 // that many device pixels to each of them (and says so in devicePixelRatio()).
 
+// A transparent picture of a logical size at a device pixel ratio: ceil(size x ratio) device pixels,
+// saying so in devicePixelRatio(), so that its painters work in logical pixels.
+QImage blankPicture(QSize size, qreal ratio);
+
 // The four faces of a picture button.
 struct ButtonPictures {
     QImage normal;

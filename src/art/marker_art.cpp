@@ -1,5 +1,7 @@
 #include "art/marker_art.h"
 
+#include "art/frame_art.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -33,14 +35,7 @@ std::string degreeLabel(int cell)
     return std::string(prefixes[cell / 13]) + std::to_string(cell % 13 + 1);
 }
 
-// A transparent picture of a logical size, drawn at a ratio: its painters work in logical pixels.
-QImage blank(int width, int height, qreal ratio)
-{
-    QImage img(qCeil(width * ratio), qCeil(height * ratio), QImage::Format_ARGB32_Premultiplied);
-    img.setDevicePixelRatio(ratio);
-    img.fill(Qt::transparent);
-    return img;
-}
+QImage blank(int width, int height, qreal ratio) { return art::blankPicture(QSize(width, height), ratio); }
 
 QPainterPath disc(QPointF origin)
 {

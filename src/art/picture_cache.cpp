@@ -9,7 +9,6 @@
 
 #include <png.h>
 
-
 namespace fretlore::art {
 
 namespace {

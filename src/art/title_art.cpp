@@ -18,15 +18,6 @@ const QColor kAmberLight(0xff, 0xc8, 0x57);
 const QColor kAmberDark(0xd0, 0x6a, 0x10);
 const QColor kPickInk(0x5a, 0x2c, 0x05);
 
-// A transparent picture of a logical size at a device pixel ratio; its painters work in logical pixels.
-QImage blank(QSize size, qreal ratio = 1)
-{
-    QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 void prepare(QPainter& p)
 {
     p.setRenderHint(QPainter::Antialiasing);
@@ -146,7 +137,7 @@ void paintPick(QPainter& p, const QRectF& rect)
 
 QImage appIcon(int size)
 {
-    QImage image = blank(QSize(size, size));
+    QImage image = blankPicture(QSize(size, size), 1);
     QPainter p(&image);
     prepare(p);
     const qreal s = size;
@@ -178,7 +169,7 @@ QImage appIcon(int size)
 QImage aboutPicture(const QString& version, qreal ratio)
 {
     const QSize size = kAboutPictureSize;
-    QImage image = blank(size, ratio);
+    QImage image = blankPicture(size, ratio);
     QPainter p(&image);
     prepare(p);
 
@@ -228,7 +219,7 @@ QImage aboutPicture(const QString& version, qreal ratio)
 QImage verticalTitlePicture(qreal ratio)
 {
     const QSize size(34, 219);
-    QImage image = blank(size, ratio);
+    QImage image = blankPicture(size, ratio);
     QPainter p(&image);
     prepare(p);
     QLinearGradient back(0, 0, size.width(), 0);

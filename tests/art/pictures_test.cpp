@@ -1,5 +1,7 @@
+#include "art/frame_art.h"
 #include "art/fretboard_art.h"
 #include "art/marker_art.h"
+#include "art/title_art.h"
 #include "fretboard/board_layout.h"
 #include "fretboard/types.h"
 
@@ -191,6 +193,41 @@ TEST(KeyPictures, SizesAndPressedColour)
     }
     EXPECT_THROW(keyPicture(12, false), std::out_of_range);
     EXPECT_THROW(keyPicture(-1, true), std::out_of_range);
+}
+
+// At a device pixel ratio a picture keeps its logical size and its look, with more pixels.
+TEST(RatioPictures, TwiceThePixelsTheSameLook)
+{
+    for (const int picture : {0, 4, 8}) {
+        const QImage single = fretboardPicture(picture);
+        const QImage twice = drawFretboardPicture(picture, 2);
+        ASSERT_EQ(twice.size(), QSize(1580, 260)) << picture;
+        EXPECT_EQ(twice.devicePixelRatio(), 2);
+        EXPECT_EQ(fretboardPicture(picture, 2), twice) << "the cached picture is the drawn one";
+        QImage plain = twice.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        plain.setDevicePixelRatio(1);
+        const QImage back = plain.scaled(790, 130, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double sum = 0;
+        for (int y = 0; y < 130; ++y)
+            for (int x = 0; x < 790; ++x)
+                sum += distance(back.pixel(x, y), single.pixel(x, y));
+        EXPECT_LT(sum / (790 * 130), 14.0) << picture;
+    }
+    struct Case {
+        QImage image;
+        QSize logical;
+    };
+    const Case cases[] = {
+        {art::titlePicture(2), {790, 44}},
+        {art::pageButtonPictures(QStringLiteral("Chords"), QSize(70, 28), 2).hover, {70, 28}},
+        {art::iconButtonPictures(art::Icon::Play, QSize(21, 23), 1.5).normal, {21, 23}},
+        {art::verticalTitlePicture(3), {34, 219}},
+        {keyPicture(0, true, 2), {18, 109}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.image.deviceIndependentSize().toSize(), c.logical);
+        EXPECT_GT(c.image.devicePixelRatio(), 1);
+    }
 }
 
 } // namespace
