@@ -102,8 +102,9 @@ LargerViewWindow::LargerViewWindow(QWidget* parent)
     strip_->setObjectName(QStringLiteral("largerViewTitleStrip"));
     strip_->setAutoFillBackground(true);
     strip_->setPalette(black);
-    close_ =
-        new PictureButton([](qreal r) { return art::iconButtonPictures(art::Icon::Close, kCloseSize, r); }, strip_);
+    close_ = new PictureButton(
+        [](qreal r, art::ButtonFace face) { return art::iconButtonPictures(art::Icon::Close, kCloseSize, r, face); },
+        strip_);
     close_->setObjectName(QStringLiteral("largerViewCloseButton"));
     close_->setToolTip(QStringLiteral("Close (Esc)"));
     connect(close_, &QAbstractButton::clicked, this, &LargerViewWindow::closeView);

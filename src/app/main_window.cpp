@@ -175,8 +175,9 @@ void MainWindow::buildTitleBar()
 
     const QSize buttonSize(26, 22);
     auto makeButton = [&](const char* name, art::Icon icon, int x) {
-        auto* button =
-            new PictureButton([=](qreal r) { return art::iconButtonPictures(icon, buttonSize, r); }, titleBar_);
+        auto* button = new PictureButton(
+            [=](qreal r, art::ButtonFace face) { return art::iconButtonPictures(icon, buttonSize, r, face); },
+            titleBar_);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(x, 11, buttonSize.width(), buttonSize.height());
         return button;
@@ -203,8 +204,9 @@ void MainWindow::buildRootBar()
 
     for (int tag = 1; tag <= 12; ++tag) {
         const QString text = toQString(pitch::combinedName(tag));
-        auto* button =
-            new PictureButton([=](qreal r) { return art::rootButtonPictures(text, QSize(55, 25), r); }, rootBar_);
+        auto* button = new PictureButton(
+            [=](qreal r, art::ButtonFace face) { return art::rootButtonPictures(text, QSize(55, 25), r, face); },
+            rootBar_);
         button->setObjectName(QStringLiteral("rootButton") + toQString(pitch::sharpName(tag)));
         button->setProperty(kRootProperty, tag);
         button->setGeometry((tag - 1) * 56, 0, 55, 25);
@@ -216,7 +218,8 @@ void MainWindow::buildRootBar()
 
     const QSize iconSize(21, 23);
     auto makeButton = [&](const char* name, art::Icon icon, int index, const char* tip) {
-        auto* button = new PictureButton([=](qreal r) { return art::iconButtonPictures(icon, iconSize, r); }, rootBar_);
+        auto* button = new PictureButton(
+            [=](qreal r, art::ButtonFace face) { return art::iconButtonPictures(icon, iconSize, r, face); }, rootBar_);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(676 + index * 22, 1, iconSize.width(), iconSize.height());
         button->setToolTip(QString::fromLatin1(tip));
@@ -258,9 +261,11 @@ void MainWindow::buildPageBar()
         used += width;
         if (i + 1 == kPageButtons.size())
             width += available - used;
-        auto* button = new PictureButton([caption = QString::fromLatin1(info.caption), width](
-                                             qreal r) { return art::pageButtonPictures(caption, QSize(width, 28), r); },
-                                         pageBar_);
+        auto* button = new PictureButton(
+            [caption = QString::fromLatin1(info.caption), width](qreal r, art::ButtonFace face) {
+                return art::pageButtonPictures(caption, QSize(width, 28), r, face);
+            },
+            pageBar_);
         button->setObjectName(QString::fromLatin1(info.name));
         button->setProperty(kPageProperty, static_cast<int>(info.page));
         button->setGeometry(x, 0, width, 28);

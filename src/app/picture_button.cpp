@@ -8,13 +8,14 @@
 namespace fretlore {
 
 PictureButton::PictureButton(Maker make, QWidget* parent)
-    : PictureButton(make(parent ? parent->devicePixelRatioF() : qApp->devicePixelRatio()), parent)
+    : PictureButton(make(parent ? parent->devicePixelRatioF() : qApp->devicePixelRatio(), art::ButtonFace::Normal),
+                    parent)
 {
     make_ = std::move(make);
 }
 
 PictureButton::PictureButton(const art::ButtonPictures& pictures, QWidget* parent)
-    : QAbstractButton(parent), pictures_(pictures)
+    : QAbstractButton(parent), pictures_(pictures), ratio_(pictures.normal.devicePixelRatio())
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
@@ -24,6 +25,7 @@ PictureButton::PictureButton(const art::ButtonPictures& pictures, QWidget* paren
 void PictureButton::setPictures(const art::ButtonPictures& pictures)
 {
     pictures_ = pictures;
+    ratio_ = pictures.normal.devicePixelRatio();
     update();
 }
 
@@ -31,18 +33,24 @@ QSize PictureButton::sizeHint() const { return pictures_.normal.deviceIndependen
 
 void PictureButton::paintEvent(QPaintEvent*)
 {
-    // A button moved to a screen of another ratio (or a changed scale) is painted here first.
-    if (make_ && devicePixelRatioF() != picturesRatio())
-        pictures_ = make_(devicePixelRatioF());
-    const QImage* picture = &pictures_.normal;
+    art::ButtonFace face = art::ButtonFace::Normal;
     if (!isEnabled())
-        picture = &pictures_.disabled;
+        face = art::ButtonFace::Disabled;
     else if (isDown())
-        picture = &pictures_.pressed;
+        face = art::ButtonFace::Pressed;
     else if (hovered_)
-        picture = &pictures_.hover;
+        face = art::ButtonFace::Hover;
+    if (make_) {
+        // A button moved to a screen of another ratio (or a changed scale) is painted here first.
+        if (devicePixelRatioF() != ratio_) {
+            ratio_ = devicePixelRatioF();
+            pictures_ = {};
+        }
+        if (pictures_.face(face).isNull())
+            pictures_.face(face) = make_(ratio_, face).face(face);
+    }
     QPainter p(this);
-    p.drawImage(rect(), *picture);
+    p.drawImage(rect(), pictures_.face(face));
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* event)

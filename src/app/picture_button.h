@@ -12,18 +12,18 @@ namespace fretlore {
 class PictureButton : public QAbstractButton {
     Q_OBJECT
 public:
-    // Makes the four pictures at a device pixel ratio.
-    using Maker = std::function<art::ButtonPictures(qreal ratio)>;
+    // Makes the pictures at a device pixel ratio: the face asked for at least.
+    using Maker = std::function<art::ButtonPictures(qreal ratio, art::ButtonFace face)>;
 
-    // The pictures are made at the ratio of the screen the button is on, and made again when that
-    // changes, so the button is as sharp as the text around it.
+    // Each face is made when first shown, at the ratio of the screen the button is on, and made again
+    // when that changes, so the button is as sharp as the text around it.
     explicit PictureButton(Maker make, QWidget* parent = nullptr);
     // Fixed pictures, shown as they are.
     explicit PictureButton(const art::ButtonPictures& pictures, QWidget* parent = nullptr);
 
     void setPictures(const art::ButtonPictures& pictures);
-    // The ratio the pictures were made at.
-    qreal picturesRatio() const { return pictures_.normal.devicePixelRatio(); }
+    // The ratio the pictures are made at.
+    qreal picturesRatio() const { return ratio_; }
     QSize sizeHint() const override;
 
 signals:
@@ -40,6 +40,7 @@ protected:
 private:
     Maker make_;
     art::ButtonPictures pictures_;
+    qreal ratio_ = 1;
     bool hovered_ = false;
 };
 

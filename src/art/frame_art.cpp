@@ -32,7 +32,7 @@ void paintPlate(QPainter& p, const QRectF& rect, QColor top, QColor bottom, QCol
     p.drawLine(QPointF(rect.left() + radius, rect.top() + 1.0), QPointF(rect.right() - radius, rect.top() + 1.0));
 }
 
-enum class Face { Normal, Hover, Pressed, Disabled };
+using Face = ButtonFace;
 
 // The amber plate that marks the current page and the current root.
 struct PlateColours {
@@ -41,17 +41,19 @@ struct PlateColours {
 const PlateColours kCurrentPlate{QColor(0xff, 0xc2, 0x5a), QColor(0xc8, 0x74, 0x16), QColor(0x24, 0x14, 0x04),
                                  QColor(0xff, 0xdf, 0xa0)};
 
-ButtonPictures fourFaces(QSize size, qreal ratio, const std::function<void(QPainter&, Face)>& paint)
+ButtonPictures fourFaces(QSize size, qreal ratio, std::optional<Face> only,
+                         const std::function<void(QPainter&, Face)>& paint)
 {
     ButtonPictures pictures;
-    QImage* targets[] = {&pictures.normal, &pictures.hover, &pictures.pressed, &pictures.disabled};
-    const Face faces[] = {Face::Normal, Face::Hover, Face::Pressed, Face::Disabled};
-    for (int i = 0; i < 4; ++i) {
-        *targets[i] = blankPicture(size, ratio);
-        QPainter p(targets[i]);
+    for (const Face face : {Face::Normal, Face::Hover, Face::Pressed, Face::Disabled}) {
+        if (only && face != *only)
+            continue;
+        QImage& target = pictures.face(face);
+        target = blankPicture(size, ratio);
+        QPainter p(&target);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        paint(p, faces[i]);
+        paint(p, face);
     }
     return pictures;
 }
@@ -132,6 +134,21 @@ void paintIcon(QPainter& p, Icon icon, const QRectF& box, const QColor& ink)
 }
 
 } // namespace
+
+QImage& ButtonPictures::face(ButtonFace which)
+{
+    switch (which) {
+    case ButtonFace::Hover:
+        return hover;
+    case ButtonFace::Pressed:
+        return pressed;
+    case ButtonFace::Disabled:
+        return disabled;
+    case ButtonFace::Normal:
+        break;
+    }
+    return normal;
+}
 
 QImage blankPicture(QSize size, qreal ratio)
 {
@@ -216,9 +233,9 @@ QImage titlePicture(qreal ratio)
     return image;
 }
 
-ButtonPictures pageButtonPictures(const QString& caption, QSize size, qreal ratio)
+ButtonPictures pageButtonPictures(const QString& caption, QSize size, qreal ratio, std::optional<ButtonFace> only)
 {
-    return fourFaces(size, ratio, [&](QPainter& p, Face face) {
+    return fourFaces(size, ratio, only, [&](QPainter& p, Face face) {
         const QRectF r = QRectF(QPointF(0.5, 2.5), QSizeF(size.width() - 1.0, size.height() - 3.0));
         QColor top(0x3b, 0x3b, 0x40), bottom(0x17, 0x17, 0x1a), text(0xd6, 0xd6, 0xdc);
         QColor border(0x55, 0x55, 0x5c);
@@ -249,9 +266,9 @@ ButtonPictures pageButtonPictures(const QString& caption, QSize size, qreal rati
     });
 }
 
-ButtonPictures rootButtonPictures(const QString& text, QSize size, qreal ratio)
+ButtonPictures rootButtonPictures(const QString& text, QSize size, qreal ratio, std::optional<ButtonFace> only)
 {
-    return fourFaces(size, ratio, [&](QPainter& p, Face face) {
+    return fourFaces(size, ratio, only, [&](QPainter& p, Face face) {
         const QRectF r = QRectF(QPointF(0.5, 0.5), QSizeF(size.width() - 1.0, size.height() - 1.0));
         QColor top(0x2c, 0x2c, 0x30), bottom(0x10, 0x10, 0x12), ink(0xe8, 0xe8, 0xee), border(0x4a, 0x4a, 0x50);
         switch (face) {
@@ -280,11 +297,11 @@ ButtonPictures rootButtonPictures(const QString& text, QSize size, qreal ratio)
     });
 }
 
-ButtonPictures iconButtonPictures(Icon icon, QSize size, qreal ratio)
+ButtonPictures iconButtonPictures(Icon icon, QSize size, qreal ratio, std::optional<ButtonFace> only)
 {
     const bool windowButton = icon == Icon::Close || icon == Icon::Minimise || icon == Icon::Maximise ||
                               icon == Icon::Help || icon == Icon::Practice;
-    return fourFaces(size, ratio, [&](QPainter& p, Face face) {
+    return fourFaces(size, ratio, only, [&](QPainter& p, Face face) {
         const QRectF r = QRectF(QPointF(0.5, 0.5), QSizeF(size.width() - 1.0, size.height() - 1.0));
         QColor top(0x30, 0x30, 0x34), bottom(0x12, 0x12, 0x14), ink(0xe0, 0xe0, 0xe6), border(0x4a, 0x4a, 0x50);
         if (face == Face::Hover) {

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 namespace fretlore::art {
 
 // Every picture here takes a device pixel ratio: its sizes are logical pixels, and it is drawn with
@@ -16,12 +18,16 @@ namespace fretlore::art {
 // saying so in devicePixelRatio(), so that its painters work in logical pixels.
 QImage blankPicture(QSize size, qreal ratio);
 
+enum class ButtonFace { Normal, Hover, Pressed, Disabled };
+
 // The four faces of a picture button.
 struct ButtonPictures {
     QImage normal;
     QImage hover;
     QImage pressed;
     QImage disabled; // page buttons: the current page; root buttons: the current root
+
+    QImage& face(ButtonFace which);
 };
 
 enum class Icon { Close, Minimise, Maximise, Help, Play, Stop, SynthPad, DotStyle, Magnifier, Practice };
@@ -29,9 +35,12 @@ enum class Icon { Close, Minimise, Maximise, Help, Play, Stop, SynthPad, DotStyl
 // 790 x 44: the title artwork, window buttons excluded.
 QImage titlePicture(qreal ratio = 1);
 
-ButtonPictures pageButtonPictures(const QString& caption, QSize size, qreal ratio = 1);
-ButtonPictures rootButtonPictures(const QString& text, QSize size, qreal ratio = 1);
-ButtonPictures iconButtonPictures(Icon icon, QSize size, qreal ratio = 1);
+// All four faces, or only the one asked for (the others stay null): a button seldom needs them all.
+ButtonPictures pageButtonPictures(const QString& caption, QSize size, qreal ratio = 1,
+                                  std::optional<ButtonFace> only = {});
+ButtonPictures rootButtonPictures(const QString& text, QSize size, qreal ratio = 1,
+                                  std::optional<ButtonFace> only = {});
+ButtonPictures iconButtonPictures(Icon icon, QSize size, qreal ratio = 1, std::optional<ButtonFace> only = {});
 
 // 321 x 297: the picture of the error window.
 QImage errorPicture(qreal ratio = 1);

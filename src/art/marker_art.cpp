@@ -307,29 +307,30 @@ QImage buildKey(int pair, bool pressed, qreal ratio)
     return img;
 }
 
-// The pictures are made once for each ratio asked for, and kept.
+// Picture i of a list at a ratio: made when first asked for (a start shows few of them), then kept.
+// Returns a copy.
 template <std::size_t N>
-const std::array<QImage, N>& picturesAt(qreal ratio, const std::function<QImage(std::size_t, qreal)>& build)
+QImage pictureAt(std::size_t i, qreal ratio, const std::function<QImage(std::size_t, qreal)>& build)
 {
     static std::map<int, std::array<QImage, N>> made;
     static std::mutex guard;
     const std::scoped_lock lock(guard);
-    auto [it, fresh] = made.try_emplace(qRound(ratio * kMarkerSize));
-    if (fresh)
-        for (std::size_t i = 0; i < N; ++i)
-            it->second[i] = build(i, ratio);
-    return it->second;
+    QImage& picture = made[qRound(ratio * kMarkerSize)][i];
+    if (picture.isNull())
+        picture = build(i, ratio);
+    return picture.copy();
 }
 
-const std::array<QImage, 8>& markerItems(qreal ratio)
+QImage markerItem(int item, qreal ratio)
 {
-    return picturesAt<8>(ratio, [](std::size_t i, qreal r) { return buildItem(static_cast<int>(i) + 2, r); });
+    return pictureAt<8>(static_cast<std::size_t>(item - 2), ratio,
+                        [](std::size_t i, qreal r) { return buildItem(static_cast<int>(i) + 2, r); });
 }
 
-const std::array<QImage, 24>& keyItems(qreal ratio)
+QImage keyItem(int pair, bool pressed, qreal ratio)
 {
-    return picturesAt<24>(ratio,
-                          [](std::size_t i, qreal r) { return buildKey(static_cast<int>(i / 2), i % 2 == 1, r); });
+    return pictureAt<24>(static_cast<std::size_t>(pair * 2 + (pressed ? 1 : 0)), ratio,
+                         [](std::size_t i, qreal r) { return buildKey(static_cast<int>(i / 2), i % 2 == 1, r); });
 }
 
 } // namespace
@@ -345,14 +346,14 @@ QImage markerPicture(int item, qreal ratio)
 {
     if (item < 2 || item > 9)
         throw std::out_of_range("marker picture " + std::to_string(item) + " outside 2..9");
-    return markerItems(markerRatio(ratio))[static_cast<std::size_t>(item - 2)].copy();
+    return markerItem(item, markerRatio(ratio));
 }
 
 QImage keyPicture(int pair, bool pressed, qreal ratio)
 {
     if (pair < 0 || pair > 11)
         throw std::out_of_range("key picture pair " + std::to_string(pair) + " outside 0..11");
-    return keyItems(markerRatio(ratio))[static_cast<std::size_t>(pair * 2 + (pressed ? 1 : 0))].copy();
+    return keyItem(pair, pressed, markerRatio(ratio));
 }
 
 } // namespace fretlore

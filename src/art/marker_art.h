@@ -31,7 +31,7 @@ inline constexpr qreal kGreatestPictureRatio = 8;
 qreal markerRatio(qreal ratio);
 
 // Items 2..9 of the marker picture list, at markerRatio(ratio); throws std::out_of_range outside 2..9.
-// Built once for each ratio; each call returns a copy.
+// Each is built when first asked for at a ratio, and kept; each call returns a copy.
 QImage markerPicture(int item, qreal ratio = 1);
 
 // pair 0..11 = key number mod 12 (0 = C); white keys 18 x 109, black keys 13 x 67, at

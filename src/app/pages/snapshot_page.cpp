@@ -121,7 +121,10 @@ SnapshotPage::SnapshotPage(FretboardController* fretboard, LargerViewWindow* lar
       buttonBar_(new QWidget(panel_)), largerView_(textButton(kLargerView, "largerViewButton", buttonBar_)),
       save_(textButton(QStringLiteral("Save image"), "saveSnapshotsButton", buttonBar_)),
       magnifier_(new PictureButton(
-          [](qreal r) { return art::iconButtonPictures(art::Icon::Magnifier, QSize(23, 20), r); }, buttonBar_))
+          [](qreal r, art::ButtonFace face) {
+              return art::iconButtonPictures(art::Icon::Magnifier, QSize(23, 20), r, face);
+          },
+          buttonBar_))
 {
     setObjectName(QStringLiteral("snapshotPage"));
     setAutoFillBackground(true);

@@ -87,12 +87,8 @@ void FretboardRenderer::makePictures(qreal ratio)
 {
     ratio_ = ratio;
     markerPixels_ = qRound(kMarkerPixels * ratio);
-    // The marker pictures are composed pixel by pixel: they are kept as plain device pixels.
-    for (int item = 2; item <= 9; ++item) {
-        QImage& picture = items_[static_cast<std::size_t>(item)];
-        picture = markerPicture(item, ratio).convertToFormat(kFormat);
-        picture.setDevicePixelRatio(1);
-    }
+    // The marker pictures are loaded when first used (see item()).
+    items_ = {};
     for (int pair = 0; pair < 12; ++pair) {
         keyNormal_[static_cast<std::size_t>(pair)] = keyPicture(pair, false, ratio).convertToFormat(kFormat);
         keyDown_[static_cast<std::size_t>(pair)] = keyPicture(pair, true, ratio).convertToFormat(kFormat);
@@ -109,7 +105,7 @@ void FretboardRenderer::makePictures(qreal ratio)
     labels_.fill(Qt::black);
     keyboard_ = blankImage(kStripWidth, kStripHeight);
     // The hover layer starts as the plain grey ball, hidden, with no position.
-    hover_ = items_[9].copy();
+    hover_ = item(9).copy();
     hover_.setDevicePixelRatio(ratio);
 
     // The marker's pixels that belong to its label disc: one run a row, empty (first > last) above
@@ -135,6 +131,17 @@ void FretboardRenderer::makePictures(qreal ratio)
     labelsChanged_ = true;
     labelsBlank_ = true;
     boardOnly_ = false;
+}
+
+const QImage& FretboardRenderer::item(int number)
+{
+    QImage& picture = items_.at(static_cast<std::size_t>(number));
+    if (picture.isNull()) {
+        // Composed pixel by pixel: kept as plain device pixels.
+        picture = markerPicture(number, ratio_).convertToFormat(kFormat);
+        picture.setDevicePixelRatio(1);
+    }
+    return picture;
 }
 
 void FretboardRenderer::setPixelRatio(qreal ratio)
@@ -355,8 +362,8 @@ void FretboardRenderer::composeMarker(int shapeItem, int colourItem, int cellLef
     if (it == composedMarkers_.end()) {
         QImage composed(markerPixels_, markerPixels_, kFormat);
         const int left = cellLeft / kMarkerPixels * markerPixels_;
-        shapeFrom(composed, items_[static_cast<std::size_t>(shapeItem)], left);
-        colourFrom(composed, items_[static_cast<std::size_t>(colourItem)], left);
+        shapeFrom(composed, item(shapeItem), left);
+        colourFrom(composed, item(colourItem), left);
         it = composedMarkers_.emplace(key, ComposedMarker{std::move(composed), {}, {}}).first;
         it->second.rows = paintedRows(it->second.picture, 1);
         it->second.opaqueRows = paintedRows(it->second.picture, 255);
@@ -571,8 +578,8 @@ void FretboardRenderer::hoverMarker(std::string_view note, int x, int y, bool as
     // Composed in device pixels, then shown at the view's ratio.
     hover_.setDevicePixelRatio(1);
     hover_.fill(Qt::black);
-    shapeFrom(hover_, items_[2], c);
-    colourFrom(hover_, items_[7], c);
+    shapeFrom(hover_, item(2), c);
+    colourFrom(hover_, item(7), c);
     // A negative of the note disc: premultiplied, so each colour becomes alpha minus itself.
     for (int row = 0; row < hover_.height(); ++row) {
         auto* px = reinterpret_cast<QRgb*>(hover_.scanLine(row));

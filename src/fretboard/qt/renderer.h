@@ -117,6 +117,8 @@ private:
     std::vector<Span> labelDisc_;
     // The board picture loaded last (-1: none yet).
     int boardPicture_ = -1;
+    // Item 2..9 of the marker picture list at the current ratio, loaded on first use.
+    const QImage& item(int number);
     std::array<QImage, 10> items_; // marker picture list, in device pixels; 0 and 1 unused here
     std::array<QImage, 12> keyNormal_;
     std::array<QImage, 12> keyDown_;
