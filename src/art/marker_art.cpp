@@ -11,6 +11,7 @@
 
 #include <QtMath>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -340,6 +341,11 @@ qreal markerRatio(qreal ratio)
     if (!(ratio >= kLeastPictureRatio && ratio <= kGreatestPictureRatio))
         throw std::out_of_range("picture ratio " + std::to_string(ratio) + " outside 0.5..8");
     return qRound(ratio * kMarkerSize) / qreal(kMarkerSize);
+}
+
+qreal screenPictureRatio(qreal screenRatio)
+{
+    return markerRatio(std::clamp(screenRatio, kLeastPictureRatio, kGreatestPictureRatio));
 }
 
 QImage markerPicture(int item, qreal ratio)

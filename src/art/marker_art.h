@@ -29,6 +29,8 @@ inline constexpr qreal kGreatestPictureRatio = 8;
 // marker is a whole number of device pixels wide, so the cells of a sheet stay apart. Throws
 // std::out_of_range outside kLeastPictureRatio..kGreatestPictureRatio.
 qreal markerRatio(qreal ratio);
+// The ratio to draw at for a screen's ratio: clamped into that range first, then markerRatio().
+qreal screenPictureRatio(qreal screenRatio);
 
 // Items 2..9 of the marker picture list, at markerRatio(ratio); throws std::out_of_range outside 2..9.
 // Each is built when first asked for at a ratio, and kept; each call returns a copy.

@@ -144,7 +144,7 @@ void PracticeBoard::redraw()
 void PracticeBoard::paintEvent(QPaintEvent*)
 {
     // Drawn at the ratio of the screen the window is on.
-    const qreal ratio = markerRatio(std::clamp(devicePixelRatioF(), kLeastPictureRatio, kGreatestPictureRatio));
+    const qreal ratio = screenPictureRatio(devicePixelRatioF());
     if (ratio != renderer_.pixelRatio()) {
         renderer_.setPixelRatio(ratio);
         redraw();

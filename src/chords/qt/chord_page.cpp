@@ -21,7 +21,6 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QtMath>
 
 #include <algorithm>
 #include <exception>
@@ -58,8 +57,7 @@ using style::setTextColour;
 // At a device pixel ratio: the headings as sharp as the text below them.
 QImage headerPicture(int width, bool withPositions, qreal ratio)
 {
-    QImage image(qCeil(width * ratio), qCeil(kHeaderHeight * ratio), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
+    QImage image = art::blankPicture(QSize(width, kHeaderHeight), ratio);
     image.fill(Qt::black);
     QPainter p(&image);
 

@@ -404,7 +404,7 @@ void FretboardController::refreshView()
 
 void FretboardController::setPixelRatio(qreal ratio)
 {
-    ratio = markerRatio(std::clamp(ratio, kLeastPictureRatio, kGreatestPictureRatio));
+    ratio = screenPictureRatio(ratio);
     if (ratio == renderer_->pixelRatio())
         return;
     renderer_->setPixelRatio(ratio);
@@ -418,7 +418,7 @@ void FretboardController::setPixelRatio(qreal ratio)
 
 QImage FretboardController::pictureAt(qreal ratio, bool withKeyboard)
 {
-    ratio = markerRatio(std::clamp(ratio, kLeastPictureRatio, kGreatestPictureRatio));
+    ratio = screenPictureRatio(ratio);
     if (ratio == renderer_->pixelRatio())
         return fretboardPicture(*renderer_, withKeyboard);
     // Drawn by a renderer of its own, so that the view keeps every pixel it shows. The drawing

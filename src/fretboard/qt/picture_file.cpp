@@ -1,5 +1,6 @@
 #include "fretboard/qt/picture_file.h"
 
+#include "art/frame_art.h"
 #include "fretboard/display_state.h"
 #include "fretboard/qt/jpeg_writer.h"
 #include "fretboard/qt/renderer.h"
@@ -7,7 +8,6 @@
 
 #include <QBuffer>
 #include <QPainter>
-#include <QtMath>
 
 #include <exception>
 
@@ -33,9 +33,7 @@ QImage fretboardPicture(FretboardRenderer& renderer, bool withKeyboard)
     if (!withKeyboard)
         return renderer.view().copy();
     const qreal ratio = renderer.pixelRatio();
-    QImage picture(qCeil(kViewWidth * ratio), qCeil((kStripHeight + kStripGap + kViewHeight) * ratio),
-                   QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
+    QImage picture = art::blankPicture(QSize(kViewWidth, kStripHeight + kStripGap + kViewHeight), ratio);
     picture.fill(Qt::black);
     QPainter p(&picture);
     p.drawImage(0, 0, renderer.keyboardImage());

@@ -1,6 +1,7 @@
 #include "fretboard/qt/renderer.h"
 #include "support/qt_text.h"
 
+#include "art/frame_art.h"
 #include "art/fretboard_art.h"
 #include "art/marker_art.h"
 #include "fretboard/board_layout.h"
@@ -10,7 +11,6 @@
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QtMath>
 
 #include <algorithm>
 #include <cstring>
@@ -78,9 +78,7 @@ FretboardRenderer::FretboardRenderer(const Scene& scene, qreal pixelRatio) : sce
 
 QImage FretboardRenderer::blankImage(int width, int height) const
 {
-    QImage image(qCeil(width * ratio_), qCeil(height * ratio_), kFormat);
-    image.setDevicePixelRatio(ratio_);
-    return image;
+    return art::blankPicture(QSize(width, height), ratio_);
 }
 
 void FretboardRenderer::makePictures(qreal ratio)
@@ -149,9 +147,7 @@ void FretboardRenderer::setPixelRatio(qreal ratio)
     ratio = markerRatio(ratio);
     if (ratio == ratio_)
         return;
-    const auto pressed = keyPressed_;
     makePictures(ratio);
-    keyPressed_ = pressed;
     if (boardPicture_ >= 0)
         loadBoardPicture(boardPicture_);
 }
@@ -200,19 +196,26 @@ void FretboardRenderer::drawNumberedBoard(int n)
     const FretboardState& board = scene_.fretboard;
     if (board.fretNumbers) {
         // The usual redraw: the bare board with its numbers as last drawn, in one copy.
-        const std::vector<ViewPoint> points = fretNumberPoints(n);
-        if (numbered_.boardKey == board_.cacheKey() && numbered_.type == board.type &&
-            numbered_.leftHanded == board.leftHanded && numbered_.capo == scene_.model.tuning().capo() &&
-            numbered_.points == points && !numbered_.view.isNull()) {
-            std::memcpy(view_.bits(), numbered_.view.constBits(), static_cast<std::size_t>(view_.sizeInBytes()));
+        if (copyNumberedBoard(fretNumberPoints(n))) {
             std::fill(labelGuard_.begin(), labelGuard_.end(), 0);
-            fretNumberInk_ = numbered_.ink;
             boardOnly_ = false;
             return;
         }
     }
     drawBoard();
     drawFretNumbers(n);
+}
+
+bool FretboardRenderer::copyNumberedBoard(const std::vector<ViewPoint>& points)
+{
+    const FretboardState& board = scene_.fretboard;
+    if (numbered_.view.isNull() || numbered_.boardKey != board_.cacheKey() || numbered_.type != board.type ||
+        numbered_.leftHanded != board.leftHanded || numbered_.capo != scene_.model.tuning().capo() ||
+        numbered_.points != points)
+        return false;
+    std::memcpy(view_.bits(), numbered_.view.constBits(), static_cast<std::size_t>(view_.sizeInBytes()));
+    fretNumberInk_ = numbered_.ink;
+    return true;
 }
 
 std::vector<ViewPoint> FretboardRenderer::fretNumberPoints(int n) const
@@ -236,13 +239,8 @@ void FretboardRenderer::drawFretNumbers(int n)
     std::vector<ViewPoint> points;
     if (ontoBareBoard) {
         points = fretNumberPoints(n);
-        if (numbered_.boardKey == board_.cacheKey() && numbered_.type == board.type &&
-            numbered_.leftHanded == board.leftHanded && numbered_.capo == scene_.model.tuning().capo() &&
-            numbered_.points == points) {
-            std::memcpy(view_.bits(), numbered_.view.constBits(), static_cast<std::size_t>(view_.sizeInBytes()));
-            fretNumberInk_ = numbered_.ink;
+        if (copyNumberedBoard(points))
             return;
-        }
     }
     drawFretNumberText(n);
     if (ontoBareBoard)

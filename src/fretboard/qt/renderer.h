@@ -100,6 +100,9 @@ private:
     // The marker from the shape of one picture and the colours of another, at a cell of both.
     void composeMarker(int shapeItem, int colourItem, int cellLeft);
     std::vector<ViewPoint> fretNumberPoints(int n) const;
+    // The numbered bare board as last drawn, copied into the view when it was drawn for the same
+    // board, capo and fret-number places; false (and nothing copied) otherwise.
+    bool copyNumberedBoard(const std::vector<ViewPoint>& points);
     void drawFretNumberText(int n);
 
     const Scene& scene_;

@@ -3,7 +3,6 @@
 #include "art/frame_art.h"
 
 #include <QPainter>
-#include <QtMath>
 
 #include <pixman.h>
 
@@ -40,8 +39,7 @@ PixmanImage wrap(QImage& image)
 QImage takeSnapshot(const QImage& livePicture)
 {
     const qreal ratio = livePicture.devicePixelRatio();
-    QImage snapshot(qCeil(kSnapshotWidth * ratio), qCeil(kSnapshotHeight * ratio), QImage::Format_ARGB32_Premultiplied);
-    snapshot.setDevicePixelRatio(ratio);
+    QImage snapshot = art::blankPicture(QSize(kSnapshotWidth, kSnapshotHeight), ratio);
     snapshot.fill(Qt::black);
     QPainter p(&snapshot);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -77,9 +75,7 @@ QImage composeSnapshots(std::span<const Snapshot> snapshots, ComposePurpose purp
     if (filled == 0)
         return {};
 
-    QImage composite(qCeil(kSnapshotWidth * ratio), qCeil(kCompositeRowHeight * filled * ratio),
-                     QImage::Format_ARGB32_Premultiplied);
-    composite.setDevicePixelRatio(ratio);
+    QImage composite = art::blankPicture(QSize(kSnapshotWidth, kCompositeRowHeight * filled), ratio);
     composite.fill(Qt::black); // opaque, so a PNG of it is black too
     QPainter p(&composite);
     // Snapshots taken at another ratio than the composite's are resampled smoothly.
