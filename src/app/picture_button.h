@@ -22,8 +22,6 @@ public:
     explicit PictureButton(const art::ButtonPictures& pictures, QWidget* parent = nullptr);
 
     void setPictures(const art::ButtonPictures& pictures);
-    // The ratio the pictures are made at.
-    qreal picturesRatio() const { return ratio_; }
     QSize sizeHint() const override;
 
 signals:

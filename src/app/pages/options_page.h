@@ -50,7 +50,6 @@ public:
     // The capo's fret, 0 (no capo) to 12.
     QSpinBox* capoBox() const { return capo_; }
     // "Size": the window's size in percent (kWindowSizes), from the next start on.
-    QComboBox* sizeBox() const { return size_; }
     int chosenWindowSize() const;
     void setChosenWindowSize(int percent);
     // "About": shows the About window.
