@@ -27,6 +27,8 @@
 #include "widgets/string_grid.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -38,7 +40,151 @@
 
 namespace fretlore {
 
-Parts assemble(MainWindow& window)
+namespace {
+
+// The parts that the start does not show: built after the first paint when the caller can wait.
+struct LateParts {
+    LargerViewWindow* largerView = nullptr;
+    SnapshotPage* snapshots = nullptr;
+    HelpWindow* help = nullptr;
+    SoundSettingsGroup* soundSettings = nullptr;
+};
+
+// The Scales and finder pages, 3 In a Row with the larger view, help and the sound settings. The
+// settings file has been applied: each page starts from the state it finds.
+LateParts buildLateParts(MainWindow& window, FretboardController* fretboard, OptionsPage* options, ChordPage* chordPage,
+                         SettingsKeeper& settings, Playback& playback)
+{
+    LateParts late;
+    DrawingState& state = window.state();
+
+    // --- Scales and Scale to Chords ---
+    QWidget* scalesSheet = window.sheet(Sheet::Scales);
+    auto* scalesPage = new ScalesPage(fretboard, scalesSheet);
+    {
+        // The sheet's size is settled only when the page area first shows it.
+        auto* fill = new QVBoxLayout(scalesSheet);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(scalesPage);
+    }
+    playback.setScaleChords(scalesPage->scaleChords(), [scalesPage] { return scalesPage->scaleToChordsVisible(); });
+    QObject::connect(scalesPage->scaleChords(), &ScaleChordsPanel::doubleClicked, &window,
+                     [&window] { window.synthPadButton()->click(); });
+    QObject::connect(&window, &MainWindow::scaleReselectRequested, scalesPage, &ScalesPage::reselectScale);
+    QObject::connect(&window, &MainWindow::scaleToChordsShown, scalesPage, &ScalesPage::setScaleToChordsVisible);
+    QObject::connect(&window, &MainWindow::rootChanged, scalesPage, &ScalesPage::reselectScale);
+
+    // Built now, so that the first click on a finder or a chord type on "Arpeggios" does not pay for it.
+    chordNameTable();
+
+    // --- Find Chord and Find Scale (after the chord and scale pages: a new root relabels last) ---
+    QWidget* findersSheet = window.sheet(Sheet::Finders);
+    auto* finderPage = new FinderPage(fretboard, findersSheet);
+    {
+        auto* fill = new QVBoxLayout(findersSheet);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(finderPage);
+    }
+    QObject::connect(&window, &MainWindow::findChordEntered, finderPage, &FinderPage::enterFindChord);
+    QObject::connect(&window, &MainWindow::findScaleEntered, finderPage, &FinderPage::enterFindScale);
+    QObject::connect(&window, &MainWindow::rootChanged, finderPage, &FinderPage::rootChanged);
+    QObject::connect(&window, &MainWindow::copyVoicingToFinderRequested, finderPage, [&window, &state, finderPage] {
+        finderPage->copyVoicing(shownVoicing(state.display));
+        window.selectPage(Page::FindChord);
+    });
+
+    // --- 3 In a Row and the larger view ---
+    auto* largerView = new LargerViewWindow(&window);
+    late.largerView = largerView;
+    QWidget* snapshotsSheet = window.sheet(Sheet::Snapshots);
+    auto* snapshots =
+        new SnapshotPage(fretboard, largerView, window.container(), window.titleBarHeight(), snapshotsSheet);
+    snapshots->setGeometry(QRect(QPoint(0, 0), snapshotsSheet->parentWidget()->size()));
+    late.snapshots = snapshots;
+    QObject::connect(snapshots, &SnapshotPage::aboutRequested, &window, &MainWindow::aboutRequested);
+    snapshots->setCaptionSource([&window, chordPage, scalesPage] {
+        const QString caption = snapshotCaption(window.state().display.mode, chordPage->chordNameLabel()->text(),
+                                                scalesPage->caption()->text(), isFinderPage(window.previousPage()));
+        // A picture under a capo says so, as a song sheet does.
+        const int capo = window.state().model.tuning().capo();
+        return capo == 0 ? caption : caption + QStringLiteral(", capo %1").arg(capo);
+    });
+    QObject::connect(window.magnifierButton(), &QAbstractButton::clicked, largerView, [largerView, fretboard] {
+        // Drawn at the size it is shown at, across the whole screen, not stretched from the view.
+        largerView->showPicture(fretboard->pictureAt(largerViewRatio(*largerView, kViewWidth), false),
+                                screenArea().height() / 4);
+    });
+    QObject::connect(&window, &MainWindow::zoomRequested, &window, [&window, snapshots] {
+        if (snapshots->isEnlarged())
+            snapshots->magnifierButton()->click();
+        else
+            window.magnifierButton()->click();
+    });
+    // The title bar's double click leaves the strip alone while the snapshots cover the window.
+    QObject::connect(&window, &MainWindow::keyboardOptionToggleRequested, options, [options, snapshots] {
+        if (!snapshots->isEnlarged())
+            options->keyboardBox()->click();
+    });
+
+    // --- help ---
+    auto* help = new HelpWindow(&window);
+    late.help = help;
+    QObject::connect(&window, &MainWindow::helpRequested, help,
+                     [&window, help] { help->showContext(helpContext(window.page())); });
+
+    // --- sound settings on the Options page ---
+    auto* soundGroup =
+        new SoundSettingsGroup(state, settings.sound(), playback, sound::systemMidiService()->outputNames(), options);
+    soundGroup->setOptionsShown([&window] { return window.page() == Page::Options; });
+    soundGroup->setGeometry(8, OptionsPage::kSoundTop, OptionsPage::kPageWidth - 16, OptionsPage::kSoundHeight);
+    late.soundSettings = soundGroup;
+
+    return late;
+}
+
+// Builds the late parts once: when the caller's deferred work runs, or before the first key or
+// mouse press reaches the window if that comes sooner (a page button, "z" or F1 needs them).
+class LateAssembly : public QObject {
+public:
+    LateAssembly(QObject* owner, std::function<void()> build) : QObject(owner), build_(std::move(build))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    void run()
+    {
+        if (!build_)
+            return;
+        QCoreApplication::instance()->removeEventFilter(this);
+        const auto build = std::move(build_);
+        build_ = nullptr;
+        build();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            run();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> build_;
+};
+
+} // namespace
+
+Parts assemble(MainWindow& window, const Later& later)
 {
     Parts parts;
     DrawingState& state = window.state();
@@ -174,78 +320,6 @@ Parts assemble(MainWindow& window)
                      [&window, sheetList] { printChordSheet(&window, *sheetList); });
     QObject::connect(clearSheetAction, &QAction::triggered, chordPage, clearSheet);
 
-    // --- Scales and Scale to Chords ---
-    QWidget* scalesSheet = window.sheet(Sheet::Scales);
-    auto* scalesPage = new ScalesPage(fretboard, scalesSheet);
-    {
-        // The sheet's size is settled only when the page area first shows it.
-        auto* fill = new QVBoxLayout(scalesSheet);
-        fill->setContentsMargins(0, 0, 0, 0);
-        fill->addWidget(scalesPage);
-    }
-    QObject::connect(scalesPage->scaleChords(), &ScaleChordsPanel::doubleClicked, &window,
-                     [&window] { window.synthPadButton()->click(); });
-    QObject::connect(&window, &MainWindow::scaleReselectRequested, scalesPage, &ScalesPage::reselectScale);
-    QObject::connect(&window, &MainWindow::scaleToChordsShown, scalesPage, &ScalesPage::setScaleToChordsVisible);
-    QObject::connect(&window, &MainWindow::rootChanged, scalesPage, &ScalesPage::reselectScale);
-
-    // Built now, so that the first click on a finder or a chord type on "Arpeggios" does not pay for it.
-    chordNameTable();
-
-    // --- Find Chord and Find Scale (after the chord and scale pages: a new root relabels last) ---
-    QWidget* findersSheet = window.sheet(Sheet::Finders);
-    auto* finderPage = new FinderPage(fretboard, findersSheet);
-    {
-        auto* fill = new QVBoxLayout(findersSheet);
-        fill->setContentsMargins(0, 0, 0, 0);
-        fill->addWidget(finderPage);
-    }
-    QObject::connect(&window, &MainWindow::findChordEntered, finderPage, &FinderPage::enterFindChord);
-    QObject::connect(&window, &MainWindow::findScaleEntered, finderPage, &FinderPage::enterFindScale);
-    QObject::connect(&window, &MainWindow::rootChanged, finderPage, &FinderPage::rootChanged);
-    QObject::connect(&window, &MainWindow::copyVoicingToFinderRequested, finderPage, [&window, &state, finderPage] {
-        finderPage->copyVoicing(shownVoicing(state.display));
-        window.selectPage(Page::FindChord);
-    });
-
-    // --- 3 In a Row and the larger view ---
-    auto* largerView = new LargerViewWindow(&window);
-    parts.largerView = largerView;
-    QWidget* snapshotsSheet = window.sheet(Sheet::Snapshots);
-    auto* snapshots =
-        new SnapshotPage(fretboard, largerView, window.container(), window.titleBarHeight(), snapshotsSheet);
-    snapshots->setGeometry(QRect(QPoint(0, 0), snapshotsSheet->parentWidget()->size()));
-    parts.snapshots = snapshots;
-    snapshots->setCaptionSource([&window, chordPage, scalesPage] {
-        const QString caption = snapshotCaption(window.state().display.mode, chordPage->chordNameLabel()->text(),
-                                                scalesPage->caption()->text(), isFinderPage(window.previousPage()));
-        // A picture under a capo says so, as a song sheet does.
-        const int capo = window.state().model.tuning().capo();
-        return capo == 0 ? caption : caption + QStringLiteral(", capo %1").arg(capo);
-    });
-    QObject::connect(window.magnifierButton(), &QAbstractButton::clicked, largerView, [largerView, fretboard] {
-        // Drawn at the size it is shown at, across the whole screen, not stretched from the view.
-        largerView->showPicture(fretboard->pictureAt(largerViewRatio(*largerView, kViewWidth), false),
-                                screenArea().height() / 4);
-    });
-    QObject::connect(&window, &MainWindow::zoomRequested, &window, [&window, snapshots] {
-        if (snapshots->isEnlarged())
-            snapshots->magnifierButton()->click();
-        else
-            window.magnifierButton()->click();
-    });
-    // The title bar's double click leaves the strip alone while the snapshots cover the window.
-    QObject::connect(&window, &MainWindow::keyboardOptionToggleRequested, options, [options, snapshots] {
-        if (!snapshots->isEnlarged())
-            options->keyboardBox()->click();
-    });
-
-    // --- help ---
-    auto* help = new HelpWindow(&window);
-    parts.help = help;
-    QObject::connect(&window, &MainWindow::helpRequested, help,
-                     [&window, help] { help->showContext(helpContext(window.page())); });
-
     // --- settings file: applied once every option exists, written when the window closes ---
     QString settingsFile;
     try {
@@ -262,16 +336,9 @@ Parts assemble(MainWindow& window)
     auto* playback = new Playback(
         state, parts.settings->sound(), [] { return sound::systemMidiService(); }, &window);
     parts.playback = playback;
-    playback->setScaleChords(scalesPage->scaleChords(), [scalesPage] { return scalesPage->scaleToChordsVisible(); });
     QObject::connect(window.playButton(), &QAbstractButton::clicked, playback, &Playback::play);
     QObject::connect(window.synthPadButton(), &QAbstractButton::clicked, playback, &Playback::synthPad);
     QObject::connect(&window, &MainWindow::stopRequested, playback, &Playback::stop);
-    auto* soundGroup = new SoundSettingsGroup(state, parts.settings->sound(), *playback,
-                                              sound::systemMidiService()->outputNames(), options);
-    soundGroup->setOptionsShown([&window] { return window.page() == Page::Options; });
-    soundGroup->setGeometry(8, OptionsPage::kSoundTop, OptionsPage::kPageWidth - 16, OptionsPage::kSoundHeight);
-    parts.soundSettings = soundGroup;
-
     // --- practice: a window of its own, made on the first request so that the start stays quick ---
     auto practice = std::make_shared<QPointer<PracticeWindow>>();
     parts.practice = [&window, &state, playback, practice] {
@@ -298,6 +365,24 @@ Parts assemble(MainWindow& window)
     QObject::connect(&fretboard->options(), &FretboardOptions::leftHandedChanged, &window, follow);
     QObject::connect(&fretboard->options(), &FretboardOptions::fretNumbersChanged, &window, follow);
 
+    // --- what the start does not show ---
+    SettingsKeeper& settings = *parts.settings;
+    const auto buildLate = [&window, fretboard, options, chordPage, &settings, playback] {
+        return buildLateParts(window, fretboard, options, chordPage, settings, *playback);
+    };
+    if (!later) {
+        const LateParts late = buildLate();
+        parts.largerView = late.largerView;
+        parts.snapshots = late.snapshots;
+        parts.help = late.help;
+        parts.soundSettings = late.soundSettings;
+    } else {
+        auto* assembly = new LateAssembly(&window, [buildLate] { buildLate(); });
+        later([assembly = QPointer<LateAssembly>(assembly)] {
+            if (assembly)
+                assembly->run();
+        });
+    }
     return parts;
 }
 

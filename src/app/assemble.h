@@ -32,8 +32,15 @@ struct Parts {
     std::shared_ptr<ChordSheetList> chordSheet;
 };
 
-// Builds every part on the window, in start-up order, and applies the settings file last. The
-// window keeps ownership of the widgets.
-Parts assemble(MainWindow& window);
+// Hands over work that can wait until the window has been painted for the first time.
+using Later = std::function<void(std::function<void()>)>;
+
+// Builds the parts on the window in start-up order and applies the settings file; the window keeps
+// ownership of the widgets. The pages the start does not show (Scales and Scale to Chords, the
+// finders, 3 In a Row, the Options page's sound settings) and the help and larger-view windows come
+// last: at once without `later`, else in the work handed to it, or before the first key or mouse
+// press that comes sooner. Until they are built, the Parts returned hold no largerView, snapshots,
+// help or soundSettings.
+Parts assemble(MainWindow& window, const Later& later = {});
 
 } // namespace fretlore

@@ -3,10 +3,10 @@
 #include "app/cli.h"
 #include "app/error_handling.h"
 #include "app/main_window.h"
-#include "app/pages/snapshot_page.h"
 #include "app/settings.h"
 #include "app/window_size.h"
 #include "art/fretboard_art.h"
+#include "art/marker_art.h"
 #include "art/title_art.h"
 #include "fretboard/types.h"
 
@@ -65,15 +65,15 @@ void say(const char* line)
     std::fflush(stdout);
 }
 
-// The board pictures the window starts with (the first fretboard type's, then the saved one's), read
-// from the picture cache or drawn and stored there on a second core while this one builds the
-// window, which then finds them ready. A painter needs the application object (for its default
+// The pictures the window starts with, made on a second core while this one builds the window,
+// which then finds them ready: the board pictures (the first fretboard type's, then the saved
+// one's), read from the picture cache or drawn and stored there, and the keyboard strip's keys. A painter needs the application object (for its default
 // font), so this starts once that exists.
 std::jthread prepareBoardPictures()
 {
     // At the ratio of the screen the window opens on.
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal ratio = screen ? screen->devicePixelRatio() : 1;
+    const qreal ratio = fretlore::screenPictureRatio(screen ? screen->devicePixelRatio() : 1);
     return std::jthread([ratio] {
         try {
             int saved = 0;
@@ -84,6 +84,12 @@ std::jthread prepareBoardPictures()
             }
             for (int type : {0, saved})
                 fretlore::fretboardPicture(fretlore::fretboardType(type).picture, ratio);
+            // The keyboard strip's keys, up and down, and the pointer's ball, which the fretboard
+            // renderer takes when it is made.
+            for (int pair = 0; pair < 12; ++pair)
+                for (bool pressed : {false, true})
+                    fretlore::keyPicture(pair, pressed, ratio);
+            fretlore::markerPicture(9, ratio);
         } catch (...) {
             // Whatever failed here, the window meets again, and handles, on its own thread.
         }
@@ -133,21 +139,19 @@ int main(int argc, char** argv)
     }
 
     fretlore::MainWindow window;
-    const fretlore::Parts parts = fretlore::assemble(window);
-    QObject::connect(&window, &fretlore::MainWindow::aboutRequested, &about, &fretlore::AboutWindow::showAbout);
-    QObject::connect(parts.snapshots, &fretlore::SnapshotPage::aboutRequested, &about,
-                     &fretlore::AboutWindow::showAbout);
-
+    // Before the work below that waits for the same paint: what is timed is the paint itself.
     if (quitAfterFirstPaint)
         afterFirstPaint.add(&window, [] {
             say("window painted\n");
             QCoreApplication::quit();
         });
+    // The pages not shown at first are built once the window is on the screen.
+    fretlore::assemble(window, [&](std::function<void()> work) { afterFirstPaint.add(&window, std::move(work)); });
+    QObject::connect(&window, &fretlore::MainWindow::aboutRequested, &about, &fretlore::AboutWindow::showAbout);
     // The large icon takes a while to draw and to hand to the window system; the window manager
     // takes it just as well a moment after the window has appeared.
-    afterFirstPaint.add(&window, [] {
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(fretlore::art::appIcon(256))));
-    });
+    afterFirstPaint.add(&window,
+                        [] { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(fretlore::art::appIcon(256)))); });
 
     // The splash stays on its own for a second before the window joins it.
     if (splash)

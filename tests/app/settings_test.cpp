@@ -5,19 +5,24 @@
 #include "app/error_handling.h"
 #include "app/main_window.h"
 #include "app/pages/options_page.h"
+#include "app/pages/sound_settings_group.h"
+#include "app/picture_button.h"
 #include "app/preferences.h"
 #include "app/settings.h"
 #include "app/settings_keeper.h"
 #include "app/window_size.h"
+#include "finders/qt/scales_page.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "widgets/string_grid.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,9 +30,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fretlore {
 namespace {
@@ -534,6 +542,67 @@ TEST_F(SettingsWindow, AMissingDeviceFallsBackToTheFirstOutput)
         EXPECT_EQ(keeper.sound().volume, 127) << "the volume slider ends at 127";
         EXPECT_EQ(keeper.current().sound.device, c.saved);
     }
+}
+
+// The pages that the start does not show are built after the first paint: by the work handed over,
+// or before the first press if that comes sooner; once either way, and from the settings the window
+// has applied, so that every page looks as it does when everything is built at once.
+TEST_F(SettingsWindow, PagesBuiltAfterTheFirstPaintMatchThoseBuiltAtOnce)
+{
+    QDir().mkpath(dir.filePath("config"));
+    writeSettings(path, everythingChanged());
+
+    MainWindow now;
+    const std::unique_ptr<FretboardController> nowBoard(assemble(now).fretboard);
+    std::vector<std::function<void()>> waiting;
+    MainWindow late;
+    const Parts lateParts = assemble(late, [&waiting](std::function<void()> work) { waiting.push_back(work); });
+    const std::unique_ptr<FretboardController> lateBoard(lateParts.fretboard);
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(late.findChild<ScalesPage*>(), nullptr);
+    EXPECT_EQ(lateParts.soundSettings, nullptr);
+    EXPECT_EQ(lateParts.snapshots, nullptr);
+
+    for (MainWindow* window : {&now, &late}) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    // The first press builds them before it is handled.
+    for (Page page : {Page::Scales, Page::ScaleToChords, Page::FindChord, Page::FindScale, Page::ThreeInARow,
+                      Page::Options, Page::Chords}) {
+        QTest::mouseClick(now.pageButton(page), Qt::LeftButton);
+        QTest::mouseClick(late.pageButton(page), Qt::LeftButton);
+        ASSERT_EQ(late.page(), page);
+        EXPECT_EQ(late.grab().toImage(), now.grab().toImage()) << "page " << static_cast<int>(page);
+    }
+    waiting.front()();
+    EXPECT_EQ(late.findChildren<ScalesPage*>().size(), 1) << "built once";
+    const auto* group = late.findChild<SoundSettingsGroup*>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(late.findChildren<SoundSettingsGroup*>().size(), 1);
+    const SoundSettings& sound = everythingChanged().sound;
+    EXPECT_EQ(group->instrumentList()->currentIndex(), sound.instrument);
+    EXPECT_EQ(group->chordIntervalSlider()->value(), sound.chordInterval);
+}
+
+// Without a press, the work handed over builds the late pages; a press afterwards builds nothing more.
+TEST_F(SettingsWindow, TheWorkHandedOverBuildsTheLatePagesOnce)
+{
+    std::function<void()> waiting;
+    MainWindow window;
+    const std::unique_ptr<FretboardController> fretboard(
+        assemble(window, [&waiting](std::function<void()> work) { waiting = work; }).fretboard);
+    ASSERT_TRUE(waiting);
+    waiting();
+    EXPECT_EQ(window.findChildren<ScalesPage*>().size(), 1);
+    EXPECT_EQ(window.findChildren<SoundSettingsGroup*>().size(), 1);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.pageButton(Page::Scales), Qt::LeftButton);
+    EXPECT_EQ(window.page(), Page::Scales);
+    EXPECT_TRUE(window.findChild<ScalesPage*>()->isVisible());
+    waiting();
+    EXPECT_EQ(window.findChildren<ScalesPage*>().size(), 1);
 }
 
 } // namespace

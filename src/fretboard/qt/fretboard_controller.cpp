@@ -54,7 +54,10 @@ bool hasSharp(std::string_view note) { return note.find('#') != std::string_view
 } // namespace
 
 FretboardController::FretboardController(DrawingState& state, FretboardView* view, KeyboardStrip* keys, QObject* parent)
-    : QObject(parent), state_(state), renderer_(std::make_unique<FretboardRenderer>(state)), view_(view), keys_(keys)
+    : QObject(parent), state_(state),
+      // At the ratio of the screen the view will open on, so that its first paint need not draw again.
+      renderer_(std::make_unique<FretboardRenderer>(state, view ? screenPictureRatio(view->devicePixelRatioF()) : 1)),
+      view_(view), keys_(keys)
 {
     state_.display.markerAlpha = 255;
     if (view_)
