@@ -11,22 +11,32 @@
 // Budget: the main window painted (splash off) and the splash painted (splash on), medians under
 // 150 ms.
 //
+//   bareQtWindow: for scale, the least any Qt window costs here: this benchmark started again as a
+//   plain 790 x 717 widget that paints a rectangle and a word (the same libraries, platform plugin,
+//   fonts and first paint; none of the program's own work).
+//
 //   cmake --build build -j2 --target fretlore bench_startup
 //   xvfb-run -a ./build/bench_startup                    # or without xvfb-run: offscreen
 //   ./build/bench_startup --benchmark_filter=Warm
 
 #include "app/settings.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -42,6 +52,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 11;
+
+constexpr const char* kBareWindowFlag = "--bare-window";
 
 std::string programPath()
 {
@@ -92,15 +104,16 @@ private:
 // Starts the program once; returns the seconds until it printed `line`. With `stopThere` the
 // program is ended at that point (the splash would otherwise stay its full second), else it is
 // awaited and must end well.
-double startOnce(const Home& home, const std::string& line, bool stopThere)
+double startOnce(const Home& home, const std::string& line, bool stopThere, bool bare = false)
 {
-    const std::string program = programPath();
+    const std::string program =
+        bare ? QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().toStdString() : programPath();
     std::vector<std::string> env = home.environment();
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string flag = "--quit-after-first-paint";
+    std::string flag = bare ? kBareWindowFlag : "--quit-after-first-paint";
     char* argv[] = {const_cast<char*>(program.c_str()), flag.data(), nullptr};
 
     int out[2];
@@ -164,6 +177,49 @@ void startUp(benchmark::State& bench)
     }
 }
 
+void bareQtWindow(benchmark::State& bench)
+{
+    try {
+        Home home(false);
+        startOnce(home, "window painted", false, true);
+        for (auto _ : bench)
+            bench.SetIterationTime(startOnce(home, "window painted", false, true));
+    } catch (const std::exception& e) {
+        bench.SkipWithError(e.what());
+    }
+}
+
+// The bare window itself, when this program is started with kBareWindowFlag.
+int runBareWindow(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    class Window : public QWidget {
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            p.fillRect(rect(), Qt::black);
+            p.setPen(Qt::white);
+            p.drawText(10, 20, QStringLiteral("Fretlore"));
+            if (!painted_) {
+                painted_ = true;
+                QTimer::singleShot(0, qApp, [] {
+                    std::fputs("window painted\n", stdout);
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                });
+            }
+        }
+
+    private:
+        bool painted_ = false;
+    };
+    Window window;
+    window.resize(790, 717);
+    window.show();
+    return app.exec();
+}
+
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double slowest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
@@ -182,7 +238,18 @@ BENCHMARK(startUp)->Name("windowCold")->Args({0, 0})->Apply(runs);
 BENCHMARK(startUp)->Name("windowWarm")->Args({0, 1})->Apply(runs);
 BENCHMARK(startUp)->Name("splashCold")->Args({1, 0})->Apply(runs);
 BENCHMARK(startUp)->Name("splashWarm")->Args({1, 1})->Apply(runs);
+BENCHMARK(bareQtWindow)->Apply(runs);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], kBareWindowFlag) == 0)
+        return runBareWindow(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
