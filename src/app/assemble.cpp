@@ -42,20 +42,12 @@ namespace fretlore {
 
 namespace {
 
-// The parts that the start does not show: built after the first paint when the caller can wait.
-struct LateParts {
-    LargerViewWindow* largerView = nullptr;
-    SnapshotPage* snapshots = nullptr;
-    HelpWindow* help = nullptr;
-    SoundSettingsGroup* soundSettings = nullptr;
-};
-
-// The Scales and finder pages, 3 In a Row with the larger view, help and the sound settings. The
-// settings file has been applied: each page starts from the state it finds.
-LateParts buildLateParts(MainWindow& window, FretboardController* fretboard, OptionsPage* options, ChordPage* chordPage,
-                         SettingsKeeper& settings, Playback& playback)
+// The parts that the start does not show: the Scales and finder pages, 3 In a Row with the larger
+// view, help and the sound settings, recorded in `late`. The settings file has been applied: each
+// page starts from the state it finds.
+void buildLateParts(Parts& late, MainWindow& window, FretboardController* fretboard, OptionsPage* options,
+                    ChordPage* chordPage, SettingsKeeper& settings, Playback& playback)
 {
-    LateParts late;
     DrawingState& state = window.state();
 
     // --- Scales and Scale to Chords ---
@@ -138,8 +130,6 @@ LateParts buildLateParts(MainWindow& window, FretboardController* fretboard, Opt
     soundGroup->setOptionsShown([&window] { return window.page() == Page::Options; });
     soundGroup->setGeometry(8, OptionsPage::kSoundTop, OptionsPage::kPageWidth - 16, OptionsPage::kSoundHeight);
     late.soundSettings = soundGroup;
-
-    return late;
 }
 
 // Builds the late parts once: when the caller's deferred work runs, or before the first key or
@@ -367,17 +357,17 @@ Parts assemble(MainWindow& window, const Later& later)
 
     // --- what the start does not show ---
     SettingsKeeper& settings = *parts.settings;
-    const auto buildLate = [&window, fretboard, options, chordPage, &settings, playback] {
-        return buildLateParts(window, fretboard, options, chordPage, settings, *playback);
+    const auto buildLate = [&window, fretboard, options, chordPage, &settings, playback](Parts& into) {
+        buildLateParts(into, window, fretboard, options, chordPage, settings, *playback);
     };
     if (!later) {
-        const LateParts late = buildLate();
-        parts.largerView = late.largerView;
-        parts.snapshots = late.snapshots;
-        parts.help = late.help;
-        parts.soundSettings = late.soundSettings;
+        buildLate(parts);
     } else {
-        auto* assembly = new LateAssembly(&window, [buildLate] { buildLate(); });
+        // What is built then is reached through the window; the Parts returned do not hold it.
+        auto* assembly = new LateAssembly(&window, [buildLate] {
+            Parts unused;
+            buildLate(unused);
+        });
         later([assembly = QPointer<LateAssembly>(assembly)] {
             if (assembly)
                 assembly->run();

@@ -67,9 +67,9 @@ void say(const char* line)
 
 // The pictures the window starts with, made on a second core while this one builds the window,
 // which then finds them ready: the board pictures (the first fretboard type's, then the saved
-// one's), read from the picture cache or drawn and stored there, and the keyboard strip's keys. A painter needs the application object (for its default
-// font), so this starts once that exists.
-std::jthread prepareBoardPictures()
+// one's), read from the picture cache or drawn and stored there, and the keyboard strip's keys. A
+// painter needs the application object (for its default font), so this starts once that exists.
+std::jthread prepareStartPictures()
 {
     // At the ratio of the screen the window opens on.
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -125,7 +125,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fretlore: %s\n", qPrintable(sizeWarning));
 
     fretlore::FretloreApplication app(argc, argv);
-    const std::jthread boardPictures = prepareBoardPictures();
+    const std::jthread startPictures = prepareStartPictures();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.fretlore.Fretlore"));
     AfterFirstPaint afterFirstPaint;
 

@@ -1,7 +1,6 @@
 #include "app/practice/practice_board.h"
 
 #include "art/marker_art.h"
-
 #include "fretboard/display_state.h"
 #include "fretboard/qt/geometry_loader.h"
 #include "fretboard/types.h"

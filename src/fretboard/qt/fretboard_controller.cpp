@@ -1,11 +1,10 @@
 #include "fretboard/qt/fretboard_controller.h"
 
 #include "art/marker_art.h"
-#include "fretboard/qt/picture_file.h"
-
 #include "fretboard/qt/fretboard_view.h"
 #include "fretboard/qt/geometry_loader.h"
 #include "fretboard/qt/keyboard_strip.h"
+#include "fretboard/qt/picture_file.h"
 #include "fretboard/types.h"
 #include "music/own_tunings.h"
 
