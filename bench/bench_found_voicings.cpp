@@ -19,7 +19,7 @@ using namespace fretlore;
 
 void oneChart(benchmark::State& state, std::string_view tuning, bool bass, std::string_view key, std::string_view root)
 {
-    const Neck neck = Neck::of(Tuning::parse(tuning), bass);
+    const ChartNeck neck = ChartNeck::of(Tuning::parse(tuning), bass);
     const ChartChord chord = chartChord(key, root);
     ChartRanking ranking;
     ranking.fifthBelowFollowsItsShape = true;

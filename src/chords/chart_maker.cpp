@@ -45,7 +45,7 @@ NeckFrets allMuted()
 bool sounds(const NeckFrets& frets, int string) { return frets[at(string)] != kMutedString; }
 
 // Every string from `from` up to the highest sounds.
-bool soundsFrom(const Neck& neck, const NeckFrets& frets, int from)
+bool soundsFrom(const ChartNeck& neck, const NeckFrets& frets, int from)
 {
     for (int string = from; string < neck.strings(); ++string)
         if (!sounds(frets, string))
@@ -68,7 +68,7 @@ bool mutedBelow(const NeckFrets& frets, int to)
 //     six-string neck) or three frets above it (the lowest two);
 //  1  compact forms on the top four strings, without open strings;
 //  2  everything else.
-int shapeRank(const ChartChord& chord, const Neck& neck, const NeckFrets& frets, const ChartVoicingFacts& facts)
+int shapeRank(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets, const ChartVoicingFacts& facts)
 {
     const int nut = facts.hasOpenString ? 0 : facts.lowestFret;
     const auto rootAt = [&](int string, int fret) {
@@ -89,7 +89,7 @@ int shapeRank(const ChartChord& chord, const Neck& neck, const NeckFrets& frets,
 }
 
 // The rules past the tones, on facts already made: what brokenNeckRule says in words.
-bool keepsShapeRules(const Neck& neck, const ChartVoicingFacts& facts)
+bool keepsShapeRules(const ChartNeck& neck, const ChartVoicingFacts& facts)
 {
     return facts.bass != ChartBass::Other && facts.mutedInner <= 1 && facts.span <= neck.longestSpan() &&
            facts.fingers <= kChartMostFingers && facts.backwardStretch <= kChartLongestBackwardStretch;
@@ -103,7 +103,7 @@ struct FoundVoicing {
 // Every voicing that sounds chord tones only and keeps the rules: a walk over the strings that
 // tries, on each, muting it and every fret of a chord tone, and gives up on a branch as soon as its
 // fretted notes span too far.
-std::vector<FoundVoicing> allVoicings(const ChartChord& chord, const Neck& neck)
+std::vector<FoundVoicing> allVoicings(const ChartChord& chord, const ChartNeck& neck)
 {
     std::array<std::vector<int>, kNeckMostStrings> choices;
     for (int string = 0; string < neck.strings(); ++string) {
@@ -158,9 +158,9 @@ std::vector<FoundVoicing> allVoicings(const ChartChord& chord, const Neck& neck)
 
 } // namespace
 
-Neck Neck::of(const Tuning& tuning, bool bass)
+ChartNeck ChartNeck::of(const Tuning& tuning, bool bass)
 {
-    Neck neck;
+    ChartNeck neck;
     neck.bass = bass;
     for (int slot = kStringSlots; slot >= 1; --slot) {
         const auto& open = tuning.open(slot);
@@ -172,20 +172,20 @@ Neck Neck::of(const Tuning& tuning, bool bass)
     return neck;
 }
 
-const Neck& Neck::standardGuitar()
+const ChartNeck& ChartNeck::standardGuitar()
 {
-    static const Neck neck = of(Tuning::standard(), false);
+    static const ChartNeck neck = of(Tuning::standard(), false);
     return neck;
 }
 
-int Neck::fewestStrings(const ChartChord& chord) const { return bass ? std::min(2, chord.fewestStrings) : chord.fewestStrings; }
+int ChartNeck::fewestStrings(const ChartChord& chord) const { return bass ? std::min(2, chord.fewestStrings) : chord.fewestStrings; }
 
-bool Neck::isStandardGuitar() const
+bool ChartNeck::isStandardGuitar() const
 {
     return !bass && openPitches == standardGuitar().openPitches && stringSlots == standardGuitar().stringSlots;
 }
 
-int neckFingers(const Neck& neck, const NeckFrets& frets)
+int neckFingers(const ChartNeck& neck, const NeckFrets& frets)
 {
     int fretted = 0;
     for (int string = 0; string < neck.strings(); ++string)
@@ -209,7 +209,7 @@ int neckFingers(const Neck& neck, const NeckFrets& frets)
     return fewest;
 }
 
-ChartVoicingFacts neckVoicingFacts(const ChartChord& chord, const Neck& neck, const NeckFrets& frets)
+ChartVoicingFacts neckVoicingFacts(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets)
 {
     ChartVoicingFacts facts;
     int lowestString = -1;
@@ -257,7 +257,7 @@ ChartVoicingFacts neckVoicingFacts(const ChartChord& chord, const Neck& neck, co
     return facts;
 }
 
-std::string brokenNeckRule(const ChartChord& chord, const Neck& neck, const NeckFrets& frets)
+std::string brokenNeckRule(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets)
 {
     for (int string = 0; string < neck.strings(); ++string)
         if (const int fret = frets[at(string)]; fret < kMutedString || fret > kChartHighestFret)
@@ -291,7 +291,7 @@ ChartRanking storedChartRanking(const ChartChord& chord)
     ChartRanking ranking;
     ranking.fifthBelowFollowsItsShape = true;
     for (const std::string& line : generateVoicings(chord.key, chord.root))
-        if (const auto frets = readNeckVoicingLine(Neck::standardGuitar(), line))
+        if (const auto frets = readNeckVoicingLine(ChartNeck::standardGuitar(), line))
             ranking.familiar.insert(*frets);
     return ranking;
 }
@@ -328,7 +328,7 @@ struct Ranked {
     }
 };
 
-Ranked rankAll(const ChartChord& chord, const Neck& neck, const ChartRanking& ranking)
+Ranked rankAll(const ChartChord& chord, const ChartNeck& neck, const ChartRanking& ranking)
 {
     Ranked r;
     r.all = allVoicings(chord, neck);
@@ -361,7 +361,7 @@ Ranked rankAll(const ChartChord& chord, const Neck& neck, const ChartRanking& ra
 
 } // namespace
 
-std::vector<NeckFrets> rankedNeckVoicings(const ChartChord& chord, const Neck& neck, const ChartRanking& ranking)
+std::vector<NeckFrets> rankedNeckVoicings(const ChartChord& chord, const ChartNeck& neck, const ChartRanking& ranking)
 {
     Ranked r = rankAll(chord, neck, ranking);
     std::sort(r.placed.begin(), r.placed.end(), [&r](const Placed& a, const Placed& b) { return r.before(a, b); });
@@ -372,7 +372,7 @@ std::vector<NeckFrets> rankedNeckVoicings(const ChartChord& chord, const Neck& n
     return voicings;
 }
 
-NeckSections neckChartSections(const ChartChord& chord, const Neck& neck, const ChartRanking& ranking)
+NeckSections neckChartSections(const ChartChord& chord, const ChartNeck& neck, const ChartRanking& ranking)
 {
     Ranked r = rankAll(chord, neck, ranking);
     std::array<std::vector<Placed>, kChartSections.size()> bySection;
@@ -391,7 +391,7 @@ NeckSections neckChartSections(const ChartChord& chord, const Neck& neck, const 
     return sections;
 }
 
-std::string neckVoicingLine(const Neck& neck, const NeckFrets& frets)
+std::string neckVoicingLine(const ChartNeck& neck, const NeckFrets& frets)
 {
     if (neck.stringSlots.empty())
         return {};
@@ -404,7 +404,7 @@ std::string neckVoicingLine(const Neck& neck, const NeckFrets& frets)
     return writeVoicingLine(tokens);
 }
 
-std::optional<NeckFrets> readNeckVoicingLine(const Neck& neck, std::string_view line)
+std::optional<NeckFrets> readNeckVoicingLine(const ChartNeck& neck, std::string_view line)
 {
     const TextList tokens = voicingTokens(line);
     NeckFrets frets = allMuted();
@@ -446,7 +446,7 @@ TextList foundVoicings(std::string_view key, std::string_view sharpRoot, int boa
             return it->second;
     }
 
-    const Neck neck = Neck::of(tuning, type.isBass());
+    const ChartNeck neck = ChartNeck::of(tuning, type.isBass());
     ChartRanking ranking;
     if (neck.isStandardGuitar()) {
         ranking = storedChartRanking(chord);

@@ -21,14 +21,14 @@ inline constexpr int kMostChartVoicings = 63;
 inline constexpr int kNeckMostStrings = kStringSlots;
 
 // The strings of an instrument, lowest first, as the rules see them.
-struct Neck {
+struct ChartNeck {
     std::vector<int> openPitches; // semitones above the program's lowest C (octave 0), lowest string first
     std::vector<int> stringSlots; // the string slot (7..1) of each string
     bool bass = false;
 
     // The open strings of the tuning; its capo is not part of the neck (the capo is the nut).
-    static Neck of(const Tuning& tuning, bool bass);
-    static const Neck& standardGuitar();
+    static ChartNeck of(const Tuning& tuning, bool bass);
+    static const ChartNeck& standardGuitar();
 
     int strings() const { return static_cast<int>(openPitches.size()); }
     // A bass voicing needs two strings only and stretches over four frets at most.
@@ -42,10 +42,10 @@ struct Neck {
 using NeckFrets = std::array<int, kNeckMostStrings>;
 
 // Throws std::out_of_range for a fret outside kMutedString..kChartHighestFret.
-ChartVoicingFacts neckVoicingFacts(const ChartChord& chord, const Neck& neck, const NeckFrets& frets);
+ChartVoicingFacts neckVoicingFacts(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets);
 // The first rule the voicing breaks on the neck, in words; empty when it keeps them all.
-std::string brokenNeckRule(const ChartChord& chord, const Neck& neck, const NeckFrets& frets);
-int neckFingers(const Neck& neck, const NeckFrets& frets);
+std::string brokenNeckRule(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets);
+int neckFingers(const ChartNeck& neck, const NeckFrets& frets);
 
 struct ChartRanking {
     // Shapes a player knows from the template voicings: ranked before all others.
@@ -60,19 +60,19 @@ struct ChartRanking {
 ChartRanking storedChartRanking(const ChartChord& chord);
 
 // Every voicing that keeps the rules, best first.
-std::vector<NeckFrets> rankedNeckVoicings(const ChartChord& chord, const Neck& neck, const ChartRanking& ranking);
+std::vector<NeckFrets> rankedNeckVoicings(const ChartChord& chord, const ChartNeck& neck, const ChartRanking& ranking);
 
 // A chart's voicings, section by section in the order of kChartSections, each best first and cut to
 // the section's share of kMostChartVoicings.
 using NeckSections = std::array<std::vector<NeckFrets>, kChartSections.size()>;
-NeckSections neckChartSections(const ChartChord& chord, const Neck& neck, const ChartRanking& ranking);
+NeckSections neckChartSections(const ChartChord& chord, const ChartNeck& neck, const ChartRanking& ranking);
 
 // A voicing line of the neck in the written form, one token per slot from the lowest string's slot
 // up to slot 1 ("x" for a slot the neck lacks), one blank after every token.
-std::string neckVoicingLine(const Neck& neck, const NeckFrets& frets);
+std::string neckVoicingLine(const ChartNeck& neck, const NeckFrets& frets);
 // The frets of a voicing line on the neck; nullopt when the line sounds a slot the neck lacks or a
 // fret outside 0..kChartHighestFret.
-std::optional<NeckFrets> readNeckVoicingLine(const Neck& neck, std::string_view line);
+std::optional<NeckFrets> readNeckVoicingLine(const ChartNeck& neck, std::string_view line);
 
 // The voicings "Chords +" shows for the model's tuning on the fretboard type, as voicing lines
 // (M, then O, then E, each best first), made by the chart rules on the neck's own strings and notes.

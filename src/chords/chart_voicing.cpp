@@ -112,16 +112,16 @@ NeckFrets onStandardNeck(const ChartFrets& frets)
 
 } // namespace
 
-int chartFingers(const ChartFrets& frets) { return neckFingers(Neck::standardGuitar(), onStandardNeck(frets)); }
+int chartFingers(const ChartFrets& frets) { return neckFingers(ChartNeck::standardGuitar(), onStandardNeck(frets)); }
 
 ChartVoicingFacts chartVoicingFacts(const ChartChord& chord, const ChartFrets& frets)
 {
-    return neckVoicingFacts(chord, Neck::standardGuitar(), onStandardNeck(frets));
+    return neckVoicingFacts(chord, ChartNeck::standardGuitar(), onStandardNeck(frets));
 }
 
 std::string brokenChartRule(const ChartChord& chord, const ChartFrets& frets)
 {
-    return brokenNeckRule(chord, Neck::standardGuitar(), onStandardNeck(frets));
+    return brokenNeckRule(chord, ChartNeck::standardGuitar(), onStandardNeck(frets));
 }
 
 std::string writeChartVoicingLine(const ChartFrets& frets)

@@ -99,7 +99,7 @@ TEST(FoundVoicings, BassAndSevenStringUseTheirOwnStrings)
     const FretboardModel bass = tunedTo("x,x,G,D,A,E,x");
     const TextList bassLines = foundVoicings("Tmaj", "A", kBass, bass);
     ASSERT_FALSE(bassLines.empty());
-    const Neck neck = Neck::of(bass.tuning(), true);
+    const ChartNeck neck = ChartNeck::of(bass.tuning(), true);
     for (const std::string& line : bassLines) {
         const TextList tokens = voicingTokens(line);
         ASSERT_EQ(tokens.size(), 6u) << line;
@@ -119,7 +119,7 @@ TEST(FoundVoicings, BassAndSevenStringUseTheirOwnStrings)
 
 TEST(FoundVoicings, AFifthBelowFollowsTheShapeItExtends)
 {
-    const Neck openG = Neck::of(Tuning::parse("D,B,G,D,G,D,x"), false);
+    const ChartNeck openG = ChartNeck::of(Tuning::parse("D,B,G,D,G,D,x"), false);
     ChartRanking ranking;
     ranking.fifthBelowFollowsItsShape = true;
     const std::vector<NeckFrets> ranked = rankedNeckVoicings(chartChord("Tmaj", "G"), openG, ranking);
@@ -138,13 +138,13 @@ TEST(FoundVoicings, AFifthBelowFollowsTheShapeItExtends)
 
 TEST(FoundVoicings, LinesOfANeck)
 {
-    const Neck bass = Neck::of(Tuning::parse("x,x,G,D,A,E,x"), true);
+    const ChartNeck bass = ChartNeck::of(Tuning::parse("x,x,G,D,A,E,x"), true);
     const auto frets = readNeckVoicingLine(bass, "x 3 2 0 x x");
     ASSERT_TRUE(frets);
     EXPECT_EQ(neckVoicingLine(bass, *frets), "x 3 2 0 x x ");
     EXPECT_FALSE(readNeckVoicingLine(bass, "x 3 2 0 1 x")) << "slot 2 is not on a four-string bass";
     EXPECT_FALSE(readNeckVoicingLine(bass, "x 15 2 0 x x")) << "beyond the chart's frets";
-    EXPECT_EQ(neckVoicingLine(Neck::standardGuitar(), *readNeckVoicingLine(Neck::standardGuitar(), "x 3 2 0 1 0")),
+    EXPECT_EQ(neckVoicingLine(ChartNeck::standardGuitar(), *readNeckVoicingLine(ChartNeck::standardGuitar(), "x 3 2 0 1 0")),
               "x 3 2 0 1 0 ");
 }
 

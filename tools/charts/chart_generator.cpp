@@ -47,7 +47,7 @@ bool isEmptyField(std::string_view key, std::string_view sharpRoot) { return key
 std::vector<ChartFrets> rankedVoicings(const ChartChord& chord)
 {
     std::vector<ChartFrets> voicings;
-    for (const NeckFrets& frets : rankedNeckVoicings(chord, Neck::standardGuitar(), storedChartRanking(chord)))
+    for (const NeckFrets& frets : rankedNeckVoicings(chord, ChartNeck::standardGuitar(), storedChartRanking(chord)))
         voicings.push_back(onSixStrings(frets));
     return voicings;
 }
@@ -55,7 +55,7 @@ std::vector<ChartFrets> rankedVoicings(const ChartChord& chord)
 ChartSections chartSections(const ChartChord& chord)
 {
     ChartSections sections;
-    const NeckSections found = neckChartSections(chord, Neck::standardGuitar(), storedChartRanking(chord));
+    const NeckSections found = neckChartSections(chord, ChartNeck::standardGuitar(), storedChartRanking(chord));
     for (std::size_t s = 0; s < sections.size(); ++s)
         for (const NeckFrets& frets : found[s])
             sections[s].push_back(onSixStrings(frets));
