@@ -37,7 +37,7 @@ void busiestRedraw(benchmark::State& bench)
     controller.options().setDotStyle(DotStyle::Notes);
     controller.chooseFretboardType(8);
     controller.resetMaskAndRange();
-    state.policy = pagePolicy(Page::Scales);
+    controller.setPolicy(pagePolicy(Page::Scales));
     controller.labelDrawnNotes(parseNoteList(kTwelveNotes));
     controller.drawNotes(parseNoteList(kTwelveNotes));
     if (!state.fretboard.keyboardShown || state.display.mode != DisplayMode::Scales)
@@ -58,7 +58,7 @@ void busiestDrawing(benchmark::State& bench)
     controller.options().setDotStyle(DotStyle::Notes);
     controller.chooseFretboardType(8);
     controller.resetMaskAndRange();
-    state.policy = pagePolicy(Page::Scales);
+    controller.setPolicy(pagePolicy(Page::Scales));
     controller.labelDrawnNotes(parseNoteList(kTwelveNotes));
     for (auto _ : bench) {
         controller.drawNotes(parseNoteList(kTwelveNotes));

@@ -101,8 +101,7 @@ struct ShownWindow {
     }
     void showScaleRun()
     {
-        window->state().display.mode = DisplayMode::Scales;
-        window->state().display.item = parseNoteList("C,D,E,F,G,A,B");
+        fretboard->recordDisplay(DisplayMode::Scales, parseNoteList("C,D,E,F,G,A,B"));
     }
 
     std::unique_ptr<MainWindow> window;

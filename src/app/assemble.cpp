@@ -48,7 +48,7 @@ namespace {
 void buildLateParts(Parts& late, MainWindow& window, FretboardController* fretboard, OptionsPage* options,
                     ChordPage* chordPage, SettingsKeeper& settings, Playback& playback)
 {
-    DrawingState& state = window.state();
+    const DrawingState& state = window.state();
 
     // --- Scales and Scale to Chords ---
     QWidget* scalesSheet = window.sheet(Sheet::Scales);
@@ -177,14 +177,14 @@ private:
 Parts assemble(MainWindow& window, const Later& later)
 {
     Parts parts;
-    DrawingState& state = window.state();
+    const DrawingState& state = window.state();
 
     // --- fretboard: view, keyboard strip and their controller ---
     auto* keys = new KeyboardStrip;
     window.replaceKeyboardArea(keys);
     auto* view = new FretboardView;
     window.replaceFretboardArea(view);
-    auto* fretboard = new FretboardController(state, view, keys, &window);
+    FretboardController* fretboard = window.makeFretboard(view, keys);
     parts.fretboard = fretboard;
 
     QObject::connect(&window, &MainWindow::nextDotStyleRequested, &fretboard->options(),
@@ -324,7 +324,7 @@ Parts assemble(MainWindow& window, const Later& later)
 
     // --- sound: the window's player behind the root bar's buttons, and the Options page's group ---
     auto* playback = new Playback(
-        state, parts.settings->sound(), [] { return sound::systemMidiService(); }, &window);
+        *fretboard, parts.settings->sound(), [] { return sound::systemMidiService(); }, &window);
     parts.playback = playback;
     QObject::connect(window.playButton(), &QAbstractButton::clicked, playback, &Playback::play);
     QObject::connect(window.synthPadButton(), &QAbstractButton::clicked, playback, &Playback::synthPad);

@@ -3,6 +3,7 @@
 
 #include "app/picture_button.h"
 #include "art/frame_art.h"
+#include "fretboard/qt/fretboard_controller.h"
 #include "music/pitch.h"
 #include "widgets/page_style.h"
 
@@ -118,10 +119,21 @@ void TitleBar::mouseDoubleClickEvent(QMouseEvent* event)
 
 // ----- MainWindow -----
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+namespace {
+
+DrawingState openingState(Page page)
+{
+    DrawingState state;
+    state.policy = pagePolicy(page);
+    return state;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), state_(openingState(Page::Chords))
 {
     setObjectName(QStringLiteral("mainWindow"));
-    state_.policy = pagePolicy(page_);
     setWindowTitle(QStringLiteral("Fretlore"));
     setAutoFillBackground(true);
     setPalette(style::blackPalette(palette()));
@@ -335,7 +347,8 @@ void MainWindow::selectPage(PictureButton* button, Qt::MouseButton mouseButton)
     const Page page = static_cast<Page>(button->property(kPageProperty).toInt());
     previousPage_ = page_;
     page_ = page;
-    state_.policy = pagePolicy(page);
+    if (fretboard_)
+        fretboard_->setPolicy(pagePolicy(page));
 
     if (page == Page::ScaleToChords)
         emit scaleToChordsShown(true);
@@ -377,8 +390,15 @@ void MainWindow::pressRoot(PictureButton* button, Qt::MouseButton mouseButton)
     for (auto* root : rootButtons_)
         root->setEnabled(true);
     button->setEnabled(false);
-    state_.currentRoot = std::string(pitch::sharpName(button->property(kRootProperty).toInt()));
+    if (fretboard_)
+        fretboard_->setRoot(std::string(pitch::sharpName(button->property(kRootProperty).toInt())));
     emit rootChanged();
+}
+
+FretboardController* MainWindow::makeFretboard(FretboardView* view, KeyboardStrip* keys)
+{
+    fretboard_ = new FretboardController(state_, view, keys, this);
+    return fretboard_;
 }
 
 bool MainWindow::keyboardStripShown() const { return !keyboardArea_->isHidden(); }

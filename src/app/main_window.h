@@ -6,6 +6,7 @@
 #include "fretboard/drawing_state.h"
 #include "app/page.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -16,6 +17,9 @@ class QStackedWidget;
 namespace fretlore {
 
 class PictureButton;
+class FretboardController;
+class FretboardView;
+class KeyboardStrip;
 
 // The sheets of the page area. Several page buttons share a sheet: the three chord pages, the two
 // scale pages and the two finders.
@@ -32,7 +36,11 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    DrawingState& state() { return state_; }
+    // What the fretboard draws; written only by the fretboard's controller.
+    const DrawingState& state() const { return state_; }
+    // Makes the controller of the fretboard view and the keyboard strip, the one writer of state():
+    // the page and root chosen from now on are set through it.
+    FretboardController* makeFretboard(FretboardView* view, KeyboardStrip* keys);
     // The page shown.
     Page page() const { return page_; }
     // The page shown before the current one.
@@ -122,6 +130,7 @@ private:
     void keyPress(QChar c);
 
     DrawingState state_;
+    QPointer<FretboardController> fretboard_;
     Page page_ = Page::Chords;
     Page previousPage_ = Page::Chords;
 

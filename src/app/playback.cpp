@@ -4,6 +4,7 @@
 #include "chords/voicings.h"
 #include "finders/qt/scale_chords_grid.h"
 #include "finders/qt/scale_chords_panel.h"
+#include "fretboard/qt/fretboard_controller.h"
 #include "sound/note_string.h"
 #include "sound/qt/midi_stream_service.h"
 #include "sound/qt/note_player.h"
@@ -39,8 +40,8 @@ void changeSettings(NotePlayer& player, Change change)
 
 } // namespace
 
-Playback::Playback(DrawingState& state, SoundSettings& sound, ServiceSource service, QObject* parent)
-    : QObject(parent), state_(state), sound_(sound), service_(std::move(service))
+Playback::Playback(FretboardController& fretboard, SoundSettings& sound, ServiceSource service, QObject* parent)
+    : QObject(parent), fretboard_(fretboard), state_(fretboard.state()), sound_(sound), service_(std::move(service))
 {}
 
 Playback::~Playback() = default;
@@ -129,7 +130,7 @@ void Playback::playPad(const std::string& pad)
 
 void Playback::play()
 {
-    DisplayState& display = state_.display;
+    const DisplayState& display = state_.display;
     if (isEmptyItem(display.item))
         return;
     if (showsVoicing(display.mode))
@@ -160,7 +161,8 @@ void Playback::play()
 
     switch (display.mode) {
     case DisplayMode::SelectedNotes: {
-        display.item = parseNoteList(normalisePickedNotes(state_.finder.pickedNotes, state_.currentRoot));
+        fretboard_.recordDisplay(DisplayMode::SelectedNotes,
+                                 parseNoteList(normalisePickedNotes(state_.finder.pickedNotes, state_.currentRoot)));
         if (state_.finder.autoFillNotes) {
             playSequence(displayItemText(display));
         } else {

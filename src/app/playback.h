@@ -20,6 +20,7 @@ namespace fretlore {
 namespace sound {
 class MidiStreamService;
 }
+class FretboardController;
 class NotePlayer;
 class ScaleChordsPanel;
 
@@ -30,7 +31,8 @@ public:
     using ServiceSource = std::function<sound::MidiStreamService*()>;
 
     // The sound settings are read at every press; service gives the output on first use.
-    Playback(DrawingState& state, SoundSettings& sound, ServiceSource service, QObject* parent = nullptr);
+    // Reads what the fretboard shows from its controller, which also records the picks as played.
+    Playback(FretboardController& fretboard, SoundSettings& sound, ServiceSource service, QObject* parent = nullptr);
     ~Playback() override;
 
     // Where the player plays; takes effect when the player is made (before the first press).
@@ -74,7 +76,8 @@ private:
     void playSequence(const std::string& notes);
     void playPad(const std::string& pad);
 
-    DrawingState& state_;
+    FretboardController& fretboard_;
+    const DrawingState& state_;
     SoundSettings& sound_;
     ServiceSource service_;
     std::unique_ptr<NotePlayer> player_;

@@ -42,8 +42,6 @@ DotStyle nextDotStyle(DotStyle style) { return static_cast<DotStyle>((static_cas
 
 void recordDisplay(DisplayState& display, DisplayMode mode, DisplayItem item)
 {
-    if (display.overlayPass)
-        return;
     display.mode = mode;
     display.item = std::move(item);
 }

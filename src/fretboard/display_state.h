@@ -60,6 +60,11 @@ struct Cell {
 
 using PickFlags = std::array<std::array<bool, kNotePositions>, kSlotCount>;
 
+inline constexpr int kKeyCount = 72;
+inline constexpr int kKeyTop = 12;
+// A flag for each key of the strip, lowest first.
+using KeySet = std::array<bool, kKeyCount>;
+
 // What a redraw repeats: a voicing (a chord page's, or Find Chord's frets, which name all seven
 // strings) or the notes of a scale, an arpeggio or the picks.
 using DisplayItem = std::variant<Voicing, NoteList>;
@@ -80,11 +85,8 @@ struct DisplayState {
     int rangeStart = 0;
     int rangeEnd = 22;
 
-    // An overlay pass draws translucent red discs over what is shown and records nothing; a redraw
-    // pass leaves the pressed keys as they are.
-    bool overlayPass = false;
-    bool redrawPass = false;
-    int markerAlpha = 255;
+    // The keys of the strip pressed by the last drawing that pressed any (a redraw keeps them).
+    KeySet pressedKeys{};
 };
 
 // What clicks on the finder page have set. The window keeps it; a drawing sees only what the
@@ -130,7 +132,7 @@ struct FretboardState {
 
 // --- display records ------------------------------------------------------------------------
 
-// Sets mode and item, except in an overlay pass.
+// Sets mode and item.
 void recordDisplay(DisplayState& display, DisplayMode mode, DisplayItem item);
 
 // The item as text: a chord page's voicing line ("x 3 2 0 1 0 "), Find Chord's fret list
@@ -197,9 +199,6 @@ ViewPoint fretNumberPoint(const FretboardState& board, int fret);
 std::optional<Cell> hitTest(const FretboardState& board, int x, int y);
 
 // --- keyboard strip ---------------------------------------------------------------------------
-
-inline constexpr int kKeyCount = 72;
-inline constexpr int kKeyTop = 12;
 
 // Key of a note in an octave, -1 for "x" or a note outside octaves 0..5.
 int keyIndex(std::string_view note, int octave);

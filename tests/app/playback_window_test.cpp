@@ -51,13 +51,11 @@ protected:
 
     void showChord(std::string_view voicing)
     {
-        window->state().display.mode = DisplayMode::Chord;
-        window->state().display.item = Voicing::parse(voicing);
+        fretboard->recordDisplay(DisplayMode::Chord, Voicing::parse(voicing));
     }
     void showScale(std::string_view notes)
     {
-        window->state().display.mode = DisplayMode::Scales;
-        window->state().display.item = parseNoteList(notes);
+        fretboard->recordDisplay(DisplayMode::Scales, parseNoteList(notes));
     }
     // Lets the queued notifications arrive and the stream play its first event.
     void settle()
@@ -160,20 +158,20 @@ TEST_F(PlaybackWindow, NothingPlaysForAnEmptyItemOrAMutedChord)
 
 TEST_F(PlaybackWindow, PicksPlayLowerStringFirstAndSetTheItem)
 {
-    DisplayState& display = window->state().display;
-    display.mode = DisplayMode::SelectedNotes;
-    display.item = parseNoteList("C,E");
-    FinderPicks& picks = window->state().finder;
-    picks.pickFlags[1][1] = true; // C on the B string
-    picks.pickFlags[4][7] = true; // E on the A string
-    picks.pickedNotes = {"C", "E"};
-    window->state().currentRoot = "E";
+    const DisplayState& display = window->state().display;
+    fretboard->recordDisplay(DisplayMode::SelectedNotes, parseNoteList("C,E"));
+    PickFlags picks{};
+    picks[1][1] = true; // C on the B string
+    picks[4][7] = true; // E on the A string
+    fretboard->setPicks(picks);
+    ASSERT_EQ(window->state().finder.pickedNotes, (TextList{"C", "E"}));
+    fretboard->setRoot("E");
     QTest::mouseClick(window->playButton(), Qt::LeftButton);
     EXPECT_EQ(parts.playback->lastString(), QStringLiteral("E4,20,C5;50"));
     EXPECT_EQ(displayItemText(display), "E,C"); // rotated to the root E
     finish();
 
-    picks.autoFillNotes = true;
+    fretboard->options().setAutoFillNotes(true);
     group().octaveList()->setCurrentIndex(0);
     group().patternList()->setCurrentIndex(0);
     QTest::mouseClick(window->playButton(), Qt::LeftButton);

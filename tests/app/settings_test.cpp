@@ -189,7 +189,7 @@ protected:
             parts = assemble(window);
             options = window.findChild<OptionsPage*>("OptionsPage");
         }
-        DrawingState& state() { return window.state(); }
+        const DrawingState& state() const { return window.state(); }
     };
 
     QTemporaryDir dir;

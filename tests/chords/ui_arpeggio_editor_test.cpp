@@ -41,7 +41,7 @@ protected:
 
     void TearDown() override { delete parts.fretboard; }
 
-    DrawingState& state() { return window.state(); }
+    const DrawingState& state() const { return window.state(); }
     ArpeggioEditor* editor() { return page->arpeggioEditor(); }
     QString caption() { return page->chordNameLabel()->text(); }
     QLabel* link() { return editor()->resetLink(); }
@@ -129,7 +129,7 @@ TEST_F(ArpeggioEditorTest, FlatSharpAndCaptionPresses)
 
     // The empty column changes nothing, but names again.
     const EditedChord before = editor()->chord();
-    state().display.item = parseNoteList("D,F");
+    parts.fretboard->recordDisplay(state().display.mode, parseNoteList("D,F"));
     press(kEmpty, 5);
     EXPECT_EQ(editor()->chord(), before);
     EXPECT_EQ(displayItemText(state().display), "C,E,G");

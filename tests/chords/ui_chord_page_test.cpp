@@ -41,7 +41,7 @@ protected:
         ASSERT_NE(page, nullptr);
     }
 
-    DrawingState& state() { return window.state(); }
+    const DrawingState& state() const { return window.state(); }
     FamilyAccordion* accordion() { return page->accordion(); }
     StringGrid* grid() { return page->positionGrid(); }
     PictureButton* button(const char* name) { return window.findChild<PictureButton*>(QLatin1String(name)); }

@@ -37,7 +37,7 @@ protected:
 
     void TearDown() override { delete parts.fretboard; }
 
-    DrawingState& state() { return window.state(); }
+    const DrawingState& state() const { return window.state(); }
 
     void pressButton(const char* name)
     {
@@ -279,7 +279,7 @@ TEST_F(FinderPageTest, ANewFretboardEmptiesFindScale)
     EXPECT_EQ(page->upperGrid()->cell(0, 0), "C");
     EXPECT_EQ(column(0), QStringList{});
     for (int key = 0; key < kKeyCount; ++key)
-        EXPECT_FALSE(parts.fretboard->renderer().keyPressed(key)) << "auto fill of the old picks, key " << key;
+        EXPECT_FALSE(state().display.pressedKeys[static_cast<std::size_t>(key)]) << "auto fill of the old picks, key " << key;
 }
 
 TEST_F(FinderPageTest, TheKeySCopiesTheShownVoicing)

@@ -47,7 +47,7 @@ protected:
     // The controller detaches from the view and the strip when it goes; it must go before them.
     void TearDown() override { delete parts.fretboard; }
 
-    DrawingState& state() { return window.state(); }
+    const DrawingState& state() const { return window.state(); }
     FretboardRenderer& renderer() { return parts.fretboard->renderer(); }
     ScaleChordsPanel* panel() { return page->scaleChords(); }
     ScaleChordsGrid* table() { return panel()->grid(); }
@@ -215,9 +215,7 @@ TEST_F(ScalesPageTest, FittingChordLiesOverTheScaleAtOpacity120)
     EXPECT_EQ(displayItemText(state().display), "C,D,E,F,G,A,B");
 
     // D on the B string at fret 3: the red overlay disc at 120 over the scale's marker.
-    state().display.overlayPass = true;
-    renderer().buildMarker("D", true);
-    state().display.overlayPass = false;
+    renderer().buildMarker("D", true, 255, true);
     const ViewPoint at = markerPoint(state().fretboard, 2, 3);
     QImage expected = scaleView.copy();
     {

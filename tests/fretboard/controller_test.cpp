@@ -78,11 +78,11 @@ bool isBlack(const QImage& image)
 
 QRect markerRect(ViewPoint p) { return {p.x, p.y, kMarkerPixels, kMarkerPixels}; }
 
-std::set<int> pressedKeys(FretboardRenderer& r)
+std::set<int> pressedKeys(const DrawingState& state)
 {
     std::set<int> keys;
     for (int k = 0; k < kKeyCount; ++k)
-        if (r.keyPressed(k))
+        if (state.display.pressedKeys[static_cast<std::size_t>(k)])
             keys.insert(k);
     return keys;
 }
@@ -119,7 +119,7 @@ protected:
         const DisplayItem item = state.display.item;
         controller.showVoicing(kEmptyDisplayItem);
         QImage bare = renderer().view().copy();
-        recordDisplay(state.display, mode, item);
+        controller.recordDisplay(mode, item);
         return bare;
     }
 
@@ -146,7 +146,7 @@ TEST_F(FretboardFixture, StartsOnTheFirstGuitarWithItsPictureAndNames)
 
 TEST_F(FretboardFixture, MarkersSitAtTheirGeometryPositionsInEveryDotStyle)
 {
-    state.policy = pagePolicy(Page::Chords);
+    controller.setPolicy(pagePolicy(Page::Chords));
     controller.labelDrawnNotes(Voicing::parse(kCMajorOpen));
     for (DotStyle style : {DotStyle::Dots, DotStyle::Notes, DotStyle::Degrees}) {
         controller.options().setDotStyle(style);
@@ -179,7 +179,7 @@ TEST_F(FretboardFixture, MarkerShapesComeFromTheCellsOfTheirSheets)
                                         std::pair{degreeSheet, 300}, std::pair{ball, 0}, std::pair{rootBall, 0}})
         ASSERT_EQ(qAlpha(centre(picture, cell)), 255) << "a marker picture with a transparent centre";
 
-    state.currentRoot = "#A";
+    controller.setRoot("#A");
     controller.options().setDotStyle(DotStyle::Dots);
     renderer().buildMarker("bB", true);
     EXPECT_EQ(centre(renderer().marker(), 0), centre(rootBall, 0)) << "same note index as the root";
@@ -194,12 +194,11 @@ TEST_F(FretboardFixture, MarkerShapesComeFromTheCellsOfTheirSheets)
     EXPECT_EQ(renderer().markerOpacity(), 255);
 
     controller.options().setDotStyle(DotStyle::Degrees);
-    state.display.degreeLabels = {{"1", "C"}, {"b3", "bE"}, {"5", "G"}};
+    controller.setDegreeLabels({{"1", "C"}, {"b3", "bE"}, {"5", "G"}});
     renderer().buildMarker("#D", false);
     EXPECT_EQ(centre(renderer().marker(), 0), centre(degreeSheet, 15 * 20)); // "b3"
 
-    state.display.overlayPass = true;
-    renderer().buildMarker("#D", false);
+    renderer().buildMarker("#D", false, 255, true);
     EXPECT_EQ(renderer().markerOpacity(), 120);
     EXPECT_EQ(centre(renderer().marker(), 0), centre(markerPicture(6), 0));
 }
@@ -208,7 +207,7 @@ TEST_F(FretboardFixture, AMarkerNeverHidesTheLabelOfItsNeighbour)
 {
     // Strings lie closer than a marker is wide: the marker on the B string, drawn after the one on
     // the high E, must leave the high E's label as it was.
-    state.policy = pagePolicy(Page::Chords);
+    controller.setPolicy(pagePolicy(Page::Chords));
     controller.options().setDotStyle(DotStyle::Notes);
     controller.showVoicing(Voicing::parse("x x x x x 3"));
     const QImage alone = renderer().view().copy();
@@ -241,7 +240,7 @@ std::vector<std::pair<int, int>> inkRuns(const QImage& numbered, const QImage& p
 
 TEST_F(FretboardFixture, FretNumbersNeverTouchOnAnyNeck)
 {
-    state.policy = pagePolicy(Page::Chords);
+    controller.setPolicy(pagePolicy(Page::Chords));
     for (const bool left : {false, true}) {
         controller.options().setLeftHanded(left);
         for (int type = 0; type <= 8; ++type) {
@@ -272,7 +271,7 @@ TEST_F(FretboardFixture, FretNumbersNeverTouchOnAnyNeck)
 
 TEST_F(FretboardFixture, LeftHandedMirrorsPictureAndMarkers)
 {
-    state.policy = pagePolicy(Page::Chords);
+    controller.setPolicy(pagePolicy(Page::Chords));
     controller.options().setFretNumbers(false);
     controller.showVoicing(kEmptyDisplayItem);
     const QImage rightBoard = renderer().boardPicture().copy();
@@ -296,7 +295,7 @@ TEST_F(FretboardFixture, LeftHandedMirrorsPictureAndMarkers)
 TEST_F(FretboardFixture, LeftHandedClickAt740OnTheHighStringHitsFretOne)
 {
     controller.options().setLeftHanded(true);
-    state.policy = pagePolicy(Page::FindChord);
+    controller.setPolicy(pagePolicy(Page::FindChord));
     const GeometryRecord& r = state.fretboard.geometry.at(1, 1);
     ASSERT_LT(790 - r.hitRight, 740);
     ASSERT_LT(740, 790 - r.hitLeft);
@@ -310,47 +309,45 @@ TEST_F(FretboardFixture, LeftHandedClickAt740OnTheHighStringHitsFretOne)
 
 TEST_F(FretboardFixture, DrawingsRecordTheirModeAndRedrawRepeatsIt)
 {
-    state.policy = pagePolicy(Page::Chords);
+    controller.setPolicy(pagePolicy(Page::Chords));
     controller.showVoicing(Voicing::parse(kCMajorOpen));
     EXPECT_EQ(state.display.mode, DisplayMode::Chord);
     EXPECT_EQ(shownVoicing(state.display), Voicing::parse(kCMajorOpen));
-    EXPECT_EQ(pressedKeys(renderer()), (std::set<int>{24, 28, 31, 36, 40}));
+    EXPECT_EQ(pressedKeys(state), (std::set<int>{24, 28, 31, 36, 40}));
 
     // A new dot style draws the same voicing again and leaves the keys as they were.
     const QImage dots = renderer().view().copy();
     controller.options().setDotStyle(DotStyle::Notes);
     EXPECT_EQ(shownVoicing(state.display), Voicing::parse(kCMajorOpen));
     EXPECT_NE(renderer().view(), dots);
-    EXPECT_EQ(pressedKeys(renderer()), (std::set<int>{24, 28, 31, 36, 40}));
+    EXPECT_EQ(pressedKeys(state), (std::set<int>{24, 28, 31, 36, 40}));
 
-    state.policy = pagePolicy(Page::Scales);
+    controller.setPolicy(pagePolicy(Page::Scales));
     controller.drawNotes(parseNoteList("C,E,G"));
     EXPECT_EQ(state.display.mode, DisplayMode::Scales);
-    state.policy = pagePolicy(Page::Arpeggios);
+    controller.setPolicy(pagePolicy(Page::Arpeggios));
     controller.drawNotes(parseNoteList("C,bE,G"));
     EXPECT_EQ(state.display.mode, DisplayMode::Arpeggios);
     EXPECT_EQ(displayItemText(state.display), "C,bE,G");
-    state.policy = pagePolicy(Page::FindChord);
+    controller.setPolicy(pagePolicy(Page::FindChord));
     controller.drawNotes(parseNoteList("D"));
     EXPECT_EQ(displayItemText(state.display), "C,bE,G") << "other pages leave the display as it was";
     controller.drawNotesOverlay(parseNoteList("D"));
     EXPECT_EQ(state.display.mode, DisplayMode::Arpeggios);
-    EXPECT_FALSE(state.display.overlayPass);
 
     // Redraw of an arpeggio: the same picture as drawing it afresh.
-    state.policy = pagePolicy(Page::Arpeggios);
+    controller.setPolicy(pagePolicy(Page::Arpeggios));
     controller.drawNotes(parseNoteList("C,bE,G"));
     const QImage fresh = renderer().view().copy();
     controller.drawNotesOverlay(parseNoteList("D"));
     EXPECT_NE(renderer().view(), fresh);
     controller.redraw();
     EXPECT_EQ(renderer().view(), fresh) << firstDifference(renderer().view(), fresh);
-    EXPECT_FALSE(state.display.redrawPass);
 }
 
 TEST_F(FretboardFixture, ScaleDrawingHonoursMaskAndRangeAndTheOverlayIsFaintRed)
 {
-    state.policy = pagePolicy(Page::Scales);
+    controller.setPolicy(pagePolicy(Page::Scales));
     controller.options().setDotStyle(DotStyle::Dots);
     const QImage bare = bareView();
     controller.setFretRange(0, 5);
@@ -375,9 +372,7 @@ TEST_F(FretboardFixture, ScaleDrawingHonoursMaskAndRangeAndTheOverlayIsFaintRed)
     // The overlay: red discs at opacity 120 over what is shown.
     const QImage below = renderer().view().copy();
     controller.drawNotesOverlay(parseNoteList("A"));
-    state.display.overlayPass = true;
-    renderer().buildMarker("A", true);
-    state.display.overlayPass = false;
+    renderer().buildMarker("A", true, 255, true);
     const QImage expected = blendOver(below, renderer().marker(), {on.x, on.y}, 120);
     EXPECT_LE(maxDifference(renderer().view(), expected, markerRect(on)), 2);
     EXPECT_GT(maxDifference(renderer().view(), below, markerRect(on)), 20);
@@ -386,10 +381,10 @@ TEST_F(FretboardFixture, ScaleDrawingHonoursMaskAndRangeAndTheOverlayIsFaintRed)
 
 TEST_F(FretboardFixture, StringMaskKeysAndReset)
 {
-    state.policy = pagePolicy(Page::Chords);
+    controller.setPolicy(pagePolicy(Page::Chords));
     controller.toggleStringMask(2);
     EXPECT_EQ(state.display.stringMask, "1111111") << "only on the Scales and Arpeggios pages";
-    state.policy = pagePolicy(Page::Arpeggios);
+    controller.setPolicy(pagePolicy(Page::Arpeggios));
     controller.toggleStringMask(2);
     EXPECT_EQ(state.display.stringMask, "1011111");
     controller.toggleStringMask(7);
@@ -410,7 +405,7 @@ TEST_F(FretboardFixture, StringMaskKeysAndReset)
 
 TEST_F(FretboardFixture, DraggingFromFretSevenToThreeSetsTheRangeLive)
 {
-    state.policy = pagePolicy(Page::Scales);
+    controller.setPolicy(pagePolicy(Page::Scales));
     controller.drawNotes(parseNoteList("C,D,E,F,G,A,B"));
     int redraws = 0;
     QImage last = renderer().view().copy();
@@ -435,7 +430,7 @@ TEST_F(FretboardFixture, DraggingFromFretSevenToThreeSetsTheRangeLive)
 
 TEST_F(FretboardFixture, AClickWithoutDragTogglesTheStringTwoLessOnTheBasses)
 {
-    state.policy = pagePolicy(Page::Scales);
+    controller.setPolicy(pagePolicy(Page::Scales));
     controller.drawNotes(parseNoteList("C,E,G"));
     click(5, 4);
     EXPECT_EQ(state.display.stringMask, "1111011");
@@ -449,7 +444,7 @@ TEST_F(FretboardFixture, AClickWithoutDragTogglesTheStringTwoLessOnTheBasses)
 
 TEST_F(FretboardFixture, FindChordClicksSetMoveAndClearOneFretPerString)
 {
-    state.policy = pagePolicy(Page::FindChord);
+    controller.setPolicy(pagePolicy(Page::FindChord));
     QSignalSpy finder(&controller, &FretboardController::chordFinderChanged);
     click(5, 3);
     EXPECT_EQ(state.finder.finderFrets[4], 3);
@@ -476,18 +471,18 @@ TEST_F(FretboardFixture, FindChordClicksSetMoveAndClearOneFretPerString)
 TEST_F(FretboardFixture, FindChordOnTheSevenStringReadsSlotSeven)
 {
     controller.chooseFretboardType(8);
-    state.policy = pagePolicy(Page::FindChord);
+    controller.setPolicy(pagePolicy(Page::FindChord));
     click(7, 2);
     EXPECT_EQ(displayItemText(state.display), "2,x,x,x,x,x,x,");
     // Slot 7 fret 2 of "E,B,G,D,A,E,B" is #C in octave 1.
-    EXPECT_EQ(pressedKeys(renderer()), (std::set<int>{13}));
+    EXPECT_EQ(pressedKeys(state), (std::set<int>{13}));
 }
 
 TEST_F(FretboardFixture, FindScalePicksPositionsAndClearLeavesTheRootLabel)
 {
     const QImage bare = bareView();
-    state.policy = pagePolicy(Page::FindChord);
-    state.finder.findScaleShown = true;
+    controller.setPolicy(pagePolicy(Page::FindChord));
+    controller.setFindScaleShown(true);
     QSignalSpy finder(&controller, &FretboardController::scaleFinderChanged);
     click(1, 0);
     click(6, 0);
@@ -498,7 +493,7 @@ TEST_F(FretboardFixture, FindScalePicksPositionsAndClearLeavesTheRootLabel)
         EXPECT_GT(maxDifference(renderer().view(), bare, markerRect(markerPoint(state.fretboard, slot, 0))), 40);
     EXPECT_EQ(maxDifference(renderer().view(), bare, markerRect(markerPoint(state.fretboard, 4, 2))), 0)
         << "an E that was not picked";
-    EXPECT_EQ(pressedKeys(renderer()), (std::set<int>{16, 40}));
+    EXPECT_EQ(pressedKeys(state), (std::set<int>{16, 40}));
 
     // Auto fill: every E faint, the picked ones full.
     controller.options().setAutoFillNotes(true);
@@ -517,7 +512,7 @@ TEST_F(FretboardFixture, FindScalePicksPositionsAndClearLeavesTheRootLabel)
 
 TEST_F(FretboardFixture, TheCapoDimsWhatItCoversAndNothingThereIsPlayed)
 {
-    state.policy = pagePolicy(Page::FindChord);
+    controller.setPolicy(pagePolicy(Page::FindChord));
     const QImage bare = bareView();
     click(1, 1);
     ASSERT_EQ(state.finder.finderFrets[0], 1);
@@ -550,7 +545,7 @@ TEST_F(FretboardFixture, TheCapoDimsWhatItCoversAndNothingThereIsPlayed)
     EXPECT_EQ(state.model.noteAt(6, 3), "G");
 
     // A scale is drawn from the capo up only.
-    state.policy = pagePolicy(Page::Scales);
+    controller.setPolicy(pagePolicy(Page::Scales));
     controller.drawNotes(parseNoteList("E,F,#F,G,#G,A,#A,B,C,#C,D,#D"));
     for (int fret : {0, 1, 2})
         EXPECT_EQ(maxDifference(renderer().view(), capoView, markerRect(markerPoint(state.fretboard, 1, fret))), 0)
@@ -565,9 +560,9 @@ TEST_F(FretboardFixture, TheCapoDimsWhatItCoversAndNothingThereIsPlayed)
 
 TEST_F(FretboardFixture, ClearFretboardDoesNothingOutsideTheFinderPage)
 {
-    state.policy = pagePolicy(Page::FindChord);
+    controller.setPolicy(pagePolicy(Page::FindChord));
     click(5, 3);
-    state.policy = pagePolicy(Page::Chords);
+    controller.setPolicy(pagePolicy(Page::Chords));
     controller.clearFretboard();
     EXPECT_EQ(state.finder.finderFrets[4], 3);
 }
@@ -605,7 +600,7 @@ TEST_F(FretboardFixture, HoverOverAnOpenStringSpellsItAsTuned)
     EXPECT_FALSE(state.mouse.tuningSpelling);
     EXPECT_EQ(renderer().hoverImage(), open);
     // Labelled as #D it takes the sharp cell.
-    state.display.degreeLabels = {{"1", "#D"}};
+    controller.setDegreeLabels({{"1", "#D"}});
     QTest::mouseMove(&view, centreOf(3, 5));
     QTest::mouseMove(&view, centreOf(2, 5));
     EXPECT_NE(renderer().hoverImage(), open);
@@ -613,7 +608,7 @@ TEST_F(FretboardFixture, HoverOverAnOpenStringSpellsItAsTuned)
 
 TEST_F(FretboardFixture, RightClickOpensTheSaveMenuAndChangesNothing)
 {
-    state.policy = pagePolicy(Page::FindChord);
+    controller.setPolicy(pagePolicy(Page::FindChord));
     const auto frets = state.finder.finderFrets;
     const std::string item = displayItemText(state.display);
     QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, centreOf(5, 3));
@@ -638,8 +633,8 @@ TEST_F(FretboardFixture, RightClickOpensTheSaveMenuAndChangesNothing)
 
 TEST_F(FretboardFixture, KeyLabelsFollowTheDotStyle)
 {
-    state.policy = pagePolicy(Page::Chords);
-    state.display.degreeLabels = {{"1", "C"}, {"3", "E"}, {"5", "G"}};
+    controller.setPolicy(pagePolicy(Page::Chords));
+    controller.setDegreeLabels({{"1", "C"}, {"3", "E"}, {"5", "G"}});
     controller.showVoicing(Voicing::parse(kCMajorOpen));
     EXPECT_TRUE(isBlack(renderer().keyLabels())) << "no labels unless asked for";
     controller.options().setKeyNames(true);
@@ -664,11 +659,11 @@ TEST_F(FretboardFixture, TypeChangeSwitchesPictureGeometryAndTuning)
     EXPECT_EQ(state.model.tuning().text(), "E,B,G,D,A,D,x");
     EXPECT_NE(renderer().boardPicture(), gibson) << "Country has its own picture";
 
-    state.policy = pagePolicy(Page::FindChord);
+    controller.setPolicy(pagePolicy(Page::FindChord));
     click(5, 3);
-    ASSERT_FALSE(pressedKeys(renderer()).empty());
+    ASSERT_FALSE(pressedKeys(state).empty());
     controller.chooseFretboardType(6);
-    EXPECT_TRUE(pressedKeys(renderer()).empty()) << "the emptied finder leaves no key down";
+    EXPECT_TRUE(pressedKeys(state).empty()) << "the emptied finder leaves no key down";
     EXPECT_EQ(state.model.tuning().text(), "x,x,G,D,A,E,x");
     EXPECT_EQ(state.fretboard.firstSlot, 3);
     EXPECT_EQ(state.fretboard.lastSlot, 6);
@@ -717,15 +712,15 @@ TEST_F(FretboardFixture, TypeChangesReselectATuningOfTheNewList)
 // marker follow.
 TEST_F(FretboardFixture, ATuningChangeKeepsTheFretsOfAVoicingAndFollowsItsNotes)
 {
-    state.policy = pagePolicy(Page::Chords);
-    state.currentRoot = "E";
-    state.display.degreeLabels = makeDegreeLabelSet("1,3,5", "E");
+    controller.setPolicy(pagePolicy(Page::Chords));
+    controller.setRoot("E");
+    controller.setDegreeLabels(makeDegreeLabelSet("1,3,5", "E"));
     controller.options().setDotStyle(DotStyle::Notes);
     const std::string eMajor = "0 2 2 1 0 0 ";
     controller.showVoicing(Voicing::parse(eMajor));
     const QRect lowOpen = markerRect(markerPoint(state.fretboard, 6, 0));
     const QImage before = renderer().view().copy();
-    EXPECT_TRUE(renderer().keyPressed(keyIndex("E", 1)));
+    EXPECT_TRUE(pressedKeys(state).count(keyIndex("E", 1)));
 
     QSignalSpy shown(&controller, &FretboardController::voicingDrawn);
     controller.selectTuning(16); // Drop D
@@ -733,8 +728,8 @@ TEST_F(FretboardFixture, ATuningChangeKeepsTheFretsOfAVoicingAndFollowsItsNotes)
     EXPECT_EQ(displayItemText(state.display), eMajor) << "the frets stay";
     EXPECT_EQ(join(state.model.voicingNotes(shownVoicing(state.display))), "E,B,#G,E,B,D");
     EXPECT_EQ(degreeOf(state.display.degreeLabels, "D"), "b7") << "labels follow the notes sounded";
-    EXPECT_TRUE(renderer().keyPressed(keyIndex("D", 1)));
-    EXPECT_FALSE(renderer().keyPressed(keyIndex("E", 1))) << "the keys of the old low string are released";
+    EXPECT_TRUE(pressedKeys(state).count(keyIndex("D", 1)));
+    EXPECT_FALSE(pressedKeys(state).count(keyIndex("E", 1))) << "the keys of the old low string are released";
     EXPECT_EQ(shown.count(), 1) << "the chord page hears of the new notes";
     const QImage after = renderer().view().copy();
     EXPECT_GT(maxDifference(before, after, lowOpen), 40) << "the marker of the low string now reads D";
@@ -746,8 +741,8 @@ TEST_F(FretboardFixture, ATuningChangeKeepsTheFretsOfAVoicingAndFollowsItsNotes)
 TEST_F(FretboardFixture, ATuningChangeRenamesPicksAndRedrawsScales)
 {
     // Find Scale: the pick on the open low string is renamed.
-    state.policy = pagePolicy(Page::FindScale);
-    state.finder.findScaleShown = true;
+    controller.setPolicy(pagePolicy(Page::FindScale));
+    controller.setFindScaleShown(true);
     click(6, 0);
     click(1, 3);
     EXPECT_EQ(join(state.finder.pickedNotes), "E,G");
@@ -758,7 +753,7 @@ TEST_F(FretboardFixture, ATuningChangeRenamesPicksAndRedrawsScales)
 
     // A scale keeps its notes and is placed on the new open strings.
     controller.selectTuning(14);
-    state.policy = pagePolicy(Page::Scales);
+    controller.setPolicy(pagePolicy(Page::Scales));
     const QImage bare = bareView();
     controller.drawNotes(parseNoteList("E"));
     const QRect lowOpen = markerRect(markerPoint(state.fretboard, 6, 0));

@@ -97,17 +97,16 @@ TEST(FretRange, IsOrderedAndEqualFretsLeaveItUnchanged)
     EXPECT_EQ(d.rangeEnd, 12);
 }
 
-TEST(RecordDisplay, NothingIsRecordedInTheOverlayPass)
+TEST(RecordDisplay, StartsOnTheSilentVoicing)
 {
     DisplayState d;
     EXPECT_EQ(d.mode, DisplayMode::Chord);
     EXPECT_EQ(shownVoicing(d), kEmptyDisplayItem);
     EXPECT_TRUE(shownVoicing(d).silent());
+    EXPECT_THROW(shownNotes(d), std::invalid_argument);
     recordDisplay(d, DisplayMode::Scales, parseNoteList("C,D,E"));
-    d.overlayPass = true;
-    recordDisplay(d, DisplayMode::SelectedNotes, parseNoteList("E"));
-    EXPECT_EQ(d.mode, DisplayMode::Scales);
     EXPECT_EQ(displayItemText(d), "C,D,E");
+    EXPECT_THROW(shownVoicing(d), std::invalid_argument);
 }
 
 TEST(FinderFrets, ListSlotsSevenDownToOne)

@@ -5,6 +5,7 @@
 #include "art/marker_art.h"
 #include "fretboard/drawing_state.h"
 #include "fretboard/qt/fretboard_controller.h"
+#include "fretboard/qt/picture_file.h"
 
 #include <QImage>
 #include <QPainter>
@@ -46,7 +47,7 @@ class PixelRatio : public ::testing::Test {
 protected:
     PixelRatio() : controller(state, nullptr, nullptr)
     {
-        state.policy = pagePolicy(Page::Chords);
+        controller.setPolicy(pagePolicy(Page::Chords));
         controller.options().setDotStyle(DotStyle::Notes);
     }
 
@@ -150,6 +151,34 @@ TEST_F(PixelRatio, APictureAtAnotherRatioLeavesTheViewAsItWas)
     // The strip of the large picture presses the same keys: C's key is lit in both.
     const QImage smallStrip = shrunk(large.copy(0, 0, 1580, 278), QSize(790, 139));
     EXPECT_LT(meanDifference(smallStrip, keysBefore, QRect(0, 12, 790, 100)), 10.0);
+}
+
+TEST_F(PixelRatio, APictureAtAnotherRatioIsWhatAViewAtThatRatioShows)
+{
+    // Pictures kept for ratio 2 between the asks must follow the board's type and hand.
+    DrawingState twinState;
+    FretboardController twin(twinState, nullptr, nullptr);
+    twin.setPolicy(pagePolicy(Page::Chords));
+    twin.options().setDotStyle(DotStyle::Notes);
+    twin.setPixelRatio(2);
+    const auto both = [&](const auto& change) {
+        change(controller);
+        change(twin);
+        EXPECT_EQ(controller.pictureAt(2, true), fretboardPicture(twin.renderer(), true));
+        EXPECT_EQ(controller.renderer().pixelRatio(), 1);
+    };
+    both([](FretboardController& c) {
+        c.labelDrawnNotes(Voicing::parse(kCMajorOpen));
+        c.showVoicing(Voicing::parse(kCMajorOpen));
+    });
+    both([](FretboardController& c) { c.options().setLeftHanded(true); });
+    both([](FretboardController& c) {
+        c.chooseFretboardType(8);
+        c.setPolicy(pagePolicy(Page::Scales));
+        c.options().setKeyNames(true);
+        c.setFretRange(3, 9);
+        c.drawNotes(parseNoteList("C,E,G"));
+    });
 }
 
 TEST_F(PixelRatio, RatiosOutsideWhatPicturesCanBeDrawnAtAreRangeErrors)

@@ -90,13 +90,13 @@ TEST_F(RenderCommand, LeftHandedScaleOnTheSevenStringWithoutTheStrip)
     ASSERT_EQ(written.size(), QSize(790, 160));
 
     DrawingState state;
-    state.currentRoot = "D";
     FretboardController controller(state, nullptr, nullptr);
+    controller.setRoot("D");
     controller.options().setLeftHanded(true);
     controller.chooseFretboardType(8);
     controller.resetMaskAndRange();
-    state.policy = pagePolicy(Page::Scales);
-    state.display.degreeLabels = makeDegreeLabelSet(scaleFormula("Dorian"), "D");
+    controller.setPolicy(pagePolicy(Page::Scales));
+    controller.setDegreeLabels(makeDegreeLabelSet(scaleFormula("Dorian"), "D"));
     controller.drawNotes(parseNoteList(join(spellScale("Dorian", "D"))));
     EXPECT_EQ(written.convertToFormat(QImage::Format_ARGB32),
               controller.renderer().view().convertToFormat(QImage::Format_ARGB32));

@@ -88,8 +88,8 @@ Request readRequest(const Arguments& args)
 QImage draw(const Request& r)
 {
     DrawingState state;
-    state.currentRoot = r.root;
     FretboardController controller(state, nullptr, nullptr);
+    controller.setRoot(r.root);
     controller.setPixelRatio(r.pixelRatio);
     controller.options().setKeyboardShown(r.keyboard);
     controller.options().setLeftHanded(r.left);
@@ -99,28 +99,27 @@ QImage draw(const Request& r)
     if (r.tuning || r.capo != 0) {
         Tuning tuning = r.tuning.value_or(state.model.tuning());
         tuning.setCapo(r.capo);
-        state.model.setTuning(tuning);
+        controller.setTuning(tuning);
     }
     // The whole neck at full strength, as after "r".
-    state.display.rangeStart = 0;
-    state.display.rangeEnd = state.fretboard.fretCount;
+    controller.setFretRange(0, state.fretboard.fretCount);
 
     switch (r.content) {
     case Content::None:
-        state.policy = pagePolicy(Page::Chords);
+        controller.setPolicy(pagePolicy(Page::Chords));
         controller.showVoicing(kEmptyDisplayItem);
         break;
     case Content::Voicing:
-        state.policy = pagePolicy(Page::Chords);
+        controller.setPolicy(pagePolicy(Page::Chords));
         controller.labelDrawnNotes(r.voicing);
         controller.showVoicing(r.voicing);
         break;
     case Content::Scale:
-        state.policy = pagePolicy(Page::Scales);
+        controller.setPolicy(pagePolicy(Page::Scales));
         drawScale(controller, r.scale);
         break;
     case Content::Notes:
-        state.policy = pagePolicy(Page::Scales);
+        controller.setPolicy(pagePolicy(Page::Scales));
         controller.labelDrawnNotes(r.notes);
         controller.drawNotes(r.notes);
         break;

@@ -83,7 +83,6 @@ void PracticeBoard::redraw()
     if (!followed_)
         return;
     const FretboardState& board = scene_.fretboard;
-    scene_.display.markerAlpha = 255;
     renderer_.drawBoard();
     if (board.fretNumbers)
         renderer_.drawFretNumbers(board.fretCount);

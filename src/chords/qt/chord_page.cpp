@@ -139,7 +139,7 @@ std::vector<AccordionFamily> chordAccordionFamilies()
 
 } // namespace
 
-ChordPage::ChordPage(DrawingState& state, FretboardController* fretboard, std::shared_ptr<const ChartStore> charts,
+ChordPage::ChordPage(const DrawingState& state, FretboardController* fretboard, std::shared_ptr<const ChartStore> charts,
                      QWidget* parent)
     : QWidget(parent), state_(state), fretboard_(fretboard), charts_(std::move(charts))
 {
@@ -280,7 +280,8 @@ void ChordPage::selectChordType(QLabel* label)
         editorNeedsReload_ = true;
     lastChordType_ = key;
 
-    state_.display.degreeLabels = makeDegreeLabelSet(chordFormula(key), root);
+    if (fretboard_)
+        fretboard_->setDegreeLabels(makeDegreeLabelSet(chordFormula(key), root));
     chordName_->setText(QString::fromStdString(chordDisplayName(key, root)));
     panelRows_ = chordFormulaPanel(key, root);
     formula_->setRows(panelRows_);
@@ -428,9 +429,10 @@ void ChordPage::evaluateEditor()
 {
     const std::string& root = state_.currentRoot;
     const EditedChordNaming naming = nameEditedChord(editor_->chord(), root, lastChordType_);
-    state_.display.degreeLabels = makeDegreeLabelSet(naming.formula, root);
-    if (fretboard_)
+    if (fretboard_) {
+        fretboard_->setDegreeLabels(makeDegreeLabelSet(naming.formula, root));
         fretboard_->drawNotes(parseNoteList(join(naming.notes)));
+    }
     panelRows_ = naming.panel;
     formula_->setRows(panelRows_);
     chordName_->setText(toQString(naming.caption));

@@ -44,7 +44,7 @@ public:
     static constexpr int kGridRows = 16; // rows in view
 
     // Builds the page on its parent (the chord browser's sheet) and fills the family accordion.
-    ChordPage(DrawingState& state, FretboardController* fretboard, std::shared_ptr<const ChartStore> charts,
+    ChordPage(const DrawingState& state, FretboardController* fretboard, std::shared_ptr<const ChartStore> charts,
               QWidget* parent = nullptr);
     ~ChordPage() override;
 
@@ -122,7 +122,7 @@ private:
     // The reset link and a double-click on a chord label on "Arpeggios": the chord type's own tones.
     void discardEdits(QLabel* label);
 
-    DrawingState& state_;
+    const DrawingState& state_;
     FretboardController* fretboard_;
     std::shared_ptr<const ChartStore> charts_;
     std::function<void()> synthPad_;

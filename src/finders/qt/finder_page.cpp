@@ -135,7 +135,7 @@ FinderPage::FinderPage(FretboardController* fretboard, QWidget* parent)
     }
 }
 
-DrawingState& FinderPage::state() { return fretboard_->state(); }
+const DrawingState& FinderPage::state() const { return fretboard_->state(); }
 
 QPlainTextEdit* FinderPage::rootList(int string) const { return lists_.at(static_cast<std::size_t>(string - 1)); }
 
@@ -161,9 +161,8 @@ void FinderPage::enterFindChord()
     hint_->setText(QStringLiteral("draw some chord and see its name for different strings as root"));
     if (!fretboard_)
         return;
-    DrawingState& s = state();
-    s.finder.findScaleShown = false;
-    const Voicing frets = finderVoicing(s.finder);
+    fretboard_->setFindScaleShown(false);
+    const Voicing frets = finderVoicing(state().finder);
     fretboard_->labelDrawnNotes(frets);
     fretboard_->showVoicing(frets);
     computeRootLists();
@@ -176,9 +175,8 @@ void FinderPage::enterFindScale()
     hint_->setText(QStringLiteral("draw some scale and see its name for different notes as root"));
     if (!fretboard_)
         return;
-    DrawingState& s = state();
-    s.finder.findScaleShown = true;
-    const NoteList notes = parseNoteList(join(s.finder.pickedNotes));
+    fretboard_->setFindScaleShown(true);
+    const NoteList notes = parseNoteList(join(state().finder.pickedNotes));
     fretboard_->labelDrawnNotes(notes);
     fretboard_->showSelectedNotes(notes);
     fillResultGrids();
@@ -260,7 +258,7 @@ void FinderPage::copyVoicing(const Voicing& voicing)
 {
     if (!fretboard_)
         return;
-    state().finder.finderFrets = finderFretsOf(voicing);
+    fretboard_->setFinderFrets(finderFretsOf(voicing));
     computeRootLists();
 }
 

@@ -70,7 +70,7 @@ protected:
 
 private:
     void showScaleGrids(bool shown);
-    DrawingState& state();
+    const DrawingState& state() const;
 
     FretboardController* fretboard_;
     QLabel* title_;

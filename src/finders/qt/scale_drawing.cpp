@@ -10,8 +10,8 @@ namespace fretlore {
 
 void drawScale(FretboardController& fretboard, std::string_view scaleName)
 {
-    DrawingState& state = fretboard.state();
-    state.display.degreeLabels = makeDegreeLabelSet(scaleFormula(scaleName), state.currentRoot);
+    const DrawingState& state = fretboard.state();
+    fretboard.setDegreeLabels(makeDegreeLabelSet(scaleFormula(scaleName), state.currentRoot));
     fretboard.drawNotes(parseNoteList(join(spellScale(scaleName, state.currentRoot))));
 }
 

@@ -150,7 +150,7 @@ void ScalesPage::scaleClicked(QLabel* label)
     const std::string name = label->text().toStdString();
     accordion_->setCurrentLabel(label);
 
-    DrawingState& state = fretboard_->state();
+    const DrawingState& state = fretboard_->state();
     formula_->setRows(scaleFormulaPanel(name, state.currentRoot));
     fillEquivalentScales(name);
     caption_->setText(QString::fromStdString(scaleCaption(state.currentRoot, name)));

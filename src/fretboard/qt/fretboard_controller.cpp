@@ -8,8 +8,6 @@
 #include "fretboard/types.h"
 #include "music/own_tunings.h"
 
-#include <QSignalBlocker>
-
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -17,21 +15,6 @@
 namespace fretlore {
 
 namespace {
-
-// Restores a flag when a drawing ends, also when it ends in an error, so that a failed drawing
-// does not leave the keys frozen or every later drawing in a redraw or overlay pass.
-template <typename T>
-class ValueScope {
-public:
-    ValueScope(T& value, T during) : value_(value), saved_(value) { value_ = during; }
-    ~ValueScope() { value_ = saved_; }
-    ValueScope(const ValueScope&) = delete;
-    ValueScope& operator=(const ValueScope&) = delete;
-
-private:
-    T& value_;
-    T saved_;
-};
 
 // Suspends the strip's painting for one drawing and repaints it once at the end.
 class KeyboardFreeze {
@@ -48,8 +31,6 @@ private:
     FretboardController& controller_;
 };
 
-bool hasSharp(std::string_view note) { return note.find('#') != std::string_view::npos; }
-
 } // namespace
 
 FretboardController::FretboardController(DrawingState& state, FretboardView* view, KeyboardStrip* keys, QObject* parent)
@@ -58,7 +39,6 @@ FretboardController::FretboardController(DrawingState& state, FretboardView* vie
       renderer_(std::make_unique<FretboardRenderer>(state, view ? screenPictureRatio(view->devicePixelRatioF()) : 1)),
       view_(view), keys_(keys)
 {
-    state_.display.markerAlpha = 255;
     if (view_)
         view_->attach(this);
     if (keys_)
@@ -83,149 +63,73 @@ void FretboardController::recordDisplay(DisplayMode mode, DisplayItem item)
     fretlore::recordDisplay(state_.display, mode, std::move(item));
 }
 
-void FretboardController::redraw()
+void FretboardController::setPicks(const PickFlags& flags)
 {
-    DisplayState& display = state_.display;
-    // The item is copied: the drawing records it again.
-    const DisplayMode mode = display.mode;
-    const DisplayItem item = display.item;
-    ValueScope<bool> pass(display.redrawPass, true);
-    if (showsVoicing(mode)) {
-        showVoicing(std::get<Voicing>(item));
-    } else if (showsNoteRun(mode)) {
-        drawNotes(std::get<NoteList>(item));
-    } else if (mode == DisplayMode::SelectedNotes) {
-        display.redrawPass = false;
-        showSelectedNotes(std::get<NoteList>(item));
-    }
+    state_.finder.pickFlags = flags;
+    rebuildPickedNotes(state_.finder, state_.model);
 }
 
-void FretboardController::showVoicing(const Voicing& voicing)
+Drawing FretboardController::drawing(Drawing::Kind kind, DisplayItem item, Drawing::Pass pass) const
 {
-    DisplayState& display = state_.display;
-    const FretboardState& board = state_.fretboard;
+    return Drawing{kind,
+                   pass,
+                   std::move(item),
+                   state_.policy.ranged,
+                   state_.policy.finder,
+                   state_.finder.pickFlags,
+                   state_.finder.autoFillNotes};
+}
 
+Drawing FretboardController::recordedDrawing() const
+{
+    const DisplayState& display = state_.display;
+    if (showsVoicing(display.mode))
+        return drawing(Drawing::Kind::Voicing, display.item, Drawing::Pass::Redraw);
+    if (showsNoteRun(display.mode))
+        return drawing(Drawing::Kind::Notes, display.item, Drawing::Pass::Redraw);
+    return drawing(Drawing::Kind::PickedNotes, display.item, Drawing::Pass::Redraw);
+}
+
+void FretboardController::show(const Drawing& shown)
+{
+    const PagePolicy& policy = state_.policy;
+    switch (shown.kind) {
+    case Drawing::Kind::Voicing:
+        recordDisplay(policy.finder ? DisplayMode::FinderChord : DisplayMode::Chord, shown.item);
+        break;
+    case Drawing::Kind::Notes:
+        if (shown.pass != Drawing::Pass::Overlay && policy.ranged)
+            recordDisplay(policy.arpeggios ? DisplayMode::Arpeggios : DisplayMode::Scales, shown.item);
+        break;
+    case Drawing::Kind::PickedNotes:
+        recordDisplay(DisplayMode::SelectedNotes, shown.item);
+        break;
+    }
     {
         // The strip repaints once, when the keys are pressed.
         KeyboardFreeze freeze(*this);
-        renderer_->clearKeyLabels();
-        recordDisplay(state_.policy.finder ? DisplayMode::FinderChord : DisplayMode::Chord, voicing);
-
-        renderer_->drawNumberedBoard(board.fretCount);
-        renderer_->resetKeys();
-        for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
-            const auto fret = voicing.fret(slot);
-            if (!fret)
-                continue;
-            const std::string& sharp = state_.model.noteAt(slot, *fret, Spelling::Sharp);
-            const bool labelled = isLabelled(display.degreeLabels, sharp);
-            const std::string& note = labelled ? sharp : state_.model.noteAt(slot, *fret, Spelling::Flat);
-            renderer_->buildMarker(note, !labelled);
-            renderer_->putMarker(slot, *fret);
-            renderer_->pressKey(note, state_.model.octaveAt(slot, *fret));
-        }
+        if (const std::optional<KeySet> pressed = renderer_->draw(shown))
+            state_.display.pressedKeys = *pressed;
     }
     refreshView();
-    emit voicingDrawn();
+    if (shown.kind == Drawing::Kind::Voicing)
+        emit voicingDrawn();
 }
+
+void FretboardController::redraw() { show(recordedDrawing()); }
+
+void FretboardController::showVoicing(const Voicing& voicing) { show(drawing(Drawing::Kind::Voicing, voicing)); }
 
 void FretboardController::showSelectedNotes(const NoteList& notes)
 {
-    DisplayState& display = state_.display;
-    const FretboardState& board = state_.fretboard;
-
-    KeyboardFreeze freeze(*this);
-    renderer_->resetKeys();
-    renderer_->clearKeyLabels();
-    if (!display.overlayPass)
-        renderer_->drawBoard();
-    if (state_.finder.autoFillNotes) {
-        ValueScope<int> faint(display.markerAlpha, 130);
-        drawNotes(notes);
-    }
-    recordDisplay(DisplayMode::SelectedNotes, notes);
-    renderer_->drawFretNumbers(board.fretCount);
-    for (const Note& n : notes) {
-        const std::string_view note = n.name();
-        drawPickedPositions(note);
-        if (state_.finder.autoFillNotes)
-            for (int octave = 1; octave <= 5; ++octave)
-                renderer_->pressKey(note, octave);
-    }
-    if (!state_.finder.autoFillNotes)
-        renderer_->pressKeysOfPickedPositions(state_.finder.pickFlags);
-    refreshView();
+    show(drawing(Drawing::Kind::PickedNotes, notes));
 }
 
-void FretboardController::drawPickedPositions(std::string_view note)
-{
-    const FretboardState& board = state_.fretboard;
-    const bool sharp = hasSharp(note);
-    const Spelling spelling = sharp ? Spelling::Sharp : Spelling::Flat;
-    renderer_->buildMarker(note, !sharp);
-    for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot)
-        for (int fret = 0; fret <= board.fretCount; ++fret)
-            if (state_.finder.pickFlags.at(static_cast<std::size_t>(slot - 1)).at(static_cast<std::size_t>(fret)) &&
-                state_.model.noteAt(slot, fret, spelling) == note)
-                renderer_->putMarker(slot, fret);
-}
-
-void FretboardController::drawNotes(const NoteList& notes)
-{
-    const DisplayState& display = state_.display;
-    const bool overlay = display.overlayPass;
-
-    KeyboardFreeze freeze(*this);
-    renderer_->resetKeys();
-    renderer_->clearKeyLabels();
-    if (!overlay) {
-        if (state_.policy.ranged)
-            recordDisplay(state_.policy.arpeggios ? DisplayMode::Arpeggios : DisplayMode::Scales, notes);
-        renderer_->drawNumberedBoard(state_.fretboard.fretCount);
-    } else {
-        renderer_->drawFretNumbers(state_.fretboard.fretCount);
-    }
-    for (const Note& n : notes) {
-        const std::string_view note = n.name();
-        dotsOfNote(note);
-        for (int octave = 1; octave <= 5; ++octave)
-            renderer_->pressKey(note, octave);
-    }
-    refreshView();
-}
-
-void FretboardController::dotsOfNote(std::string_view note)
-{
-    const DisplayState& display = state_.display;
-    const FretboardState& board = state_.fretboard;
-    const bool sharp = hasSharp(note);
-    const Spelling spelling = sharp ? Spelling::Sharp : Spelling::Flat;
-    renderer_->buildMarker(note, !sharp);
-    const int prepared = renderer_->markerOpacity();
-    const bool finder = state_.policy.finder;
-    const bool ranged = state_.policy.ranged;
-    for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
-        if (!finder && !slotEnabledByMask(display, board.type, slot))
-            continue;
-        // Under the capo no string is played.
-        for (int fret = capo(); fret <= board.fretCount; ++fret) {
-            int opacity = prepared;
-            if (display.overlayPass)
-                opacity = 120;
-            else if (ranged)
-                opacity = fret >= display.rangeStart && fret <= display.rangeEnd ? 255 : 50;
-            if (state_.model.noteAt(slot, fret, spelling) != note)
-                continue;
-            renderer_->setMarkerOpacity(opacity);
-            renderer_->putMarker(slot, fret);
-        }
-    }
-}
+void FretboardController::drawNotes(const NoteList& notes) { show(drawing(Drawing::Kind::Notes, notes)); }
 
 void FretboardController::drawNotesOverlay(const NoteList& notes)
 {
-    ValueScope<bool> overlay(state_.display.overlayPass, true);
-    drawNotes(notes);
+    show(drawing(Drawing::Kind::Notes, notes, Drawing::Pass::Overlay));
 }
 
 void FretboardController::labelDrawnNotes(const NoteList& notes)
@@ -258,7 +162,7 @@ void FretboardController::setFretboardType(int type)
     emit rootListsCleared();
 
     // The keys of what was shown go with it; the redraw that follows presses those of what stays.
-    renderer_->resetKeys();
+    display.pressedKeys = {};
     renderer_->clearView();
     board.type = type;
     renderer_->loadBoardPicture(info.picture);
@@ -423,24 +327,7 @@ QImage FretboardController::pictureAt(qreal ratio, bool withKeyboard)
     ratio = screenPictureRatio(ratio);
     if (ratio == renderer_->pixelRatio())
         return fretboardPicture(*renderer_, withKeyboard);
-    // Drawn by a renderer of its own, so that the view keeps every pixel it shows. The drawing
-    // operations work on the current renderer: the spare one stands in while they run.
-    auto spare = std::make_unique<FretboardRenderer>(state_, ratio);
-    spare->pressKeysOf(*renderer_);
-    std::swap(renderer_, spare);
-    struct Restore {
-        std::unique_ptr<FretboardRenderer>& current;
-        std::unique_ptr<FretboardRenderer>& kept;
-        ~Restore() { std::swap(current, kept); }
-    } restore{renderer_, spare};
-    renderer_->loadBoardPicture(fretboardType(state_.fretboard.type).picture);
-    renderer_->drawNumberedBoard(state_.fretboard.fretCount);
-    {
-        // Nothing of this drawing reaches the widgets.
-        const QSignalBlocker quiet(this);
-        redraw();
-    }
-    return fretboardPicture(*renderer_, withKeyboard);
+    return renderer_->pictureAt(recordedDrawing(), ratio, withKeyboard);
 }
 
 } // namespace fretlore

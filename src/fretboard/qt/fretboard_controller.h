@@ -1,8 +1,9 @@
 #pragma once
 // The drawing operations of the fretboard: what the pages, the keys and the mouse call to show a
-// chord, a scale or picked notes. It owns the renderer and works on the application state; the view and the keyboard
-// strip only paint the renderer's images, and either may be absent (the command line draws
-// without widgets through the same operations).
+// chord, a scale or picked notes. It owns the renderer and is the one writer of the drawing state:
+// the window and the pages read the state and change it only through these operations. The view
+// and the keyboard strip only paint the renderer's images, and either may be absent (the command
+// line draws without widgets through the same operations).
 
 #include "fretboard/drawing_state.h"
 #include "fretboard/qt/fretboard_options.h"
@@ -15,7 +16,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace fretlore {
@@ -28,10 +31,27 @@ public:
     FretboardController(DrawingState& state, FretboardView* view, KeyboardStrip* keys, QObject* parent = nullptr);
     ~FretboardController() override;
 
-    DrawingState& state() { return state_; }
+    const DrawingState& state() const { return state_; }
     FretboardRenderer& renderer() { return *renderer_; }
     FretboardView* view() const { return view_.data(); }
     KeyboardStrip* keyboardStrip() const { return keys_.data(); }
+
+    // --- what the window and the pages set; nothing is drawn until they draw ---
+    // How the board behaves on the page shown.
+    void setPolicy(const PagePolicy& policy) { state_.policy = policy; }
+    // One of the twelve sharp-spelled names.
+    void setRoot(std::string root) { state_.currentRoot = std::move(root); }
+    // The degrees the next drawings label their notes with.
+    void setDegreeLabels(DegreeLabelSet labels) { state_.display.degreeLabels = std::move(labels); }
+    // The finder page shows Find Scale (true) or Find Chord.
+    void setFindScaleShown(bool shown) { state_.finder.findScaleShown = shown; }
+    // Find Chord's frets, -1 for none, without drawing them.
+    void setFinderFrets(const std::array<int, kSlotCount>& frets) { state_.finder.finderFrets = frets; }
+    // Find Scale's picked positions, with the picked notes they make, without drawing them.
+    void setPicks(const PickFlags& flags);
+    // A tuning (with its capo) outside the listed rows, as the command line gives it; the row and
+    // what is shown stay as they are.
+    void setTuning(const Tuning& tuning) { state_.model.setTuning(tuning); }
 
     // --- display modes ---
     void recordDisplay(DisplayMode mode, DisplayItem item);
@@ -40,9 +60,7 @@ public:
     // A chord page's voicing, or Find Chord's frets on the finder page.
     void showVoicing(const Voicing& voicing);
     void showSelectedNotes(const NoteList& notes);
-    void drawPickedPositions(std::string_view note);
-    // The scale and arpeggio drawing: every position of every listed note; the overlay variant
-    // while the overlay pass is on.
+    // The scale and arpeggio drawing: every position of every listed note.
     void drawNotes(const NoteList& notes);
     // The overlay variant for one call: translucent red discs over what is shown, nothing recorded.
     void drawNotesOverlay(const NoteList& notes);
@@ -119,10 +137,18 @@ signals:
     void saveImageRequested(qreal ratio);
 
 private:
-    void dotsOfNote(std::string_view note);
+    // The controller's parts, which write the state as it does.
+    friend class FretboardOptions;
+    friend class FretboardPointer;
+
+    // A drawing with the page's way of drawing and the finders' picks.
+    Drawing drawing(Drawing::Kind kind, DisplayItem item, Drawing::Pass pass = Drawing::Pass::Fresh) const;
+    // What a redraw draws: the recorded display.
+    Drawing recordedDrawing() const;
+    // Records what a drawing shows, draws it, keeps the keys it pressed and repaints.
+    void show(const Drawing& shown);
 
     DrawingState& state_;
-    // Held by pointer: pictureAt() puts a spare one in its place while it draws.
     std::unique_ptr<FretboardRenderer> renderer_;
     // The widgets may go before the controller when the window is torn down.
     QPointer<FretboardView> view_;

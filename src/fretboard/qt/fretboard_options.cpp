@@ -6,7 +6,7 @@ namespace fretlore {
 
 FretboardOptions::FretboardOptions(FretboardController& controller) : controller_(controller) {}
 
-DrawingState& FretboardOptions::state() { return controller_.state(); }
+DrawingState& FretboardOptions::state() { return controller_.state_; }
 
 void FretboardOptions::setLeftHanded(bool on)
 {

@@ -19,7 +19,7 @@ std::optional<Cell> playableHit(const DrawingState& state, int x, int y)
 
 } // namespace
 
-DrawingState& FretboardPointer::state() { return controller_.state(); }
+DrawingState& FretboardPointer::state() { return controller_.state_; }
 
 void FretboardPointer::press(int x, int y)
 {

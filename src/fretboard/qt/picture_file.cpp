@@ -32,12 +32,17 @@ QImage fretboardPicture(FretboardRenderer& renderer, bool withKeyboard)
 {
     if (!withKeyboard)
         return renderer.view().copy();
-    const qreal ratio = renderer.pixelRatio();
-    QImage picture = art::blankPicture(QSize(kViewWidth, kStripHeight + kStripGap + kViewHeight), ratio);
+    return fretboardPicture(renderer.view(), renderer.keyboardImage());
+}
+
+QImage fretboardPicture(const QImage& view, const QImage& keyboard)
+{
+    QImage picture =
+        art::blankPicture(QSize(kViewWidth, kStripHeight + kStripGap + kViewHeight), view.devicePixelRatio());
     picture.fill(Qt::black);
     QPainter p(&picture);
-    p.drawImage(0, 0, renderer.keyboardImage());
-    p.drawImage(0, kStripHeight + kStripGap, renderer.view());
+    p.drawImage(0, 0, keyboard);
+    p.drawImage(0, kStripHeight + kStripGap, view);
     return picture;
 }
 

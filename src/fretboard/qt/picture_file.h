@@ -12,6 +12,8 @@ class FretboardRenderer;
 // The fretboard view, with the keyboard strip above it (one black row between them) when asked, at
 // the renderer's pixel ratio.
 QImage fretboardPicture(FretboardRenderer& renderer, bool withKeyboard);
+// The strip above the view, one black row between them, at the view's ratio.
+QImage fretboardPicture(const QImage& view, const QImage& keyboard);
 
 // Whether the file name ends in .png, .jpg or .jpeg (in any case).
 bool isPictureFileName(const QString& path);

@@ -5,6 +5,7 @@
 #include "art/fretboard_art.h"
 #include "art/marker_art.h"
 #include "fretboard/board_layout.h"
+#include "fretboard/qt/picture_file.h"
 #include "fretboard/types.h"
 
 #include <QFont>
@@ -315,11 +316,11 @@ void FretboardRenderer::colourFrom(QImage& target, const QImage& picture, int ce
     p.drawImage(0, 0, picture, cellLeft, 0, target.width(), target.height());
 }
 
-void FretboardRenderer::buildMarker(std::string_view note, bool flat)
+void FretboardRenderer::buildMarker(std::string_view note, bool flat, int opacity, bool overlay)
 {
     const DisplayState& display = scene_.display;
     marker_.fill(Qt::black);
-    if (display.overlayPass) {
+    if (overlay) {
         markerOpacity_ = 120;
         composeMarker(6, 6, 0);
         return;
@@ -349,7 +350,7 @@ void FretboardRenderer::buildMarker(std::string_view note, bool flat)
         break;
     }
     }
-    markerOpacity_ = display.markerAlpha;
+    markerOpacity_ = opacity;
 }
 
 void FretboardRenderer::composeMarker(int shapeItem, int colourItem, int cellLeft)
@@ -459,14 +460,7 @@ void FretboardRenderer::putMarker(int slot, int fret)
     }
 }
 
-void FretboardRenderer::resetKeys()
-{
-    if (scene_.display.redrawPass)
-        return;
-    keyPressed_.fill(false);
-}
-
-void FretboardRenderer::pressKey(std::string_view note, int octave)
+void FretboardRenderer::pressKey(std::string_view note, int octave, KeySet& pressed)
 {
     if (note == "x")
         return;
@@ -474,8 +468,7 @@ void FretboardRenderer::pressKey(std::string_view note, int octave)
     const int key = keyIndex(note, octave);
     if (key < 0)
         return;
-    if (!scene_.display.redrawPass)
-        keyPressed_[static_cast<std::size_t>(key)] = true;
+    pressed[static_cast<std::size_t>(key)] = true;
     const FretboardState& board = scene_.fretboard;
     if (board.keyNames && board.keyboardShown) {
         std::string label(note);
@@ -506,7 +499,7 @@ void FretboardRenderer::writeKeyLabel(int key, const QString& text)
         p.drawText(left + 2, kKeyTop + kWhiteKeyHeight + ascent, text);
 }
 
-void FretboardRenderer::pressKeysOfPickedPositions(const PickFlags& picks)
+void FretboardRenderer::pressKeysOfPickedPositions(const PickFlags& picks, KeySet& pressed)
 {
     const FretboardModel& model = scene_.model;
     for (int slot = 1; slot <= kSlotCount; ++slot) {
@@ -516,7 +509,7 @@ void FretboardRenderer::pressKeysOfPickedPositions(const PickFlags& picks)
             // The octave table ends at fret 24; nothing is picked beyond the drawn frets.
             if (p >= kOctaveFrets)
                 continue;
-            pressKey(model.noteAt(slot, p, Spelling::Sharp), model.octaveAt(slot, p));
+            pressKey(model.noteAt(slot, p, Spelling::Sharp), model.octaveAt(slot, p), pressed);
         }
     }
 }
@@ -530,11 +523,11 @@ void FretboardRenderer::clearKeyLabels()
     labelsChanged_ = true;
 }
 
-const QImage& FretboardRenderer::keyboardImage()
+const QImage& FretboardRenderer::keyboardImage(const KeySet& pressed)
 {
     // A redraw presses the same keys again: the strip is composed only when a key or a label
     // changed since the last time.
-    if (composedKeys_ && *composedKeys_ == keyPressed_ && !labelsChanged_)
+    if (composedKeys_ && *composedKeys_ == pressed && !labelsChanged_)
         return keyboard_;
     std::memcpy(keyboard_.bits(), labels_.constBits(), static_cast<std::size_t>(labels_.sizeInBytes()));
     QPainter p(&keyboard_);
@@ -542,15 +535,140 @@ const QImage& FretboardRenderer::keyboardImage()
     for (int pass = 0; pass < 2; ++pass) {
         for (int key = 0; key < kKeyCount; ++key) {
             const auto pair = static_cast<std::size_t>(key % 12);
-            const QImage& picture = keyPressed_[static_cast<std::size_t>(key)] ? keyDown_[pair] : keyNormal_[pair];
+            const QImage& picture = pressed[static_cast<std::size_t>(key)] ? keyDown_[pair] : keyNormal_[pair];
             const bool white = !isBlackKey(static_cast<int>(pair));
             if (white == (pass == 0))
                 p.drawImage(keyLeft(key), kKeyTop, picture);
         }
     }
-    composedKeys_ = keyPressed_;
+    composedKeys_ = pressed;
     labelsChanged_ = false;
     return keyboard_;
+}
+
+// --- drawings -------------------------------------------------------------------------------------
+
+std::optional<KeySet> FretboardRenderer::draw(const Drawing& drawing)
+{
+    const FretboardState& board = scene_.fretboard;
+    const FretboardModel& model = scene_.model;
+    KeySet pressed{};
+    switch (drawing.kind) {
+    case Drawing::Kind::Voicing: {
+        const Voicing& voicing = std::get<Voicing>(drawing.item);
+        clearKeyLabels();
+        drawNumberedBoard(board.fretCount);
+        for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
+            const auto fret = voicing.fret(slot);
+            if (!fret)
+                continue;
+            const std::string& sharp = model.noteAt(slot, *fret, Spelling::Sharp);
+            const bool labelled = isLabelled(scene_.display.degreeLabels, sharp);
+            const std::string& note = labelled ? sharp : model.noteAt(slot, *fret, Spelling::Flat);
+            buildMarker(note, !labelled);
+            putMarker(slot, *fret);
+            pressKey(note, model.octaveAt(slot, *fret), pressed);
+        }
+        break;
+    }
+    case Drawing::Kind::Notes:
+        drawNoteRun(std::get<NoteList>(drawing.item), drawing, 255, pressed);
+        break;
+    case Drawing::Kind::PickedNotes: {
+        const NoteList& notes = std::get<NoteList>(drawing.item);
+        clearKeyLabels();
+        drawBoard();
+        if (drawing.autoFill) {
+            Drawing faint = drawing;
+            faint.pass = Drawing::Pass::Fresh;
+            drawNoteRun(notes, faint, 130, pressed);
+        }
+        drawFretNumbers(board.fretCount);
+        for (const Note& n : notes) {
+            const std::string_view note = n.name();
+            drawPickedPositions(note, drawing.picks);
+            if (drawing.autoFill)
+                for (int octave = 1; octave <= 5; ++octave)
+                    pressKey(note, octave, pressed);
+        }
+        if (!drawing.autoFill)
+            pressKeysOfPickedPositions(drawing.picks, pressed);
+        // Picks press their keys afresh, in a redraw too.
+        return pressed;
+    }
+    }
+    if (drawing.pass == Drawing::Pass::Redraw)
+        return std::nullopt;
+    return pressed;
+}
+
+void FretboardRenderer::drawNoteRun(const NoteList& notes, const Drawing& drawing, int opacity, KeySet& pressed)
+{
+    pressed = {};
+    clearKeyLabels();
+    if (drawing.pass != Drawing::Pass::Overlay)
+        drawNumberedBoard(scene_.fretboard.fretCount);
+    else
+        drawFretNumbers(scene_.fretboard.fretCount);
+    for (const Note& n : notes) {
+        const std::string_view note = n.name();
+        dotsOfNote(note, drawing, opacity);
+        for (int octave = 1; octave <= 5; ++octave)
+            pressKey(note, octave, pressed);
+    }
+}
+
+void FretboardRenderer::dotsOfNote(std::string_view note, const Drawing& drawing, int opacity)
+{
+    const DisplayState& display = scene_.display;
+    const FretboardState& board = scene_.fretboard;
+    const bool overlay = drawing.pass == Drawing::Pass::Overlay;
+    const bool sharp = note.find('#') != std::string_view::npos;
+    const Spelling spelling = sharp ? Spelling::Sharp : Spelling::Flat;
+    buildMarker(note, !sharp, opacity, overlay);
+    const int prepared = markerOpacity_;
+    for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
+        if (!drawing.everyString && !slotEnabledByMask(display, board.type, slot))
+            continue;
+        // Under the capo no string is played.
+        for (int fret = scene_.model.tuning().capo(); fret <= board.fretCount; ++fret) {
+            if (scene_.model.noteAt(slot, fret, spelling) != note)
+                continue;
+            if (overlay || !drawing.ranged)
+                markerOpacity_ = prepared;
+            else
+                markerOpacity_ = fret >= display.rangeStart && fret <= display.rangeEnd ? 255 : 50;
+            putMarker(slot, fret);
+        }
+    }
+}
+
+void FretboardRenderer::drawPickedPositions(std::string_view note, const PickFlags& picks)
+{
+    const FretboardState& board = scene_.fretboard;
+    const bool sharp = note.find('#') != std::string_view::npos;
+    const Spelling spelling = sharp ? Spelling::Sharp : Spelling::Flat;
+    buildMarker(note, !sharp);
+    for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot)
+        for (int fret = 0; fret <= board.fretCount; ++fret)
+            if (picks.at(static_cast<std::size_t>(slot - 1)).at(static_cast<std::size_t>(fret)) &&
+                scene_.model.noteAt(slot, fret, spelling) == note)
+                putMarker(slot, fret);
+}
+
+QImage FretboardRenderer::pictureAt(const Drawing& drawing, qreal ratio, bool withKeyboard)
+{
+    ratio = markerRatio(ratio);
+    std::unique_ptr<FretboardRenderer>& other = atRatio_[ratio];
+    if (!other)
+        other = std::make_unique<FretboardRenderer>(scene_, ratio);
+    // The board may have changed type or hand since the last picture.
+    other->loadBoardPicture(fretboardType(scene_.fretboard.type).picture);
+    other->drawNumberedBoard(scene_.fretboard.fretCount);
+    const std::optional<KeySet> pressed = other->draw(drawing);
+    if (!withKeyboard)
+        return other->view().copy();
+    return fretboardPicture(other->view(), other->keyboardImage(pressed.value_or(scene_.display.pressedKeys)));
 }
 
 void FretboardRenderer::hoverMarker(std::string_view note, int x, int y, bool asTuned)

@@ -13,6 +13,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,9 +55,19 @@ public:
     // Where the last drawFretNumbers put the ink of each number, by fret.
     const std::vector<QRect>& fretNumberInk() const { return fretNumberInk_; }
 
+    // --- drawings ---
+    // Draws a voicing, notes or picks on the view and writes their key labels, reading only the
+    // scene and the drawing. Returns the keys the drawing presses; none in a redraw, which keeps
+    // the keys pressed.
+    std::optional<KeySet> draw(const Drawing& drawing);
+    // The picture of a drawing (the view, and the strip above it when asked) at another ratio,
+    // drawn on pictures kept for that ratio: what this renderer shows is left as it is.
+    QImage pictureAt(const Drawing& drawing, qreal ratio, bool withKeyboard);
+
     // --- markers ---
-    // Prepares the current marker for a note in the current dot style (overlay pass: the red disc).
-    void buildMarker(std::string_view note, bool flat);
+    // Prepares the current marker for a note in the current dot style at an opacity; an overlay
+    // marker is the translucent red disc.
+    void buildMarker(std::string_view note, bool flat, int opacity = 255, bool overlay = false);
     const QImage& marker() const { return marker_; }
     int markerOpacity() const { return markerOpacity_; }
     void setMarkerOpacity(int opacity) { markerOpacity_ = opacity; }
@@ -67,17 +78,17 @@ public:
     void putMarker(int slot, int fret);
 
     // --- keyboard strip (790 x 139) ---
-    void resetKeys();
-    void pressKey(std::string_view note, int octave);
-    void pressKeysOfPickedPositions(const PickFlags& picks);
+    // Writes the label of a note's key when the strip shows key names, and adds the key to the
+    // keys pressed; nothing for "x" or a note without a key.
+    void pressKey(std::string_view note, int octave, KeySet& pressed);
+    void pressKeysOfPickedPositions(const PickFlags& picks, KeySet& pressed);
     void clearKeyLabels();
-    // The keys another renderer has pressed, pressed here too (labels are not copied).
-    void pressKeysOf(const FretboardRenderer& other) { keyPressed_ = other.keyPressed_; }
-    bool keyPressed(int key) const { return keyPressed_.at(static_cast<std::size_t>(key)); }
     // Black background with the key labels.
     const QImage& keyLabels() const { return labels_; }
-    // Background, white keys, black keys: what the strip shows.
-    const QImage& keyboardImage();
+    // Background, white keys, black keys: what the strip shows, with the scene's keys pressed or
+    // the keys given.
+    const QImage& keyboardImage() { return keyboardImage(scene_.display.pressedKeys); }
+    const QImage& keyboardImage(const KeySet& pressed);
 
     // --- hover layer (20 x 20 over the view) ---
     // An open string spelled as the tuning writes it (asTuned) keeps that spelling's cell.
@@ -100,6 +111,9 @@ private:
     // The marker from the shape of one picture and the colours of another, at a cell of both.
     void composeMarker(int shapeItem, int colourItem, int cellLeft);
     std::vector<ViewPoint> fretNumberPoints(int n) const;
+    void drawNoteRun(const NoteList& notes, const Drawing& drawing, int opacity, KeySet& pressed);
+    void dotsOfNote(std::string_view note, const Drawing& drawing, int opacity);
+    void drawPickedPositions(std::string_view note, const PickFlags& picks);
     // The numbered bare board as last drawn, copied into the view when it was drawn for the same
     // board, capo and fret-number places; false (and nothing copied) otherwise.
     bool copyNumberedBoard(const std::vector<ViewPoint>& points);
@@ -155,12 +169,11 @@ private:
         std::vector<QRect> ink;
     } numbered_;
 
-    std::array<bool, 72> keyPressed_{};
     QImage labels_;
     QImage keyboard_;
     // The keys pressed when keyboard_ was composed (none before the first time), and whether the
     // labels have changed since; labelsBlank_ while no label is written.
-    std::optional<std::array<bool, 72>> composedKeys_;
+    std::optional<KeySet> composedKeys_;
     bool labelsChanged_ = true;
     bool labelsBlank_ = true;
 
@@ -168,6 +181,10 @@ private:
     QPoint hoverPos_{-1, -1};
     bool hoverVisible_ = false;
     int hoverOpacity_ = 255;
+
+    // Renderers of the same scene at the other ratios pictures were asked at, kept with their
+    // pictures for the next time.
+    std::map<qreal, std::unique_ptr<FretboardRenderer>> atRatio_;
 };
 
 } // namespace fretlore
