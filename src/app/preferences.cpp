@@ -137,6 +137,7 @@ void Preferences::rememberExport(const QString& file)
     try {
         save();
     } catch (const SettingsError&) {
+        // The exported file is written; its folder is offered again this session all the same.
     }
 }
 

@@ -36,11 +36,11 @@ public:
 
     const QString& path() const { return path_; }
     // Writes the keys changed since the last save into the file as it is now, and takes its other
-    // keys in. Throws SettingsError naming the file and the reason; the old
-    // file then stays as it was. Without a file there is nothing to do.
+    // keys in. Throws SettingsError naming the file and the reason; the old file then stays as it
+    // was. Without a file there is nothing to do.
     void save();
 
-    // The values of a file's text, and that text; of no file.
+    // The values a file's text holds (kept nowhere), and the text that holds these values.
     static Preferences parse(const QByteArray& text);
     QByteArray format() const;
 
