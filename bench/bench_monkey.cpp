@@ -10,6 +10,7 @@
 #include "monkey.h"
 
 #include "app/error_handling.h"
+#include "app/preferences.h"
 #include "fretboard/qt/fretboard_controller.h"
 
 #include <QTemporaryDir>
@@ -30,8 +31,9 @@ void monkeyRun(benchmark::State& bench)
 {
     for (auto _ : bench) {
         bench.PauseTiming();
+        Preferences preferences;
         MainWindow window;
-        const Parts parts = assemble(window);
+        const Parts parts = assemble(window, preferences);
         const std::unique_ptr<FretboardController> fretboard(parts.fretboard);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window)) {

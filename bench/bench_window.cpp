@@ -17,6 +17,7 @@
 #include "app/main_window.h"
 #include "app/picture_button.h"
 #include "app/playback.h"
+#include "app/preferences.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "sound/qt/midi_stream_service.h"
 #include "sound/qt/note_player.h"
@@ -86,7 +87,7 @@ struct ShownWindow {
     explicit ShownWindow(sound::MidiStreamService* output = nullptr)
     {
         window = std::make_unique<MainWindow>();
-        parts = assemble(*window);
+        parts = assemble(*window, preferences);
         fretboard.reset(parts.fretboard);
         if (output)
             parts.playback->setServiceSource([output] { return output; });
@@ -104,6 +105,7 @@ struct ShownWindow {
         fretboard->recordDisplay(DisplayMode::Scales, parseNoteList("C,D,E,F,G,A,B"));
     }
 
+    Preferences preferences = Preferences::ofConfigFolder();
     std::unique_ptr<MainWindow> window;
     Parts parts;
     // The controller goes before the widgets it draws on.

@@ -46,7 +46,7 @@ namespace {
 // view, help and the sound settings, recorded in `late`. The settings file has been applied: each
 // page starts from the state it finds.
 void buildLateParts(Parts& late, MainWindow& window, FretboardController* fretboard, OptionsPage* options,
-                    ChordPage* chordPage, SettingsKeeper& settings, Playback& playback)
+                    ChordPage* chordPage, SettingsKeeper& settings, Playback& playback, Preferences& preferences)
 {
     const DrawingState& state = window.state();
 
@@ -90,7 +90,7 @@ void buildLateParts(Parts& late, MainWindow& window, FretboardController* fretbo
     late.largerView = largerView;
     QWidget* snapshotsSheet = window.sheet(Sheet::Snapshots);
     auto* snapshots =
-        new SnapshotPage(fretboard, largerView, window.container(), window.titleBarHeight(), snapshotsSheet);
+        new SnapshotPage(fretboard, largerView, preferences, window.container(), window.titleBarHeight(), snapshotsSheet);
     snapshots->setGeometry(QRect(QPoint(0, 0), snapshotsSheet->parentWidget()->size()));
     late.snapshots = snapshots;
     QObject::connect(snapshots, &SnapshotPage::aboutRequested, &window, &MainWindow::aboutRequested);
@@ -174,7 +174,7 @@ private:
 
 } // namespace
 
-Parts assemble(MainWindow& window, const Later& later)
+Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
 {
     Parts parts;
     const DrawingState& state = window.state();
@@ -198,14 +198,16 @@ Parts assemble(MainWindow& window, const Later& later)
         fretboard->setCapo(std::clamp(fretboard->capo() + frets, 0, kHighestCapo));
     });
     QObject::connect(fretboard, &FretboardController::saveImageRequested, &window,
-                     [&window, fretboard](qreal ratio) { saveFretboardImage(&window, *fretboard, {}, ratio); });
+                     [&window, fretboard, &preferences](qreal ratio) {
+                         saveFretboardImage(&window, *fretboard, preferences, {}, ratio);
+                     });
     // The shown voicing as a chord box; offered only while the fretboard shows one.
     QAction* saveDiagram = view->popupMenu()->addAction(QStringLiteral("Save chord diagram\u2026"));
     saveDiagram->setObjectName(QStringLiteral("saveChordDiagram"));
     QObject::connect(view->popupMenu(), &QMenu::aboutToShow, saveDiagram,
                      [saveDiagram, &state] { saveDiagram->setEnabled(shownChordDiagram(state).has_value()); });
     QObject::connect(saveDiagram, &QAction::triggered, &window,
-                     [&window, &state] { saveChordDiagram(&window, state); });
+                     [&window, &state, &preferences] { saveChordDiagram(&window, state, preferences); });
     QAction* printDiagram = view->popupMenu()->addAction(QStringLiteral("Print chord diagram\u2026"));
     printDiagram->setObjectName(QStringLiteral("printChordDiagram"));
     QObject::connect(view->popupMenu(), &QMenu::aboutToShow, printDiagram,
@@ -305,7 +307,7 @@ Parts assemble(MainWindow& window, const Later& later)
                                                        : QStringLiteral("Clear sheet"));
                      });
     QObject::connect(saveSheet, &QAction::triggered, &window,
-                     [&window, sheetList] { saveChordSheet(&window, *sheetList); });
+                     [&window, sheetList, &preferences] { saveChordSheet(&window, *sheetList, preferences); });
     QObject::connect(printSheet, &QAction::triggered, &window,
                      [&window, sheetList] { printChordSheet(&window, *sheetList); });
     QObject::connect(clearSheetAction, &QAction::triggered, chordPage, clearSheet);
@@ -318,7 +320,7 @@ Parts assemble(MainWindow& window, const Later& later)
         // No configuration folder: the window runs with the defaults and saves nothing.
         qWarning("fretlore: %s; the settings will not be saved", e.what());
     }
-    parts.settings = new SettingsKeeper(window, *options, *fretboard, settingsFile,
+    parts.settings = new SettingsKeeper(window, *options, *fretboard, settingsFile, preferences,
                                         [] { return sound::systemMidiService()->outputNames(); });
     parts.settings->apply();
 
@@ -331,10 +333,10 @@ Parts assemble(MainWindow& window, const Later& later)
     QObject::connect(&window, &MainWindow::stopRequested, playback, &Playback::stop);
     // --- practice: a window of its own, made on the first request so that the start stays quick ---
     auto practice = std::make_shared<QPointer<PracticeWindow>>();
-    parts.practice = [&window, &state, playback, practice] {
+    parts.practice = [&window, &state, playback, practice, &preferences] {
         if (!*practice) {
             *practice = new PracticeWindow(
-                state, PracticeFile(PracticeFile::defaultPath()),
+                state, PracticeFile(PracticeFile::defaultPath()), preferences,
                 [playback](const std::string& notes, int ticks) { playback->playNotes(notes, ticks); }, &window);
         }
         return practice->data();
@@ -357,8 +359,8 @@ Parts assemble(MainWindow& window, const Later& later)
 
     // --- what the start does not show ---
     SettingsKeeper& settings = *parts.settings;
-    const auto buildLate = [&window, fretboard, options, chordPage, &settings, playback](Parts& into) {
-        buildLateParts(into, window, fretboard, options, chordPage, settings, *playback);
+    const auto buildLate = [&window, fretboard, options, chordPage, &settings, playback, &preferences](Parts& into) {
+        buildLateParts(into, window, fretboard, options, chordPage, settings, *playback, preferences);
     };
     if (!later) {
         buildLate(parts);

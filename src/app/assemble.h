@@ -17,6 +17,7 @@ class Playback;
 class SoundSettingsGroup;
 class PracticeWindow;
 class ChordSheetList;
+class Preferences;
 
 struct Parts {
     FretboardController* fretboard = nullptr;
@@ -36,11 +37,12 @@ struct Parts {
 using Later = std::function<void(std::function<void()>)>;
 
 // Builds the parts on the window in start-up order and applies the settings file; the window keeps
-// ownership of the widgets. The pages the start does not show (Scales and Scale to Chords, the
+// ownership of the widgets. Every part that keeps a choice keeps it in `preferences`, which must
+// outlive the window. The pages the start does not show (Scales and Scale to Chords, the
 // finders, 3 In a Row, the Options page's sound settings) and the help and larger-view windows come
 // last: at once without `later`, else in the work handed to it, or before the first key or mouse
 // press that comes sooner. Until they are built, the Parts returned hold no largerView, snapshots,
 // help or soundSettings.
-Parts assemble(MainWindow& window, const Later& later = {});
+Parts assemble(MainWindow& window, Preferences& preferences, const Later& later = {});
 
 } // namespace fretlore

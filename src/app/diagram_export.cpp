@@ -1,7 +1,6 @@
 #include "app/diagram_export.h"
 
 #include "app/preferences.h"
-#include "app/settings.h"
 #include "diagrams/chord_diagram.h"
 #include "diagrams/qt/diagram_painter.h"
 #include "diagrams/qt/document.h"
@@ -40,48 +39,14 @@ constexpr std::array<FormatFilter, 3> kFilters{{{DocumentFormat::Svg, "SVG pictu
                                                 {DocumentFormat::Png, "PNG picture (*.png)"},
                                                 {DocumentFormat::Pdf, "PDF document (*.pdf)"}}};
 
-std::optional<Preferences> readPreferences()
-{
-    try {
-        return Preferences::read(Preferences::defaultPath());
-    } catch (const SettingsError&) {
-        return std::nullopt; // no configuration folder: nothing is remembered
-    }
-}
+// The format a kind of file was saved in last; the folder is the program's one export folder.
+constexpr const char* kDiagramFormatKey = "export.format";
+constexpr const char* kSheetFormatKey = "sheet.format";
 
-// Where a kind of file was saved last and in which format.
-struct RememberedKeys {
-    const char* folder;
-    const char* format;
-    const char* fallbackFolder; // asked when the folder has not been kept yet
-};
-constexpr RememberedKeys kDiagramKeys{"export.folder", "export.format", nullptr};
-// A sheet opens where the chord boxes went until it has a folder of its own.
-constexpr RememberedKeys kSheetKeys{"sheet.folder", "sheet.format", "export.folder"};
-
-void remember(const QString& path, DocumentFormat format, const RememberedKeys& keys)
+QString askFileName(QWidget* parent, const Preferences& preferences, const QString& title,
+                    const QString& suggestedName, std::span<const FormatFilter> formats, const char* formatKey)
 {
-    try {
-        const QString file = Preferences::defaultPath();
-        Preferences preferences = Preferences::read(file);
-        preferences.set(QString::fromLatin1(keys.folder), QFileInfo(path).absolutePath());
-        preferences.set(QString::fromLatin1(keys.format), documentFormatName(format));
-        preferences.write(file);
-    } catch (const SettingsError&) {
-        // Remembering is a convenience; the file itself has been written.
-    }
-}
-
-QString askFileName(QWidget* parent, const QString& title, const QString& suggestedName,
-                    std::span<const FormatFilter> formats, const RememberedKeys& keys)
-{
-    const auto preferences = readPreferences();
-    QString folder = preferences ? preferences->text(QString::fromLatin1(keys.folder)) : QString();
-    if (folder.isEmpty() && preferences && keys.fallbackFolder != nullptr)
-        folder = preferences->text(QString::fromLatin1(keys.fallbackFolder));
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    const QString lastFormat = preferences ? preferences->text(QString::fromLatin1(keys.format)) : QString();
+    const QString lastFormat = preferences.text(QString::fromLatin1(formatKey));
     QStringList filters;
     QString selected = QString::fromLatin1(formats.front().filter);
     for (const FormatFilter& f : formats) {
@@ -89,7 +54,7 @@ QString askFileName(QWidget* parent, const QString& title, const QString& sugges
         if (documentFormatName(f.format) == lastFormat)
             selected = QString::fromLatin1(f.filter);
     }
-    QString path = QFileDialog::getSaveFileName(parent, title, QDir(folder).filePath(suggestedName),
+    QString path = QFileDialog::getSaveFileName(parent, title, QDir(preferences.exportFolder()).filePath(suggestedName),
                                                 filters.join(QStringLiteral(";;")), &selected);
     if (path.isEmpty() || documentFormatOf(path))
         return path;
@@ -97,6 +62,12 @@ QString askFileName(QWidget* parent, const QString& title, const QString& sugges
         if (selected == QString::fromLatin1(f.filter))
             return path + QLatin1Char('.') + documentFormatName(f.format);
     return path + QLatin1Char('.') + documentFormatName(formats.front().format);
+}
+
+void remember(Preferences& preferences, const QString& path, DocumentFormat format, const char* formatKey)
+{
+    preferences.set(QString::fromLatin1(formatKey), documentFormatName(format));
+    preferences.rememberExport(path);
 }
 
 // A failure to write is told without blocking the window.
@@ -154,7 +125,8 @@ std::optional<ChordDiagram> shownChordDiagram(const Scene& scene)
                           name == kNoChord ? voicing->line() : chordDisplayName(name, scene.currentRoot));
 }
 
-bool saveChordDiagram(QWidget* parent, const Scene& scene, const std::function<QString()>& chooseFile)
+bool saveChordDiagram(QWidget* parent, const Scene& scene, Preferences& preferences,
+                      const std::function<QString()>& chooseFile)
 {
     const QString title = QStringLiteral("Save chord diagram");
     // Taken before the dialog opens: the chord as the user asked for it.
@@ -162,9 +134,9 @@ bool saveChordDiagram(QWidget* parent, const Scene& scene, const std::function<Q
     if (!diagram)
         return false;
     QString suggested = toQString(diagram->name).remove(QLatin1Char(' ')).remove(QLatin1Char('#'));
-    const QString path =
-        chooseFile ? chooseFile()
-                   : askFileName(parent, title, suggested.isEmpty() ? "chord" : suggested, kFilters, kDiagramKeys);
+    const QString path = chooseFile ? chooseFile()
+                                    : askFileName(parent, preferences, title, suggested.isEmpty() ? "chord" : suggested,
+                                                  kFilters, kDiagramFormatKey);
     if (path.isEmpty())
         return false;
 
@@ -181,8 +153,9 @@ bool saveChordDiagram(QWidget* parent, const Scene& scene, const std::function<Q
             paintChordBox(painter, *diagram, QRectF(QPointF(kMargin, kMargin), box));
         };
         // A PNG for a screen of today: two pixels a point.
-        if (writeFileAtomically(path, renderDocument(document, *format, 2), &failure)) {
-            remember(path, *format, kDiagramKeys);
+        failure = writeFileAtomically(path, renderDocument(document, *format, 2), MissingFolder::Refuse);
+        if (failure.isEmpty()) {
+            remember(preferences, path, *format, kDiagramFormatKey);
             return true;
         }
     }
@@ -280,13 +253,15 @@ std::optional<SheetChord> sheetChord(const Scene& scene, const Voicing& voicing,
     return chord;
 }
 
-bool saveChordSheet(QWidget* parent, const ChordSheetList& list, const std::function<QString()>& chooseFile)
+bool saveChordSheet(QWidget* parent, const ChordSheetList& list, Preferences& preferences,
+                    const std::function<QString()>& chooseFile)
 {
     if (list.empty())
         return false;
     const QString title = QStringLiteral("Save sheet");
-    const QString path =
-        chooseFile ? chooseFile() : askFileName(parent, title, QStringLiteral("sheet"), kSheetFilters, kSheetKeys);
+    const QString path = chooseFile ? chooseFile()
+                                    : askFileName(parent, preferences, title, QStringLiteral("sheet"), kSheetFilters,
+                                                  kSheetFormatKey);
     if (path.isEmpty())
         return false;
 
@@ -302,8 +277,9 @@ bool saveChordSheet(QWidget* parent, const ChordSheetList& list, const std::func
         document.pages = sheet.pageCount();
         document.title = toQString(sheet.title);
         document.paint = [&sheet](QPainter& painter, int page) { paintChordSheetPage(painter, sheet, page); };
-        if (writeFileAtomically(path, renderDocument(document, *format), &failure)) {
-            remember(path, *format, kSheetKeys);
+        failure = writeFileAtomically(path, renderDocument(document, *format), MissingFolder::Refuse);
+        if (failure.isEmpty()) {
+            remember(preferences, path, *format, kSheetFormatKey);
             return true;
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // "Save chord diagram…" of the fretboard's pop-up menu: the voicing the fretboard shows, as a chord
-// box in an SVG, PNG or PDF file. The dialog opens in the folder used last with the format used last,
-// both kept in the preferences file ("export.folder", "export.format").
+// box in an SVG, PNG or PDF file. The dialog opens in the program's export folder with the format
+// used last, both kept in the preferences ("export.format").
 
 #include "diagrams/chord_diagram.h"
 #include "diagrams/sheets.h"
@@ -18,6 +18,7 @@ class QWidget;
 
 namespace fretlore {
 
+class Preferences;
 struct Scene;
 
 // The chord box of what the scene shows, named by the chord it sounds on the current root (by the
@@ -30,7 +31,8 @@ std::optional<ChordDiagram> chordDiagramOn(const Scene& scene, const Voicing& vo
 
 // Asks for a file (chooseFile stands in for the dialog when given) and writes the box whole; a
 // failure is told in a message that does not block the window. Returns whether a file was written.
-bool saveChordDiagram(QWidget* parent, const Scene& scene, const std::function<QString()>& chooseFile = {});
+bool saveChordDiagram(QWidget* parent, const Scene& scene, Preferences& preferences,
+                      const std::function<QString()>& chooseFile = {});
 
 // "Print chord diagram…": the print dialog, then the box printed. Returns whether it was printed.
 bool printChordDiagram(QWidget* parent, const Scene& scene);
@@ -71,8 +73,10 @@ std::optional<SheetChord> sheetChord(const Scene& scene, const Voicing& voicing,
 
 // "Save sheet…": asks for a PDF or SVG file (chooseFile stands in for the dialog when given) and
 // writes the sheet whole, titled by the file's name, on the paper of the user's region. The folder
-// and format are remembered ("sheet.folder", "sheet.format"). Returns whether a file was written.
-bool saveChordSheet(QWidget* parent, const ChordSheetList& list, const std::function<QString()>& chooseFile = {});
+// is remembered as the export folder, the format as "sheet.format". Returns whether a file was
+// written.
+bool saveChordSheet(QWidget* parent, const ChordSheetList& list, Preferences& preferences,
+                    const std::function<QString()>& chooseFile = {});
 // "Print sheet…": the print dialog, then the sheet's pages.
 bool printChordSheet(QWidget* parent, const ChordSheetList& list);
 // The pages on the printer, each scaled to its paper.

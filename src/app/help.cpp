@@ -1,10 +1,9 @@
 #include "app/help.h"
-#include "app/settings.h"
+#include "app/config_folder.h"
 #include "support/atomic_file.h"
 
 #include "art/title_art.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -51,7 +50,7 @@ int helpContext(Page page)
     throw std::out_of_range("no help section for this page");
 }
 
-QString helpFilePath() { return QDir(settingsDirectory()).filePath(QStringLiteral("Fretlore.html")); }
+QString helpFilePath() { return configFilePath(QStringLiteral("Fretlore.html")); }
 
 void ensureHelpFile(const QString& path)
 {
@@ -65,12 +64,9 @@ void ensureHelpFile(const QString& path)
     QFile source(QString::fromLatin1(kHelpResource));
     if (!source.open(QIODevice::ReadOnly))
         throw std::runtime_error("the help pages are missing from the program");
-    const QByteArray bytes = source.readAll();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        throw std::runtime_error("cannot make the folder of " + path.toStdString());
-    QString reason;
-    if (!writeFileAtomically(path, bytes, &reason))
-        throw std::runtime_error("cannot write " + path.toStdString() + ": " + reason.toStdString());
+    const QString failure = writeFileAtomically(path, source.readAll(), MissingFolder::Make);
+    if (!failure.isEmpty())
+        throw std::runtime_error("cannot write " + path.toStdString() + ": " + failure.toStdString());
 }
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this))

@@ -16,8 +16,7 @@ namespace fretlore {
 // The section number of each page, 701 (Chords) to 709 (Options).
 int helpContext(Page page);
 
-// "Fretlore.html" in the configuration directory: FRETLORE_CONFIG_DIR when set, otherwise
-// "fretlore" in the user's configuration folder.
+// "Fretlore.html" in the configuration folder; throws SettingsError when there is none.
 QString helpFilePath();
 
 // Writes the help file from the resources when there is none yet; a file already there is used

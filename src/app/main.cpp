@@ -3,6 +3,7 @@
 #include "app/cli.h"
 #include "app/error_handling.h"
 #include "app/main_window.h"
+#include "app/preferences.h"
 #include "app/settings.h"
 #include "app/window_size.h"
 #include "art/fretboard_art.h"
@@ -118,9 +119,12 @@ int main(int argc, char** argv)
     if (fretlore::cli::wanted(argc, argv))
         return fretlore::cli::run(argc, argv);
 
+    // The one set of preferences of this run, handed to every part that keeps a choice in it.
+    fretlore::Preferences preferences = fretlore::Preferences::ofConfigFolder();
+
     // The window's size is Qt's scale factor, which is fixed once the application exists.
     QString sizeWarning;
-    fretlore::applyWindowSize(fretlore::windowSizeAtStart(&sizeWarning));
+    fretlore::applyWindowSize(fretlore::windowSizeAtStart(preferences, &sizeWarning));
     if (!sizeWarning.isEmpty())
         std::fprintf(stderr, "fretlore: %s\n", qPrintable(sizeWarning));
 
@@ -146,7 +150,8 @@ int main(int argc, char** argv)
             QCoreApplication::quit();
         });
     // The pages not shown at first are built once the window is on the screen.
-    fretlore::assemble(window, [&](std::function<void()> work) { afterFirstPaint.add(&window, std::move(work)); });
+    fretlore::assemble(window, preferences,
+                       [&](std::function<void()> work) { afterFirstPaint.add(&window, std::move(work)); });
     QObject::connect(&window, &fretlore::MainWindow::aboutRequested, &about, &fretlore::AboutWindow::showAbout);
     // The large icon takes a while to draw and to hand to the window system; the window manager
     // takes it just as well a moment after the window has appeared.

@@ -1,11 +1,9 @@
 #include "app/own_tunings_file.h"
 
-#include "app/settings.h"
+#include "app/config_folder.h"
 #include "support/atomic_file.h"
 #include "support/regular_file.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -20,7 +18,7 @@ constexpr qint64 kReadLimit = 256 * 1024;
 
 } // namespace
 
-QString ownTuningsPath() { return QDir(settingsDirectory()).filePath(QStringLiteral("tunings.ini")); }
+QString ownTuningsPath() { return configFilePath(QStringLiteral("tunings.ini")); }
 
 OwnTunings readOwnTunings(const QString& path, QStringList* warnings)
 {
@@ -36,15 +34,10 @@ OwnTunings readOwnTunings(const QString& path, QStringList* warnings)
 
 void writeOwnTunings(const QString& path, const OwnTunings& tunings)
 {
-    auto failure = [&path](const QString& reason) {
-        return SettingsError(QStringLiteral("the tunings could not be saved to %1 (%2)").arg(path, reason).toStdString());
-    };
-    const QString directory = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(directory))
-        throw failure(QStringLiteral("cannot create %1").arg(directory));
-    QString reason;
-    if (!writeFileAtomically(path, QByteArray::fromStdString(tunings.format()), &reason))
-        throw failure(reason);
+    const QString failure = writeFileAtomically(path, QByteArray::fromStdString(tunings.format()), MissingFolder::Make);
+    if (!failure.isEmpty())
+        throw SettingsError(
+            QStringLiteral("the tunings could not be saved to %1 (%2)").arg(path, failure).toStdString());
 }
 
 QStringList loadOwnTunings()

@@ -1,5 +1,5 @@
 #pragma once
-// "tunings.ini" beside the settings file: the tunings of one's own, written atomically and read line
+// "tunings.ini" in the configuration folder: the tunings of one's own, written atomically and read line
 // by line, so that a damaged file never stops the start (its bad lines are skipped, each with one
 // warning, and the rest load).
 
@@ -10,7 +10,7 @@
 
 namespace fretlore {
 
-// "tunings.ini" in settingsDirectory(); throws SettingsError when there is no such folder.
+// "tunings.ini" in the configuration folder; throws SettingsError when there is no such folder.
 QString ownTuningsPath();
 
 // The tunings of the file; a missing file, or anything but a regular file, holds none. Every skipped
@@ -20,7 +20,7 @@ OwnTunings readOwnTunings(const QString& path, QStringList* warnings = nullptr);
 // reason.
 void writeOwnTunings(const QString& path, const OwnTunings& tunings);
 
-// Reads the file beside the settings file and makes its tunings the listed ones; the warnings go to
+// Reads the file of the configuration folder and makes its tunings the listed ones; the warnings go to
 // standard error. Without a configuration folder the list stays empty. Returns the warnings.
 QStringList loadOwnTunings();
 

@@ -1,5 +1,6 @@
 #include "app/picture_export.h"
 
+#include "app/preferences.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/qt/picture_file.h"
 
@@ -15,32 +16,29 @@ namespace {
 const QString kJpegFilter = QStringLiteral("JPEG Image File (*.jpg *.jpeg)");
 const QString kPngFilter = QStringLiteral("PNG picture (*.png)");
 
-QString& lastFolder()
-{
-    static QString folder = QDir::homePath();
-    return folder;
-}
-
 } // namespace
 
-QString askPictureFileName(QWidget* parent, const QString& title, const QString& suggestedName)
+QString askPictureFileName(QWidget* parent, const Preferences& preferences, const QString& title,
+                           const QString& suggestedName)
 {
     QString filter = kJpegFilter;
-    QString path = QFileDialog::getSaveFileName(parent, title, QDir(lastFolder()).filePath(suggestedName),
+    QString path = QFileDialog::getSaveFileName(parent, title, QDir(preferences.exportFolder()).filePath(suggestedName),
                                                 kJpegFilter + QStringLiteral(";;") + kPngFilter, &filter);
     if (path.isEmpty())
         return {};
     if (!isPictureFileName(path))
         path += filter == kPngFilter ? QStringLiteral(".png") : QStringLiteral(".jpg");
-    lastFolder() = QFileInfo(path).absolutePath();
     return path;
 }
 
-bool savePicture(QWidget* parent, const QImage& picture, const QString& path, const QString& title)
+bool savePicture(QWidget* parent, Preferences& preferences, const QImage& picture, const QString& path,
+                 const QString& title)
 {
     const QString failure = writePictureFile(picture, path);
-    if (failure.isEmpty())
+    if (failure.isEmpty()) {
+        preferences.rememberExport(path);
         return true;
+    }
     auto* message = new QMessageBox(QMessageBox::Warning, title,
                                     QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), failure),
                                     QMessageBox::Ok, parent);
@@ -50,15 +48,16 @@ bool savePicture(QWidget* parent, const QImage& picture, const QString& path, co
     return false;
 }
 
-void saveFretboardImage(QWidget* parent, FretboardController& fretboard, const std::function<QString()>& chooseFile,
-                        qreal ratio)
+void saveFretboardImage(QWidget* parent, FretboardController& fretboard, Preferences& preferences,
+                        const std::function<QString()>& chooseFile, qreal ratio)
 {
     // Taken before the dialog opens: the picture as the user asked for it.
     const QImage picture = fretboard.pictureAt(ratio, false);
     const QString title = QStringLiteral("Save fretboard image");
-    const QString path = chooseFile ? chooseFile() : askPictureFileName(parent, title, QStringLiteral("fretboard.jpg"));
+    const QString path =
+        chooseFile ? chooseFile() : askPictureFileName(parent, preferences, title, QStringLiteral("fretboard.jpg"));
     if (!path.isEmpty())
-        savePicture(parent, picture, path, title);
+        savePicture(parent, preferences, picture, path, title);
 }
 
 } // namespace fretlore

@@ -1,10 +1,9 @@
 #include "app/preferences.h"
-#include "app/settings.h"
+#include "app/config_folder.h"
 #include "support/atomic_file.h"
 #include "support/regular_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace fretlore {
@@ -15,6 +14,8 @@ constexpr qint64 kReadLimit = 64 * 1024;
 constexpr int kKeyLimit = 64;
 constexpr int kValueLimit = 1024;
 constexpr std::size_t kEntryLimit = 1024;
+const char* const kFileName = "preferences.ini";
+const char* const kExportFolderKey = "export.folder";
 
 QString oneLine(QString value)
 {
@@ -24,7 +25,20 @@ QString oneLine(QString value)
 
 } // namespace
 
-QString Preferences::defaultPath() { return QDir(settingsDirectory()).filePath(QStringLiteral("preferences.ini")); }
+Preferences Preferences::ofConfigFolder()
+{
+    try {
+        return Preferences(configFilePath(QLatin1String(kFileName)));
+    } catch (const SettingsError&) {
+        return Preferences(); // no configuration folder: the start says so once
+    }
+}
+
+Preferences::Preferences(QString path) : path_(std::move(path))
+{
+    if (!path_.isEmpty())
+        values_ = parse(readRegularFile(path_, kReadLimit)).values_;
+}
 
 bool Preferences::validKey(const QString& key)
 {
@@ -61,8 +75,6 @@ Preferences Preferences::parse(const QByteArray& text)
     return result;
 }
 
-Preferences Preferences::read(const QString& path) { return parse(readRegularFile(path, kReadLimit)); }
-
 QByteArray Preferences::format() const
 {
     QByteArray out;
@@ -71,20 +83,19 @@ QByteArray Preferences::format() const
     return out;
 }
 
-void Preferences::write(const QString& path) const
+void Preferences::save()
 {
-    auto failure = [&path](const QString& reason) {
-        return SettingsError(
-            QStringLiteral("the preferences could not be saved to %1 (%2)").arg(path, reason).toStdString());
-    };
-    if (path.isEmpty())
-        throw SettingsError("the preferences could not be saved: there is no configuration directory");
-    const QString directory = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(directory))
-        throw failure(QStringLiteral("cannot create %1").arg(directory));
-    QString reason;
-    if (!writeFileAtomically(path, format(), &reason))
-        throw failure(reason);
+    if (path_.isEmpty())
+        return;
+    Preferences merged(path_);
+    for (const QString& key : changed_)
+        merged.values_[key] = values_.at(key);
+    const QString failure = writeFileAtomically(path_, merged.format(), MissingFolder::Make);
+    if (!failure.isEmpty())
+        throw SettingsError(
+            QStringLiteral("the preferences could not be saved to %1 (%2)").arg(path_, failure).toStdString());
+    values_ = std::move(merged.values_);
+    changed_.clear();
 }
 
 bool Preferences::set(const QString& key, const QString& value)
@@ -92,10 +103,9 @@ bool Preferences::set(const QString& key, const QString& value)
     if (!validKey(key) || (values_.size() >= kEntryLimit && !values_.contains(key)))
         return false;
     values_[key] = oneLine(value);
+    changed_.insert(key);
     return true;
 }
-
-void Preferences::remove(const QString& key) { values_.erase(key); }
 
 std::optional<QString> Preferences::value(const QString& key) const
 {
@@ -113,6 +123,22 @@ int Preferences::integer(const QString& key, int fallback, int minimum, int maxi
     bool ok = false;
     const int number = v->trimmed().toInt(&ok, 10);
     return ok && number >= minimum && number <= maximum ? number : fallback;
+}
+
+QString Preferences::exportFolder() const
+{
+    const QString folder = text(QLatin1String(kExportFolderKey));
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+void Preferences::rememberExport(const QString& file)
+{
+    set(QLatin1String(kExportFolderKey), QFileInfo(file).absolutePath());
+    try {
+        save();
+    } catch (const SettingsError&) {
+        // The exported file is written; its folder is offered again this session all the same.
+    }
 }
 
 } // namespace fretlore

@@ -2,10 +2,7 @@
 #include "support/atomic_file.h"
 #include "support/regular_file.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <optional>
@@ -68,23 +65,7 @@ QByteArray boolText(bool value) { return value ? QByteArrayLiteral("True") : QBy
 
 } // namespace
 
-QString settingsDirectory()
-{
-    const QString overridden = qEnvironmentVariable("FRETLORE_CONFIG_DIR");
-    if (!overridden.isEmpty())
-        return overridden;
-    // Without HOME, Qt falls back to "/.config": a folder that is no user's, so there is none.
-    const auto absolute = [](const char* variable) {
-        const QString value = qEnvironmentVariable(variable);
-        return !value.isEmpty() && QDir::isAbsolutePath(value);
-    };
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (base.isEmpty() || (!absolute("XDG_CONFIG_HOME") && !absolute("HOME")))
-        throw SettingsError("no configuration directory: set HOME, XDG_CONFIG_HOME or FRETLORE_CONFIG_DIR");
-    return QDir(base).filePath(QStringLiteral("fretlore"));
-}
-
-QString settingsPath() { return QDir(settingsDirectory()).filePath(QLatin1String(kFileName)); }
+QString settingsPath() { return configFilePath(QLatin1String(kFileName)); }
 
 QStringList readSettingsLines(const QString& path)
 {
@@ -163,18 +144,12 @@ QByteArray formatSettings(const Settings& s)
 
 void writeSettings(const QString& path, const Settings& settings)
 {
-    auto failure = [&path](const QString& reason) {
-        return SettingsError(
-            QStringLiteral("the settings could not be saved to %1 (%2)").arg(path, reason).toStdString());
-    };
     if (path.isEmpty())
         throw SettingsError("the settings could not be saved: there is no configuration directory");
-    const QString directory = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(directory))
-        throw failure(QStringLiteral("cannot create %1").arg(directory));
-    QString reason;
-    if (!writeFileAtomically(path, formatSettings(settings), &reason))
-        throw failure(reason);
+    const QString failure = writeFileAtomically(path, formatSettings(settings), MissingFolder::Make);
+    if (!failure.isEmpty())
+        throw SettingsError(
+            QStringLiteral("the settings could not be saved to %1 (%2)").arg(path, failure).toStdString());
 }
 
 int outputItemOf(const QStringList& outputs, const QString& name)

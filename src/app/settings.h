@@ -1,7 +1,7 @@
 #pragma once
 // The settings file: the choices of the Options page, fifteen values one a line, identified only by
-// their line number, CR LF line ends, in "fretlore.ini" in the user's configuration directory
-// ($XDG_CONFIG_HOME/fretlore, or the directory FRETLORE_CONFIG_DIR names).
+// their line number, CR LF line ends, in "fretlore.ini" in the configuration folder
+// (config_folder.h).
 //
 //   0 show the splash screen  "True"/"False"     8 instrument            0..111
 //   1 fretboard type          0..8               9 volume                0..127
@@ -16,11 +16,11 @@
 // that cannot be read, and every value that can be read is kept. Writing replaces the file as a
 // whole or leaves the previous one untouched.
 
+#include "app/config_folder.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 namespace fretlore {
 
@@ -59,15 +59,7 @@ inline constexpr int kSettingsLines = 15;
 inline constexpr int kInstrumentCount = 112;
 inline constexpr int kPadCount = 14;
 
-// Writing the settings file failed; the message names the file and the reason.
-class SettingsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// FRETLORE_CONFIG_DIR when it is set, otherwise "fretlore" in the XDG configuration directory.
-// Throws SettingsError when there is no configuration directory at all.
-QString settingsDirectory();
+// "fretlore.ini" in the configuration folder; throws SettingsError when there is none.
 QString settingsPath();
 
 // The lines of the file, CR LF, LF or CR ended, from its first 64 KiB; at most kSettingsLines.

@@ -11,19 +11,17 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QSpinBox>
 #include <QWidget>
 
 namespace fretlore {
 
 SettingsKeeper::SettingsKeeper(QWidget& window, OptionsPage& options, FretboardController& fretboard, QString path,
-                               OutputList outputs)
+                               Preferences& preferences, OutputList outputs)
     : QObject(&window), window_(window), options_(options), fretboard_(fretboard), path_(std::move(path)),
-      outputs_(std::move(outputs))
+      preferences_(preferences), outputs_(std::move(outputs))
 {
     window_.installEventFilter(this);
     // Each fretboard type remembers the tuning last chosen on it.
@@ -39,18 +37,10 @@ void SettingsKeeper::apply()
     applyPreferences();
 }
 
-QString SettingsKeeper::preferencesPath() const
-{
-    return path_.isEmpty() ? QString() : QFileInfo(path_).absoluteDir().filePath(QStringLiteral("preferences.ini"));
-}
-
 void SettingsKeeper::applyPreferences()
 {
-    if (path_.isEmpty())
-        return;
-    const Preferences preferences = Preferences::read(preferencesPath());
     for (int type = 0; type < kFretboardTypeCount; ++type)
-        if (const auto tuning = preferences.value(QStringLiteral("neck.tuning.%1").arg(type)))
+        if (const auto tuning = preferences_.value(QStringLiteral("neck.tuning.%1").arg(type)))
             tuningByType_[type] = *tuning;
     // The remembered tuning of the fretboard shown, when it is still listed for it.
     const FretboardState& board = fretboard_.state().fretboard;
@@ -60,21 +50,19 @@ void SettingsKeeper::applyPreferences()
                 fretboard_.selectTuning(row);
                 break;
             }
-    options_.capoBox()->setValue(preferences.integer(QStringLiteral("neck.capo"), 0, 0, kHighestCapo));
+    options_.capoBox()->setValue(preferences_.integer(QStringLiteral("neck.capo"), 0, 0, kHighestCapo));
     // The size kept for the next start (this start may have had FRETLORE_SCALE instead).
-    if (const auto size = readWindowSize(preferences.text(QString::fromLatin1(kWindowSizeKey))))
+    if (const auto size = readWindowSize(preferences_.text(QString::fromLatin1(kWindowSizeKey))))
         options_.setChosenWindowSize(*size);
 }
 
 void SettingsKeeper::savePreferences()
 {
-    // Keys of other features, and of other builds, stay as they are.
-    Preferences preferences = Preferences::read(preferencesPath());
-    preferences.set(QStringLiteral("neck.capo"), QString::number(fretboard_.capo()));
-    preferences.set(QString::fromLatin1(kWindowSizeKey), QString::number(options_.chosenWindowSize()));
+    preferences_.set(QStringLiteral("neck.capo"), QString::number(fretboard_.capo()));
+    preferences_.set(QString::fromLatin1(kWindowSizeKey), QString::number(options_.chosenWindowSize()));
     for (const auto& [type, tuning] : tuningByType_)
-        preferences.set(QStringLiteral("neck.tuning.%1").arg(type), tuning);
-    preferences.write(preferencesPath());
+        preferences_.set(QStringLiteral("neck.tuning.%1").arg(type), tuning);
+    preferences_.save();
 }
 
 void SettingsKeeper::applySettingsFile()

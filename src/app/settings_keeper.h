@@ -16,6 +16,7 @@ namespace fretlore {
 
 class FretboardController;
 class OptionsPage;
+class Preferences;
 
 class SettingsKeeper : public QObject {
     Q_OBJECT
@@ -24,15 +25,15 @@ public:
     // The names of the output list, item 0 first, against which a stored device is looked up.
     using OutputList = std::function<QStringList()>;
 
-    // Watches the window for its close; path is where the file is read and written.
+    // Watches the window for its close; path is where the file is read and written. The choices
+    // the file has no line for (the capo, the tuning of each fretboard type, the window's size) are
+    // kept in the program's preferences.
     SettingsKeeper(QWidget& window, OptionsPage& options, FretboardController& fretboard, QString path,
-                   OutputList outputs);
+                   Preferences& preferences, OutputList outputs);
 
-    // Reads the file and sets the controls from it; without a file every default stays. The
-    // choices the file has no line for (the capo, the tuning of each fretboard type) come from the
-    // preferences file beside it.
+    // Reads the file and sets the controls from it, and from the preferences; without a file every
+    // default stays.
     void apply();
-    QString preferencesPath() const;
     // The current choices as the file stores them.
     Settings current() const;
     // Writes the file and the preferences; a failure goes to the error handler with one message, and the window closes
@@ -55,6 +56,7 @@ private:
     OptionsPage& options_;
     FretboardController& fretboard_;
     QString path_;
+    Preferences& preferences_;
     OutputList outputs_;
     SoundSettings sound_;
     // The tuning string last chosen on each fretboard type, kept in the preferences.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 namespace fretlore {
 
@@ -36,7 +35,7 @@ std::optional<int> readWindowSize(const QString& text)
     return static_cast<int>(rounded);
 }
 
-int windowSizeAtStart(QString* warning)
+int windowSizeAtStart(const Preferences& preferences, QString* warning)
 {
     if (qEnvironmentVariableIsSet(kWindowSizeVariable)) {
         const QString text = qEnvironmentVariable(kWindowSizeVariable);
@@ -46,13 +45,8 @@ int windowSizeAtStart(QString* warning)
             *warning = QStringLiteral("%1=%2 is not a window size (100, 125, 150 or 200 percent); it is ignored")
                            .arg(QLatin1String(kWindowSizeVariable), text.left(40));
     }
-    try {
-        const Preferences preferences = Preferences::read(Preferences::defaultPath());
-        if (const auto size = readWindowSize(preferences.text(QString::fromLatin1(kWindowSizeKey))))
-            return *size;
-    } catch (const std::exception&) {
-        // No configuration folder: the window keeps its natural size, and the start says so later.
-    }
+    if (const auto size = readWindowSize(preferences.text(QString::fromLatin1(kWindowSizeKey))))
+        return *size;
     return 100;
 }
 

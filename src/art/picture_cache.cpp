@@ -1,9 +1,10 @@
 #include "art/picture_cache.h"
+#include "support/atomic_file.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
 
@@ -42,19 +43,14 @@ QImage readPicture(const QString& path, QSize size)
 
 void storePicture(const QString& folder, const QString& name, const QImage& image)
 {
-    if (!QDir().mkpath(folder))
-        return;
-    QSaveFile file(QDir(folder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    QImageWriter writer(&file, "png");
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     // The files are written once and read at every start: a quick, light compression reads fastest.
     writer.setCompression(1);
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    if (writer.write(image))
+        (void)writeFileAtomically(QDir(folder).filePath(name), png, MissingFolder::Make);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #pragma once
 // Files that appear whole or not at all: written beside the target and renamed over it, so that a
 // failure (a full disk, a size limit, a path that cannot be created) leaves no partial file. Every
-// writer of the program goes through here, and says in its error what the system refused.
+// writer of the program goes through here: writeFileAtomically for a file written at once, AtomicFile
+// for one written as it is made; each says in its error what the system refused.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
 
@@ -121,15 +124,24 @@ private:
     QString reason_;
 };
 
-// Writes the whole file atomically; on failure error says why.
-inline bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr)
+// Whether the folders on the way to a file are made: the program's own files are written wherever
+// their folder should be; a file the user named goes only where that path already leads.
+enum class MissingFolder { Make, Refuse };
+
+// Writes bytes as the whole file at path, and reports a failure in one way for every writer: the
+// empty string when the file is written, otherwise why not ("cannot create FOLDER", or what the
+// system refused). After a failure the previous file stays as it was and nothing else is left.
+[[nodiscard]] inline QString writeFileAtomically(const QString& path, const QByteArray& bytes, MissingFolder missing)
 {
+    if (missing == MissingFolder::Make) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(folder))
+            return QStringLiteral("cannot create %1").arg(folder);
+    }
     AtomicFile file(path);
     if (file.open() && file.write(bytes) && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+        return {};
+    return file.errorString();
 }
 
 } // namespace fretlore

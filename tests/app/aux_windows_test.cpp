@@ -8,6 +8,7 @@
 #include "app/pages/options_page.h"
 #include "app/pages/sound_settings_group.h"
 #include "app/picture_button.h"
+#include "app/preferences.h"
 #include "chords/playback.h"
 #include "fretboard/qt/fretboard_controller.h"
 
@@ -121,8 +122,9 @@ protected:
 
 TEST_F(HelpTest, F1OnFindScaleOpensTheHelpAtItsSection)
 {
+    Preferences preferences;
     MainWindow window;
-    const Parts parts = assemble(window);
+    const Parts parts = assemble(window, preferences);
     const std::unique_ptr<FretboardController> fretboard(parts.fretboard);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -182,8 +184,9 @@ TEST_F(HelpTest, TheHelpSaysWhatTheProgramDoes)
     ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(resource.readAll());
 
+    Preferences preferences;
     MainWindow window;
-    const Parts parts = assemble(window);
+    const Parts parts = assemble(window, preferences);
     const std::unique_ptr<FretboardController> fretboard(parts.fretboard);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -238,8 +241,9 @@ TEST(HelpPlacement, BesideTheMainWindowWhereTheScreenHasRoom)
 
 TEST_F(HelpTest, TheHelpOpensBesideTheWindowAndEscapeOrCtrlWClosesIt)
 {
+    Preferences preferences;
     MainWindow window;
-    const Parts parts = assemble(window);
+    const Parts parts = assemble(window, preferences);
     const std::unique_ptr<FretboardController> fretboard(parts.fretboard);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

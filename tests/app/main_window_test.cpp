@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/pages/snapshot_page.h"
 #include "app/picture_button.h"
+#include "app/preferences.h"
 #include "fretboard/qt/fretboard_controller.h"
 
 #include <QApplication>
@@ -209,8 +210,9 @@ TEST_F(MainWindowTest, KeyTable)
 
 TEST(AssembledWindow, PracticeOpensFromItsButtonAndItsKeyAndFollowsTheNeck)
 {
+    Preferences preferences;
     MainWindow window;
-    const Parts parts = assemble(window);
+    const Parts parts = assemble(window, preferences);
     const std::unique_ptr<FretboardController> fretboard(parts.fretboard);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -228,9 +230,10 @@ TEST(AssembledWindow, PracticeOpensFromItsButtonAndItsKeyAndFollowsTheNeck)
 
 TEST(AssembledWindow, SpaceOnAFocusedRadioButtonChoosesIt)
 {
+    Preferences preferences;
     MainWindow window;
     // The controller goes before the widgets it draws on, whatever way the test ends.
-    const std::unique_ptr<FretboardController> fretboard(assemble(window).fretboard);
+    const std::unique_ptr<FretboardController> fretboard(assemble(window, preferences).fretboard);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -251,8 +254,9 @@ TEST(AssembledWindow, SpaceOnAFocusedRadioButtonChoosesIt)
 
 TEST(AssembledWindow, TheAboutLabelOnTheOptionsPageAsksForTheAboutWindow)
 {
+    Preferences preferences;
     MainWindow window;
-    const std::unique_ptr<FretboardController> fretboard(assemble(window).fretboard);
+    const std::unique_ptr<FretboardController> fretboard(assemble(window, preferences).fretboard);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(window.pageButton(Page::Options), Qt::LeftButton);
@@ -310,7 +314,7 @@ class PageHeadings : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        parts = assemble(window);
+        parts = assemble(window, preferences);
         fretboard.reset(parts.fretboard);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -344,6 +348,7 @@ protected:
         return n;
     }
 
+    Preferences preferences;
     MainWindow window;
     Parts parts;
     std::unique_ptr<FretboardController> fretboard;

@@ -4,6 +4,7 @@
 #include "monkey.h"
 
 #include "app/error_handling.h"
+#include "app/preferences.h"
 #include "fretboard/qt/fretboard_controller.h"
 
 #include <QApplication>
@@ -18,8 +19,9 @@ namespace {
 
 TEST(Monkey, ThousandsOfRandomEventsLeaveAWorkingWindow)
 {
+    Preferences preferences;
     MainWindow window;
-    const Parts parts = assemble(window);
+    const Parts parts = assemble(window, preferences);
     const std::unique_ptr<FretboardController> fretboard(parts.fretboard);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -8,6 +8,7 @@
 #include "app/pages/sound_settings_group.h"
 #include "app/picture_button.h"
 #include "app/playback.h"
+#include "app/preferences.h"
 #include "app/settings_keeper.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "sound/midi_stream.h"
@@ -36,7 +37,7 @@ protected:
         saved = qgetenv("FRETLORE_CONFIG_DIR");
         qputenv("FRETLORE_CONFIG_DIR", dir.path().toUtf8());
         window = std::make_unique<MainWindow>();
-        parts = assemble(*window);
+        parts = assemble(*window, preferences);
         fretboard.reset(parts.fretboard);
         parts.playback->setServiceSource([this] { return &service; });
         window->show();
@@ -78,6 +79,7 @@ protected:
     QTemporaryDir dir;
     QByteArray saved;
     sound::testing::FakeStreamService service;
+    Preferences preferences;
     std::unique_ptr<MainWindow> window;
     Parts parts;
     // The controller goes before the widgets it draws on.
@@ -283,7 +285,7 @@ TEST_F(PlaybackWindow, TheSoundChoicesSurviveARestart)
     window->close();
     fretboard.reset();
     window = std::make_unique<MainWindow>();
-    parts = assemble(*window);
+    parts = assemble(*window, preferences);
     fretboard.reset(parts.fretboard);
     SoundSettings expected = chosen;
     expected.device = QStringLiteral("Built-in synthesizer"); // the first output, named when saved

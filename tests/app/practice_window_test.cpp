@@ -2,6 +2,7 @@
 // notes; what it shows is read from its labels and its picture, what it keeps from the file.
 
 #include "app/practice/practice_window.h"
+#include "app/preferences.h"
 #include "fretboard/qt/geometry_loader.h"
 #include "fretboard/scene.h"
 #include "fretboard/types.h"
@@ -45,11 +46,15 @@ class PracticeWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { open(); }
 
+    // As a new start of the program would: the preferences read again from their file.
     void open()
     {
         window.reset();
-        window = std::make_unique<PracticeWindow>(
-            scene, PracticeFile(path()), [this](const std::string& notes, int ticks) { played.push_back({notes, ticks}); });
+        preferences = std::make_unique<Preferences>(dir.filePath(QStringLiteral("preferences.ini")));
+        window = std::make_unique<PracticeWindow>(scene, PracticeFile(path()), *preferences,
+                                                  [this](const std::string& notes, int ticks) {
+                                                      played.push_back({notes, ticks});
+                                                  });
         window->setSeed(11);
         window->setPause(0);
         window->setConfirmation([this](const QString&) { return confirmReset; });
@@ -80,6 +85,7 @@ protected:
     Scene scene = neck();
     std::vector<Played> played;
     bool confirmReset = false;
+    std::unique_ptr<Preferences> preferences;
     std::unique_ptr<PracticeWindow> window;
 };
 

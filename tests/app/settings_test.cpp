@@ -7,6 +7,8 @@
 #include "app/pages/options_page.h"
 #include "app/pages/sound_settings_group.h"
 #include "app/picture_button.h"
+#include "app/picture_export.h"
+#include "app/practice/practice_window.h"
 #include "app/preferences.h"
 #include "app/settings.h"
 #include "app/settings_keeper.h"
@@ -180,13 +182,15 @@ protected:
     }
     void TearDown() override { qputenv("FRETLORE_CONFIG_DIR", saved); }
 
+    // A start of the program: its own preferences, read from the configuration folder.
     struct Window {
+        Preferences preferences = Preferences::ofConfigFolder();
         MainWindow window;
         Parts parts;
         OptionsPage* options = nullptr;
         Window()
         {
-            parts = assemble(window);
+            parts = assemble(window, preferences);
             options = window.findChild<OptionsPage*>("OptionsPage");
         }
         const DrawingState& state() const { return window.state(); }
@@ -304,12 +308,12 @@ TEST_F(SettingsWindow, TheNeckSurvivesARestartBesideTheFifteenLines)
         EXPECT_TRUE(w.window.close());
     }
     EXPECT_EQ(readFile(path).count("\r\n"), 15);
-    const Preferences preferences = Preferences::read(dir.filePath("config/preferences.ini"));
+    const Preferences preferences(dir.filePath("config/preferences.ini"));
     EXPECT_EQ(preferences.text("neck.capo"), "5");
     EXPECT_EQ(preferences.text("neck.tuning.0"), "F,#C,#G,#C,#G,#C,x");
     EXPECT_EQ(preferences.text("neck.tuning.6"), "x,x,G,D,A,D,x");
     EXPECT_EQ(preferences.text("window.size"), "150");
-    EXPECT_EQ(windowSizeAtStart(nullptr), 150) << "the next start takes it";
+    EXPECT_EQ(windowSizeAtStart(Preferences::ofConfigFolder(), nullptr), 150) << "the next start takes it";
 
     Window again;
     EXPECT_EQ(again.state().fretboard.type, 6);
@@ -320,6 +324,31 @@ TEST_F(SettingsWindow, TheNeckSurvivesARestartBesideTheFifteenLines)
     EXPECT_EQ(again.options->tuningCaption()->text(), "Tuning:   Bass drop    D,A,D,G");
     again.options->fretboardTypeButtons()->button(0)->click();
     EXPECT_EQ(again.state().model.tuning().text(), "E,B,G,D,A,E,x") << "a change of neck in a session starts its list";
+}
+
+// Three parts of the window keep a choice each in the one set of preferences: the practice window
+// its drill as a run starts, a picture export its folder, the window its capo as it closes. None of
+// them writes back a copy that loses another's.
+TEST_F(SettingsWindow, EveryPartsChoiceSurvivesBesideTheOthers)
+{
+    QTemporaryDir exports;
+    ASSERT_TRUE(exports.isValid());
+    {
+        Window w;
+        w.window.show();
+        PracticeWindow* practice = w.parts.practice();
+        QTest::mouseClick(practice->findChild<QPushButton*>("drillFindNote"), Qt::LeftButton);
+        QTest::mouseClick(practice->findChild<QPushButton*>("startButton"), Qt::LeftButton);
+        saveFretboardImage(&w.window, *w.parts.fretboard, w.preferences,
+                           [&] { return exports.filePath("board.png"); });
+        w.options->capoBox()->setValue(3);
+        practice->close();
+        EXPECT_TRUE(w.window.close());
+    }
+    const Preferences saved(dir.filePath("config/preferences.ini"));
+    EXPECT_EQ(saved.text("practice.drill"), "0");
+    EXPECT_EQ(saved.exportFolder(), exports.path());
+    EXPECT_EQ(saved.text("neck.capo"), "3");
 }
 
 // A tunings.ini of any shape costs only its bad lines.
@@ -493,7 +522,7 @@ TEST_F(SettingsWindow, WithoutAConfigurationFolderNothingIsSaved)
     qunsetenv("FRETLORE_CONFIG_DIR");
     qunsetenv("HOME");
     qunsetenv("XDG_CONFIG_HOME");
-    EXPECT_THROW(settingsDirectory(), SettingsError);
+    EXPECT_THROW(configFolder(), SettingsError);
     {
         SaveWarnings warnings;
         SaveWarnings::reset();
@@ -535,8 +564,9 @@ TEST_F(SettingsWindow, AMissingDeviceFallsBackToTheFirstOutput)
         {{"Built-in synthesizer", "Port A"}, 0, "Built-in synthesizer"},
         {{"Built-in synthesizer", "Port B", "Port A", "Port B"}, 3, "Port B"},
     };
+    Preferences preferences;
     for (const Case& c : cases) {
-        SettingsKeeper keeper(window, page, controller, path, [&c] { return c.outputs; });
+        SettingsKeeper keeper(window, page, controller, path, preferences, [&c] { return c.outputs; });
         keeper.apply();
         EXPECT_EQ(keeper.sound().deviceItem, c.item);
         EXPECT_EQ(keeper.sound().volume, 127) << "the volume slider ends at 127";
@@ -552,11 +582,13 @@ TEST_F(SettingsWindow, PagesBuiltAfterTheFirstPaintMatchThoseBuiltAtOnce)
     QDir().mkpath(dir.filePath("config"));
     writeSettings(path, everythingChanged());
 
+    Preferences preferences;
     MainWindow now;
-    const std::unique_ptr<FretboardController> nowBoard(assemble(now).fretboard);
+    const std::unique_ptr<FretboardController> nowBoard(assemble(now, preferences).fretboard);
     std::vector<std::function<void()>> waiting;
     MainWindow late;
-    const Parts lateParts = assemble(late, [&waiting](std::function<void()> work) { waiting.push_back(work); });
+    const Parts lateParts =
+        assemble(late, preferences, [&waiting](std::function<void()> work) { waiting.push_back(work); });
     const std::unique_ptr<FretboardController> lateBoard(lateParts.fretboard);
     ASSERT_EQ(waiting.size(), 1u);
     EXPECT_EQ(late.findChild<ScalesPage*>(), nullptr);
@@ -589,9 +621,10 @@ TEST_F(SettingsWindow, PagesBuiltAfterTheFirstPaintMatchThoseBuiltAtOnce)
 TEST_F(SettingsWindow, TheWorkHandedOverBuildsTheLatePagesOnce)
 {
     std::function<void()> waiting;
+    Preferences preferences;
     MainWindow window;
     const std::unique_ptr<FretboardController> fretboard(
-        assemble(window, [&waiting](std::function<void()> work) { waiting = work; }).fretboard);
+        assemble(window, preferences, [&waiting](std::function<void()> work) { waiting = work; }).fretboard);
     ASSERT_TRUE(waiting);
     waiting();
     EXPECT_EQ(window.findChildren<ScalesPage*>().size(), 1);

@@ -6,6 +6,7 @@
 #include "app/pages/snapshot_page.h"
 #include "app/picture_button.h"
 #include "app/picture_export.h"
+#include "app/preferences.h"
 #include "chords/qt/chord_page.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/qt/snapshots.h"
@@ -50,7 +51,7 @@ class SnapshotPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        parts = assemble(window);
+        parts = assemble(window, preferences);
         fretboard.reset(parts.fretboard);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -60,6 +61,7 @@ protected:
     void goToSnapshots() { QTest::mouseClick(window.pageButton(Page::ThreeInARow), Qt::LeftButton); }
     void clickSlot(int index) { QTest::mouseClick(page->slot(index), Qt::LeftButton, {}, QPoint(30, 30)); }
 
+    Preferences preferences;
     MainWindow window;
     Parts parts;
     std::unique_ptr<FretboardController> fretboard;
@@ -260,7 +262,7 @@ TEST_F(SnapshotPageTest, SaveFretboardImageAtTwiceTheSizeDrawsIt)
     const QImage view = fretboard->renderer().view().copy();
     const QString path = dir.filePath(QStringLiteral("board@2x.png"));
     saveFretboardImage(
-        &window, *fretboard, [&] { return path; }, 2);
+        &window, *fretboard, preferences, [&] { return path; }, 2);
     const QImage saved(path);
     EXPECT_EQ(saved.size(), QSize(1580, 320));
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
@@ -274,7 +276,7 @@ TEST_F(SnapshotPageTest, SaveFretboardImageWritesTheFretboardAlone)
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(window.keyboardStripShown());
     const QString path = dir.filePath(QStringLiteral("board.png"));
-    saveFretboardImage(&window, *fretboard, [&] { return path; });
+    saveFretboardImage(&window, *fretboard, preferences, [&] { return path; });
     const QImage saved(path);
     EXPECT_EQ(saved.size(), QSize(790, 160));
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
@@ -282,7 +284,7 @@ TEST_F(SnapshotPageTest, SaveFretboardImageWritesTheFretboardAlone)
 
     const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    saveFretboardImage(&window, *fretboard, [&] { return fifo; });
+    saveFretboardImage(&window, *fretboard, preferences, [&] { return fifo; });
     auto* message = window.findChild<QMessageBox*>(QStringLiteral("pictureSaveFailure"));
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().contains(QStringLiteral("not a regular file"))) << message->text().toStdString();

@@ -59,29 +59,31 @@ TEST(WindowSize, ComesFromTheVariableElseThePreferencesElseIsNatural)
     Environment env;
     env.set("FRETLORE_CONFIG_DIR", dir.path().toUtf8());
     env.unset("FRETLORE_SCALE");
+    // Each start reads the preferences afresh, as the program does.
+    const auto atStart = [](QString* warning) { return windowSizeAtStart(Preferences::ofConfigFolder(), warning); };
     QString warning;
-    EXPECT_EQ(windowSizeAtStart(&warning), 100) << "no preferences file";
+    EXPECT_EQ(atStart(&warning), 100) << "no preferences file";
 
-    Preferences preferences;
+    Preferences preferences = Preferences::ofConfigFolder();
     preferences.set(QString::fromLatin1(kWindowSizeKey), QStringLiteral("150"));
-    preferences.write(Preferences::defaultPath());
-    EXPECT_EQ(windowSizeAtStart(&warning), 150);
+    preferences.save();
+    EXPECT_EQ(atStart(&warning), 150);
     env.set("FRETLORE_SCALE", "2");
-    EXPECT_EQ(windowSizeAtStart(&warning), 200);
+    EXPECT_EQ(atStart(&warning), 200);
     EXPECT_TRUE(warning.isEmpty());
     env.set("FRETLORE_SCALE", "huge");
-    EXPECT_EQ(windowSizeAtStart(&warning), 150) << "a bad variable is passed over";
+    EXPECT_EQ(atStart(&warning), 150) << "a bad variable is passed over";
     EXPECT_EQ(warning, QStringLiteral("FRETLORE_SCALE=huge is not a window size (100, 125, 150 or 200 percent); it is "
                                       "ignored"));
 
     env.unset("FRETLORE_SCALE");
     preferences.set(QString::fromLatin1(kWindowSizeKey), QStringLiteral("175"));
-    preferences.write(Preferences::defaultPath());
-    EXPECT_EQ(windowSizeAtStart(&warning), 100) << "a size the Options page does not offer";
+    preferences.save();
+    EXPECT_EQ(atStart(&warning), 100) << "a size the Options page does not offer";
     env.unset("FRETLORE_CONFIG_DIR");
     env.unset("HOME");
     env.unset("XDG_CONFIG_HOME");
-    EXPECT_EQ(windowSizeAtStart(&warning), 100) << "no configuration folder at all";
+    EXPECT_EQ(atStart(&warning), 100) << "no configuration folder at all";
 }
 
 TEST(WindowSize, ScalesWhateverScaleFactorIsAlreadySet)

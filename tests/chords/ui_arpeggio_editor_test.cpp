@@ -5,6 +5,7 @@
 #include "app/assemble.h"
 #include "app/main_window.h"
 #include "app/picture_button.h"
+#include "app/preferences.h"
 #include "chords/qt/arpeggio_editor.h"
 #include "chords/qt/chord_page.h"
 #include "fretboard/drawing_state.h"
@@ -30,7 +31,7 @@ class ArpeggioEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        parts = assemble(window);
+        parts = assemble(window, preferences);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         page = window.findChild<ChordPage*>();
@@ -79,6 +80,7 @@ protected:
         return shot.pixel(cell.right() - 1, cell.top() + 16) & 0xffffff;
     }
 
+    Preferences preferences;
     MainWindow window;
     Parts parts;
     ChordPage* page = nullptr;

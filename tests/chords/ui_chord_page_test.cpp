@@ -5,6 +5,7 @@
 #include "app/assemble.h"
 #include "app/main_window.h"
 #include "app/picture_button.h"
+#include "app/preferences.h"
 #include "chords/qt/chord_page.h"
 #include "chords/qt/chord_shape_view.h"
 #include "fretboard/drawing_state.h"
@@ -34,7 +35,7 @@ class ChordPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        parts = assemble(window);
+        parts = assemble(window, preferences);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         page = window.findChild<ChordPage*>();
@@ -83,6 +84,7 @@ protected:
         return worst;
     }
 
+    Preferences preferences;
     MainWindow window;
     Parts parts;
     ChordPage* page = nullptr;

@@ -39,7 +39,7 @@ class ChordSheetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        parts = assemble(window);
+        parts = assemble(window, preferences);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.selectPage(Page::Chords);
@@ -72,6 +72,7 @@ protected:
         return menu == nullptr ? nullptr : menu->findChild<QAction*>(name);
     }
 
+    Preferences preferences;
     MainWindow window;
     Parts parts;
     ChordPage* page = nullptr;
@@ -113,13 +114,12 @@ TEST_F(ChordSheetTest, VoicingsTickedInTheGridAreSavedAsASheetAndCleared)
     // The file's name titles the sheet; the folder and format are remembered for the next one.
     QTemporaryDir dir;
     const QString path = dir.filePath("Song.pdf");
-    ASSERT_TRUE(saveChordSheet(nullptr, sheet, [&] { return path; }));
+    ASSERT_TRUE(saveChordSheet(nullptr, sheet, preferences, [&] { return path; }));
     const QString text = runTool("pdftotext", path);
     for (const char* expected : {"Song", "Cmaj", "Am"})
         EXPECT_TRUE(text.contains(expected)) << expected << " in " << text.toStdString();
     EXPECT_TRUE(runTool("pdfinfo", path).contains(QRegularExpression("Pages:\\s+1\\n")));
-    const Preferences preferences = Preferences::read(Preferences::defaultPath());
-    EXPECT_EQ(preferences.text("sheet.folder"), dir.path());
+    EXPECT_EQ(preferences.exportFolder(), dir.path());
     EXPECT_EQ(preferences.text("sheet.format"), "pdf");
 
     clear->trigger();
@@ -128,7 +128,7 @@ TEST_F(ChordSheetTest, VoicingsTickedInTheGridAreSavedAsASheetAndCleared)
     emit window.findChild<QMenu*>("fretboardMenu")->aboutToShow();
     EXPECT_FALSE(save->isEnabled());
     EXPECT_FALSE(print->isEnabled());
-    EXPECT_FALSE(saveChordSheet(nullptr, sheet, [&] { return dir.filePath("empty.pdf"); }));
+    EXPECT_FALSE(saveChordSheet(nullptr, sheet, preferences, [&] { return dir.filePath("empty.pdf"); }));
     EXPECT_FALSE(QFile::exists(dir.filePath("empty.pdf")));
 }
 
@@ -148,8 +148,9 @@ TEST(SaveChordSheet, AFileThatCannotBeWrittenIsToldAndNothingIsLeft)
     ASSERT_TRUE(chord);
     list.toggle(*chord);
     QTemporaryDir dir;
+    Preferences preferences;
     for (const QString& path : {dir.filePath("sheet.png"), dir.filePath("no/such/folder/sheet.pdf")}) {
-        EXPECT_FALSE(saveChordSheet(nullptr, list, [&] { return path; })) << path.toStdString();
+        EXPECT_FALSE(saveChordSheet(nullptr, list, preferences, [&] { return path; })) << path.toStdString();
         EXPECT_FALSE(QFile::exists(path));
         QMessageBox* message = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets())

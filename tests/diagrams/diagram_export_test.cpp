@@ -50,17 +50,18 @@ TEST(SaveChordDiagram, WritesTheFileAndRemembersWhereAndHow)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("chord.svg");
-    ASSERT_TRUE(saveChordDiagram(nullptr, sceneShowing("x 3 2 0 1 0"), [&] { return path; }));
+    Preferences preferences(dir.filePath("preferences.ini"));
+    ASSERT_TRUE(saveChordDiagram(nullptr, sceneShowing("x 3 2 0 1 0"), preferences, [&] { return path; }));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("C maj"));
-    const Preferences preferences = Preferences::read(Preferences::defaultPath());
-    EXPECT_EQ(preferences.text("export.folder"), dir.path());
-    EXPECT_EQ(preferences.text("export.format"), "svg");
+    const Preferences saved(preferences.path());
+    EXPECT_EQ(saved.exportFolder(), dir.path());
+    EXPECT_EQ(saved.text("export.format"), "svg");
 
     // A folder that is not there: a message, and the window goes on.
     const QString missing = dir.filePath("no/such/folder/chord.pdf");
-    EXPECT_FALSE(saveChordDiagram(nullptr, sceneShowing("x 3 2 0 1 0"), [&] { return missing; }));
+    EXPECT_FALSE(saveChordDiagram(nullptr, sceneShowing("x 3 2 0 1 0"), preferences, [&] { return missing; }));
     EXPECT_FALSE(QFile::exists(missing));
     QMessageBox* message = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -90,8 +91,9 @@ TEST(SaveChordDiagram, PrintsTheBoxAsRealText)
 
 TEST(SaveChordDiagram, OfferedInTheFretboardMenuWhileAVoicingIsShown)
 {
+    Preferences preferences;
     MainWindow window;
-    const std::unique_ptr<FretboardController> fretboard(assemble(window).fretboard);
+    const std::unique_ptr<FretboardController> fretboard(assemble(window, preferences).fretboard);
     auto* menu = window.findChild<QMenu*>("fretboardMenu");
     ASSERT_NE(menu, nullptr);
     auto* action = menu->findChild<QAction*>("saveChordDiagram");

@@ -5,6 +5,7 @@
 #include "app/assemble.h"
 #include "app/main_window.h"
 #include "app/picture_button.h"
+#include "app/preferences.h"
 #include "finders/chord_finder.h"
 #include "finders/qt/finder_page.h"
 #include "fretboard/drawing_state.h"
@@ -28,7 +29,7 @@ class FinderPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        parts = assemble(window);
+        parts = assemble(window, preferences);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         page = window.findChild<FinderPage*>();
@@ -79,6 +80,7 @@ protected:
         return names;
     }
 
+    Preferences preferences;
     MainWindow window;
     Parts parts;
     FinderPage* page = nullptr;

@@ -5,6 +5,7 @@
 #include "app/assemble.h"
 #include "app/main_window.h"
 #include "app/picture_button.h"
+#include "app/preferences.h"
 #include "finders/qt/scale_chords_grid.h"
 #include "finders/qt/scale_chords_panel.h"
 #include "finders/qt/scales_page.h"
@@ -37,7 +38,7 @@ class ScalesPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        parts = assemble(window);
+        parts = assemble(window, preferences);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         page = window.findChild<ScalesPage*>();
@@ -116,6 +117,7 @@ protected:
         return bare;
     }
 
+    Preferences preferences;
     MainWindow window;
     Parts parts;
     ScalesPage* page = nullptr;

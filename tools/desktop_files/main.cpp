@@ -8,12 +8,11 @@
 #include "app/commands/manual.h"
 #include "art/title_art.h"
 #include "app/version.h"
+#include "support/atomic_file.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <array>
@@ -22,13 +21,9 @@ namespace {
 
 bool write(const QString& path, const QByteArray& bytes, QTextStream& err)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        err << "desktop_files: cannot make the folder of " << path << "\n";
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        err << "desktop_files: cannot write " << path << ": " << file.errorString() << "\n";
+    const QString failure = fretlore::writeFileAtomically(path, bytes, fretlore::MissingFolder::Make);
+    if (!failure.isEmpty()) {
+        err << "desktop_files: cannot write " << path << ": " << failure << "\n";
         return false;
     }
     return true;

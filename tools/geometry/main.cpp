@@ -29,10 +29,10 @@ int writeFiles(const QString& dir)
         const auto name = fretlore::kGeometryFileNames[static_cast<std::size_t>(i)];
         const QString path =
             dir + QLatin1Char('/') + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-        QString why;
-        if (!fretlore::writeFileAtomically(
-                path, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
-                &why)) {
+        const QString why = fretlore::writeFileAtomically(
+            path, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+            fretlore::MissingFolder::Refuse);
+        if (!why.isEmpty()) {
             std::fprintf(stderr, "geometry: cannot write %s: %s\n", qPrintable(path), qPrintable(why));
             return 1;
         }
@@ -45,8 +45,10 @@ int writePreview(const QString& path, bool hits)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    QString why = QStringLiteral("the picture could not be encoded");
-    if (!fretlore::boardPreview(hits).save(&buffer, "PNG") || !fretlore::writeFileAtomically(path, png, &why)) {
+    const QString why = fretlore::boardPreview(hits).save(&buffer, "PNG")
+                            ? fretlore::writeFileAtomically(path, png, fretlore::MissingFolder::Refuse)
+                            : QStringLiteral("the picture could not be encoded");
+    if (!why.isEmpty()) {
         std::fprintf(stderr, "geometry: cannot write %s: %s\n", qPrintable(path), qPrintable(why));
         return 1;
     }

@@ -127,8 +127,8 @@ int writeDocument(const Document& document, const Output& output, qreal pixelRat
                     QStringLiteral("cannot write %1: %2").arg(quoted(output.path), QString::fromStdString(e.what())),
                     kRunFailure);
     }
-    QString failure;
-    if (!writeFileAtomically(output.path, bytes, &failure))
+    const QString failure = writeFileAtomically(output.path, bytes, MissingFolder::Refuse);
+    if (!failure.isEmpty())
         return fail(err, QStringLiteral("cannot write %1: %2").arg(quoted(output.path), failure), kRunFailure);
     return kSuccess;
 }

@@ -114,9 +114,10 @@ void SnapshotSlot::mousePressEvent(QMouseEvent* event)
 
 // ----- SnapshotPage -----
 
-SnapshotPage::SnapshotPage(FretboardController* fretboard, LargerViewWindow* largerView, QWidget* container,
-                           int titleBarHeight, QWidget* parent)
-    : QWidget(parent), fretboard_(fretboard), largerViewWindow_(largerView), container_(container),
+SnapshotPage::SnapshotPage(FretboardController* fretboard, LargerViewWindow* largerView, Preferences& preferences,
+                           QWidget* container, int titleBarHeight, QWidget* parent)
+    : QWidget(parent), fretboard_(fretboard), largerViewWindow_(largerView), preferences_(preferences),
+      container_(container),
       titleBarHeight_(titleBarHeight), panel_(new QWidget(this)), title_(new QLabel(panel_)),
       buttonBar_(new QWidget(panel_)), largerView_(textButton(kLargerView, "largerViewButton", buttonBar_)),
       save_(textButton(QStringLiteral("Save image"), "saveSnapshotsButton", buttonBar_)),
@@ -253,10 +254,11 @@ void SnapshotPage::saveImage()
     if (std::none_of(slots_.begin(), slots_.end(), [](const SnapshotSlot* s) { return s->filled(); }))
         return;
     const QString title = QStringLiteral("Save image");
-    const QString path = chooseFile_ ? chooseFile_() : askPictureFileName(this, title, QStringLiteral("snapshots.jpg"));
+    const QString path =
+        chooseFile_ ? chooseFile_() : askPictureFileName(this, preferences_, title, QStringLiteral("snapshots.jpg"));
     if (path.isEmpty())
         return;
-    savePicture(this, composite(ComposePurpose::Saving), path, title);
+    savePicture(this, preferences_, composite(ComposePurpose::Saving), path, title);
 }
 
 void SnapshotPage::viewComposite()

@@ -18,6 +18,7 @@ namespace fretlore {
 
 class FretboardController;
 class LargerViewWindow;
+class Preferences;
 class PictureButton;
 
 // A slot: paints its snapshot stretched to its size with the Lanczos filter, or, while empty, a
@@ -54,9 +55,9 @@ public:
     static constexpr int kSlots = 3;
 
     // The page lives on its sheet; in the larger view its panel moves onto the window's container,
-    // below the title bar.
-    SnapshotPage(FretboardController* fretboard, LargerViewWindow* largerView, QWidget* container, int titleBarHeight,
-                 QWidget* parent = nullptr);
+    // below the title bar. The picture is saved where the program's exports go (preferences).
+    SnapshotPage(FretboardController* fretboard, LargerViewWindow* largerView, Preferences& preferences,
+                 QWidget* container, int titleBarHeight, QWidget* parent = nullptr);
 
     // What a new snapshot's caption says; nothing until it is set.
     void setCaptionSource(std::function<QString()> source) { captionSource_ = std::move(source); }
@@ -96,6 +97,7 @@ private:
 
     FretboardController* fretboard_;
     LargerViewWindow* largerViewWindow_;
+    Preferences& preferences_;
     QWidget* container_;
     int titleBarHeight_;
     std::function<QString()> captionSource_;

@@ -1,11 +1,9 @@
 #include "app/practice/practice_file.h"
 
-#include "app/settings.h"
+#include "app/config_folder.h"
 #include "support/atomic_file.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,7 +44,7 @@ Found readRegularFile(const QString& path, QByteArray& bytes)
 QString PracticeFile::defaultPath()
 {
     try {
-        return QDir(settingsDirectory()).filePath(QStringLiteral("practice.ini"));
+        return configFilePath(QStringLiteral("practice.ini"));
     } catch (const SettingsError&) {
         return {};
     }
@@ -89,13 +87,11 @@ bool PracticeFile::write(const practice::Statistics& statistics, QString* error)
         return fail(QStringLiteral("there is no configuration folder"));
     if (keepOff_)
         return fail(QStringLiteral("%1 is not a statistics file and could not be moved aside").arg(path_));
-    const QString directory = QFileInfo(path_).absolutePath();
-    if (!QDir().mkpath(directory))
-        return fail(QStringLiteral("cannot create %1").arg(directory));
     const std::string text = statistics.format();
-    QString reason;
-    if (!writeFileAtomically(path_, QByteArray(text.data(), static_cast<qsizetype>(text.size())), &reason))
-        return fail(QStringLiteral("%1: %2").arg(path_, reason));
+    const QString failure = writeFileAtomically(
+        path_, QByteArray(text.data(), static_cast<qsizetype>(text.size())), MissingFolder::Make);
+    if (!failure.isEmpty())
+        return fail(QStringLiteral("%1: %2").arg(path_, failure));
     return true;
 }
 

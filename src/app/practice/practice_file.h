@@ -11,7 +11,7 @@ namespace fretlore {
 
 class PracticeFile {
 public:
-    // "practice.ini" in settingsDirectory(); empty when there is no configuration folder.
+    // "practice.ini" in the configuration folder; empty when there is no configuration folder.
     static QString defaultPath();
 
     explicit PracticeFile(QString path) : path_(std::move(path)) {}

@@ -1,7 +1,7 @@
 #include "app/practice/practice_window.h"
 
+#include "app/config_folder.h"
 #include "app/preferences.h"
-#include "app/settings.h"
 #include "chords/playback.h"
 #include "fretboard/scene.h"
 #include "fretboard/types.h"
@@ -13,8 +13,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -59,8 +57,10 @@ QString seconds(std::int64_t millis) { return QString::number(static_cast<double
 
 } // namespace
 
-PracticeWindow::PracticeWindow(const Scene& main, PracticeFile file, Sound sound, QWidget* parent)
-    : QWidget(parent, Qt::Window), main_(main), file_(std::move(file)), sound_(std::move(sound))
+PracticeWindow::PracticeWindow(const Scene& main, PracticeFile file, Preferences& preferences, Sound sound,
+                               QWidget* parent)
+    : QWidget(parent, Qt::Window), main_(main), file_(std::move(file)), preferences_(preferences),
+      sound_(std::move(sound))
 {
     setObjectName(QStringLiteral("practiceWindow"));
     setWindowTitle(QStringLiteral("Fretlore practice"));
@@ -95,15 +95,9 @@ PracticeWindow::PracticeWindow(const Scene& main, PracticeFile file, Sound sound
 
 PracticeWindow::~PracticeWindow() = default;
 
-QString PracticeWindow::preferencesPath() const
-{
-    return file_.path().isEmpty() ? QString()
-                                  : QFileInfo(file_.path()).dir().filePath(QStringLiteral("preferences.ini"));
-}
-
 void PracticeWindow::restoreChoices()
 {
-    const Preferences p = Preferences::read(preferencesPath());
+    const Preferences& p = preferences_;
     lowFret_->setValue(p.integer(QStringLiteral("practice.low-fret"), 0, 0, kHighestDrillFret));
     highFret_->setValue(p.integer(QStringLiteral("practice.high-fret"), 12, 0, kHighestDrillFret));
     const QString strings = p.text(QStringLiteral("practice.strings"));
@@ -119,10 +113,7 @@ void PracticeWindow::restoreChoices()
 
 void PracticeWindow::keepChoices()
 {
-    const QString path = preferencesPath();
-    if (path.isEmpty())
-        return;
-    Preferences p = Preferences::read(path);
+    Preferences& p = preferences_;
     QString strings;
     for (const QCheckBox* box : strings_)
         strings += box->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
@@ -136,7 +127,7 @@ void PracticeWindow::keepChoices()
     p.set(QStringLiteral("practice.chord-level"), QString::number(level_->currentIndex()));
     p.set(QStringLiteral("practice.interval-together"), QString::number(together_->currentIndex()));
     try {
-        p.write(path);
+        p.save();
     } catch (const SettingsError& e) {
         summary_->setText(QString::fromUtf8(e.what()));
     }

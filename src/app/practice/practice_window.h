@@ -26,6 +26,7 @@ class QSpinBox;
 
 namespace fretlore {
 
+class Preferences;
 struct Scene;
 
 class PracticeWindow : public QWidget {
@@ -36,7 +37,9 @@ public:
     // Asks a yes-or-no question; true for yes.
     using Confirmation = std::function<bool(const QString& question)>;
 
-    PracticeWindow(const Scene& main, PracticeFile file, Sound sound, QWidget* parent = nullptr);
+    // The drill and its settings as chosen last time come from the preferences and are kept there.
+    PracticeWindow(const Scene& main, PracticeFile file, Preferences& preferences, Sound sound,
+                   QWidget* parent = nullptr);
     ~PracticeWindow() override;
 
     // The main window's board, tuning or hand changed: a run on the old neck ends.
@@ -97,13 +100,12 @@ private:
     QString placeText(const practice::Position& position) const;
     QString spelled(const Note& note) const;
     void updateScore();
-    // The drill and its settings as chosen last time, kept in the preferences beside the statistics.
-    QString preferencesPath() const;
     void restoreChoices();
     void keepChoices();
 
     const Scene& main_;
     PracticeFile file_;
+    Preferences& preferences_;
     practice::Statistics statistics_;
     Sound sound_;
     Confirmation confirm_;

@@ -68,10 +68,7 @@ QString writePictureFile(const QImage& picture, const QString& path)
             return QString::fromUtf8(e.what());
         }
     }
-    QString why;
-    if (!writeFileAtomically(path, bytes, &why))
-        return why;
-    return {};
+    return writeFileAtomically(path, bytes, MissingFolder::Refuse);
 }
 
 } // namespace fretlore
