@@ -1,5 +1,6 @@
 #pragma once
-// Small text helpers shared by every catalogue: all musical data are short texts split on demand.
+// Small text helpers for the catalogues' own text formats: formulas, note lists and tuning strings.
+// Voicings are no text here: they travel as values (music/voicing.h).
 
 #include <string>
 #include <string_view>
