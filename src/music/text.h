@@ -1,6 +1,5 @@
 #pragma once
-// Small text helpers for the catalogues' own text formats: formulas, note lists and tuning strings.
-// Voicings are no text here: they travel as values (music/voicing.h).
+// Small text helpers for the catalogues' own text formats: formulas, note lists, tuning strings, chart files.
 
 #include <string>
 #include <string_view>
