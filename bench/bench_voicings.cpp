@@ -1,5 +1,5 @@
-// One chord selection through the whole voicing pipeline of the chord page: Generate, the three
-// position sortings and both adaptations, on the five-string bass (fretboard type 7, which triples
+// One chord selection through the whole voicing pipeline of the chord page: Generate, both
+// adaptations and the position sorting, on the five-string bass (fretboard type 7, which triples
 // the list) in a drop tuning (low B down to A, low E down to D).
 //
 // Budget: 1 ms per selection (a selection must feel immediate; the pipeline is one of several

@@ -219,7 +219,7 @@ void Playback::synthPad()
             return;
         const ScaleChordsTable& table = scaleChords_->table();
         const CellChord chord = cellChord(table.text(cell->x(), cell->y()), table.text(cell->x(), 0));
-        playPad(padString(state_.model, Voicing::parse(firstVoicing(chord.key, chord.root)), sound_.pad,
+        playPad(padString(state_.model, firstVoicing(chord.key, chord.root), sound_.pad,
                           TuningTable::Reference));
     }
 }

@@ -290,8 +290,8 @@ ChartRanking storedChartRanking(const ChartChord& chord)
 {
     ChartRanking ranking;
     ranking.fifthBelowFollowsItsShape = true;
-    for (const std::string& line : generateVoicings(chord.key, chord.root))
-        if (const auto frets = readNeckVoicingLine(ChartNeck::standardGuitar(), line))
+    for (const Voicing& voicing : generateVoicings(chord.key, chord.root))
+        if (const auto frets = neckFrets(ChartNeck::standardGuitar(), voicing))
             ranking.familiar.insert(*frets);
     return ranking;
 }
@@ -391,36 +391,28 @@ NeckSections neckChartSections(const ChartChord& chord, const ChartNeck& neck, c
     return sections;
 }
 
-std::string neckVoicingLine(const ChartNeck& neck, const NeckFrets& frets)
+Voicing neckVoicing(const ChartNeck& neck, const NeckFrets& frets)
 {
     if (neck.stringSlots.empty())
         return {};
-    TextList tokens(static_cast<std::size_t>(neck.stringSlots.front()), "x");
-    for (int string = 0; string < neck.strings(); ++string) {
-        const int fret = frets[at(string)];
-        if (fret != kMutedString)
-            tokens[tokens.size() - static_cast<std::size_t>(neck.stringSlots[at(string)])] = std::to_string(fret);
-    }
-    return writeVoicingLine(tokens);
+    std::array<int, Voicing::kMaxStrings> byString;
+    byString.fill(kMutedString);
+    for (int string = 0; string < neck.strings(); ++string)
+        byString[static_cast<std::size_t>(neck.stringSlots[at(string)] - 1)] = frets[at(string)];
+    return Voicing::fromFrets(byString, neck.stringSlots.front());
 }
 
-std::optional<NeckFrets> readNeckVoicingLine(const ChartNeck& neck, std::string_view line)
+std::optional<NeckFrets> neckFrets(const ChartNeck& neck, const Voicing& voicing)
 {
-    const TextList tokens = voicingTokens(line);
     NeckFrets frets = allMuted();
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const std::string& token = tokens[i];
-        if (token == "x")
+    for (int slot = 1; slot <= voicing.stringCount(); ++slot) {
+        const std::optional<int> fret = voicing.fret(slot);
+        if (!fret)
             continue;
-        if (token.empty() || token.size() > 2 ||
-            !std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return std::nullopt;
-        const int fret = std::stoi(token);
-        const int slot = static_cast<int>(tokens.size() - i);
         const auto string = std::find(neck.stringSlots.begin(), neck.stringSlots.end(), slot);
-        if (fret > kChartHighestFret || string == neck.stringSlots.end())
+        if (*fret > kChartHighestFret || string == neck.stringSlots.end())
             return std::nullopt;
-        frets[static_cast<std::size_t>(string - neck.stringSlots.begin())] = fret;
+        frets[static_cast<std::size_t>(string - neck.stringSlots.begin())] = *fret;
     }
     return frets;
 }
@@ -430,7 +422,7 @@ bool storedChartsFit(int board, const Tuning& tuning)
     return fretboardType(board).isSixStringGuitar() && tuning.text() == kStandardTuning;
 }
 
-TextList foundVoicings(std::string_view key, std::string_view sharpRoot, int board, const FretboardModel& model)
+Voicings foundVoicings(std::string_view key, std::string_view sharpRoot, int board, const FretboardModel& model)
 {
     const ChartChord chord = chartChord(key, sharpRoot);
     const FretboardTypeInfo& type = fretboardType(board);
@@ -438,7 +430,7 @@ TextList foundVoicings(std::string_view key, std::string_view sharpRoot, int boa
 
     using CacheKey = std::tuple<std::string, std::string, std::string, int>;
     static std::mutex guard;
-    static std::map<CacheKey, TextList> cache;
+    static std::map<CacheKey, Voicings> cache;
     CacheKey cacheKey{std::string(key), std::string(sharpRoot), tuning.text(), board};
     {
         const std::lock_guard lock(guard);
@@ -453,19 +445,19 @@ TextList foundVoicings(std::string_view key, std::string_view sharpRoot, int boa
     } else {
         ranking.fifthBelowFollowsItsShape = true;
         // The template voicings of the "Chords" page in this tuning, those that keep the rules.
-        for (const std::string& line : refreshVoicings(generateVoicings(key, sharpRoot), board, model).ordered)
-            if (const auto frets = readNeckVoicingLine(neck, line);
+        for (const Voicing& voicing : refreshVoicings(generateVoicings(key, sharpRoot), board, model).ordered)
+            if (const auto frets = neckFrets(neck, voicing);
                 frets && brokenNeckRule(chord, neck, *frets).empty())
                 ranking.familiar.insert(*frets);
     }
 
-    TextList lines;
+    Voicings voicings;
     for (const auto& section : neckChartSections(chord, neck, ranking))
         for (const NeckFrets& frets : section)
-            lines.push_back(neckVoicingLine(neck, frets));
+            voicings.push_back(neckVoicing(neck, frets));
 
     const std::lock_guard lock(guard);
-    return cache.try_emplace(std::move(cacheKey), std::move(lines)).first->second;
+    return cache.try_emplace(std::move(cacheKey), std::move(voicings)).first->second;
 }
 
 } // namespace fretlore

@@ -5,8 +5,8 @@
 // are made by this same code; for every other tuning "Chords +" asks it at run time.
 
 #include "chords/chart_voicing.h"
-#include "music/text.h"
 #include "music/tuning.h"
+#include "music/voicing.h"
 
 #include <array>
 #include <set>
@@ -67,21 +67,21 @@ std::vector<NeckFrets> rankedNeckVoicings(const ChartChord& chord, const ChartNe
 using NeckSections = std::array<std::vector<NeckFrets>, kChartSections.size()>;
 NeckSections neckChartSections(const ChartChord& chord, const ChartNeck& neck, const ChartRanking& ranking);
 
-// A voicing line of the neck in the written form, one token per slot from the lowest string's slot
-// up to slot 1 ("x" for a slot the neck lacks), one blank after every token.
-std::string neckVoicingLine(const ChartNeck& neck, const NeckFrets& frets);
-// The frets of a voicing line on the neck; nullopt when the line sounds a slot the neck lacks or a
-// fret outside 0..kChartHighestFret.
-std::optional<NeckFrets> readNeckVoicingLine(const ChartNeck& neck, std::string_view line);
+// The voicing of the neck's frets, naming the strings from the lowest string's slot up to slot 1 (a
+// slot the neck lacks not played).
+Voicing neckVoicing(const ChartNeck& neck, const NeckFrets& frets);
+// The frets of a voicing on the neck; nullopt when it sounds a slot the neck lacks or a fret outside
+// 0..kChartHighestFret.
+std::optional<NeckFrets> neckFrets(const ChartNeck& neck, const Voicing& voicing);
 
-// The voicings "Chords +" shows for the model's tuning on the fretboard type, as voicing lines
+// The voicings "Chords +" shows for the model's tuning on the fretboard type
 // (M, then O, then E, each best first), made by the chart rules on the neck's own strings and notes.
 // The template voicings of the "Chords" page for that tuning rank first; on six strings in standard
 // tuning the charts come out as the stored ones. The capo is left to the
 // caller: the root is the chord's root as fingered above the nut. Results are kept per chord type,
 // root, tuning and fretboard type. Throws std::out_of_range for a key the catalogue lacks, a root
 // that is not one of the twelve sharp spellings or a fretboard type outside 0..8.
-TextList foundVoicings(std::string_view key, std::string_view sharpRoot, int board, const FretboardModel& model);
+Voicings foundVoicings(std::string_view key, std::string_view sharpRoot, int board, const FretboardModel& model);
 
 // True when "Chords +" shows the stored charts: a six-string guitar in standard tuning.
 bool storedChartsFit(int board, const Tuning& tuning);

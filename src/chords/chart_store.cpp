@@ -1,5 +1,6 @@
 #include "chords/chart_store.h"
 
+#include "chords/chart_voicing.h"
 #include "chords/voicings.h"
 
 #include <algorithm>
@@ -23,6 +24,22 @@ TextList chartLines(std::string_view text)
             ++start;
     }
     return lines;
+}
+
+std::optional<Voicings> readChartVoicings(const TextList& lines)
+{
+    if (lines.empty())
+        return std::nullopt;
+    Voicings voicings;
+    for (const std::string& line : lines)
+        if (const std::optional<ChartFrets> frets = readChartVoicingLine(line))
+            voicings.push_back(chartVoicing(*frets));
+    return voicings;
+}
+
+std::optional<Voicings> ChartStore::voicings(std::string_view key, std::string_view root) const
+{
+    return readChartVoicings(chart(key, root));
 }
 
 void MemoryChartStore::setChart(std::string_view key, std::string_view root, std::string_view text)
@@ -100,22 +117,33 @@ std::string_view StoredChartStore::chartText(std::string_view key, std::string_v
     return it == fields_.end() ? std::string_view() : it->second;
 }
 
+std::optional<Voicings> StoredChartStore::voicings(std::string_view key, std::string_view root) const
+{
+    index();
+    const auto field = fields_.find(std::pair<std::string, std::string>(key, root));
+    if (field == fields_.end())
+        return std::nullopt;
+    const std::lock_guard lock(readGuard_);
+    const auto it = read_.find(field->first);
+    if (it != read_.end())
+        return it->second;
+    return read_.try_emplace(field->first, readChartVoicings(chartLines(field->second))).first->second;
+}
+
 TextList StoredChartStore::keys() const
 {
     index();
     return keys_;
 }
 
-TextList chartVoicings(const ChartStore& charts, std::string_view key, std::string_view sharpRoot)
+Voicings chartVoicings(const ChartStore& charts, std::string_view key, std::string_view sharpRoot)
 {
     // Chart fields are named by the sharp spellings; any other root would silently find nothing.
     if (!isSharpRoot(sharpRoot))
         throw std::out_of_range("root \"" + std::string(sharpRoot) + "\" is not one of the twelve sharp-spelled roots");
-    TextList lines = charts.chart(key, sharpRoot);
     // Only a chart with no line at all falls back: a chart of text lines alone leaves the grid empty.
-    if (lines.empty())
-        lines = generateVoicings(key, sharpRoot);
-    return lines;
+    std::optional<Voicings> voicings = charts.voicings(key, sharpRoot);
+    return voicings ? std::move(*voicings) : generateVoicings(key, sharpRoot);
 }
 
 } // namespace fretlore

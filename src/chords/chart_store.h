@@ -1,13 +1,14 @@
 #pragma once
 // Hand-made voicing charts of the "Chords +" page: for a chord type and a root, the text lines of one
-// chart in six-string standard tuning. The lines are handed on unparsed; the position sorting keeps
-// the voicing lines and drops the title, spelling, section and count lines.
+// chart in six-string standard tuning, and the voicings among them.
 
 #include "music/text.h"
+#include "music/voicing.h"
 
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,9 @@ public:
     // The lines of the chart of the chord type key on the sharp-spelled root; empty when the store has
     // no record for the key (exact, case-sensitive), the field is empty or the root names no field.
     virtual TextList chart(std::string_view key, std::string_view root) const = 0;
+    // The voicings of the chart in stored order (readChartVoicings of its lines); nullopt when the
+    // chart has no line at all.
+    virtual std::optional<Voicings> voicings(std::string_view key, std::string_view root) const;
 };
 
 // Charts held in memory, one text per (key, root); also the store that has no charts at all.
@@ -50,6 +54,8 @@ public:
 
     // Throws std::invalid_argument when a text does not hold charts under markers.
     TextList chart(std::string_view key, std::string_view root) const override;
+    // A chart's lines are read the first time its voicings are asked for, and kept.
+    std::optional<Voicings> voicings(std::string_view key, std::string_view root) const override;
     // The chord types that have a record, in stored order.
     TextList keys() const;
     // The chart text of a field as stored, line breaks included; empty for an empty field or a pair the
@@ -64,6 +70,8 @@ private:
     mutable std::vector<std::string> texts_;
     mutable std::map<std::pair<std::string, std::string>, std::string_view, std::less<>> fields_;
     mutable TextList keys_;
+    mutable std::mutex readGuard_;
+    mutable std::map<std::pair<std::string, std::string>, std::optional<Voicings>, std::less<>> read_;
 };
 
 // The marker line that introduces a chart in a chart file, without its line break: "[Tmaj #C]".
@@ -73,9 +81,13 @@ std::string chartMarker(std::string_view key, std::string_view root);
 // ends in a line break has no empty line after it, and an empty text has no lines.
 TextList chartLines(std::string_view text);
 
-// The raw voicing lines of "Chords +": the chart's lines, or the generated voicings when the chart
-// yields no line at all. Throws std::out_of_range unless the root is one of the twelve sharp
-// spellings.
-TextList chartVoicings(const ChartStore& charts, std::string_view key, std::string_view sharpRoot);
+// The voicings among a chart's lines: the lines of six strings in the chart format
+// (readChartVoicingLine); the title, spelling, section and count lines are none. nullopt when there is
+// no line at all, so that a chart of text lines alone still differs from no chart.
+std::optional<Voicings> readChartVoicings(const TextList& lines);
+
+// The voicings of "Chords +": the chart's, or the generated voicings when the chart has no line at
+// all. Throws std::out_of_range unless the root is one of the twelve sharp spellings.
+Voicings chartVoicings(const ChartStore& charts, std::string_view key, std::string_view sharpRoot);
 
 } // namespace fretlore

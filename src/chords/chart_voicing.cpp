@@ -4,6 +4,7 @@
 #include "chords/voicings.h"
 #include "music/chords.h"
 #include "music/pitch.h"
+#include "music/text.h"
 
 #include <algorithm>
 #include <bit>
@@ -140,7 +141,7 @@ std::string writeChartVoicingLine(const ChartFrets& frets)
 
 std::optional<ChartFrets> readChartVoicingLine(std::string_view line)
 {
-    const TextList tokens = voicingTokens(line);
+    const TextList tokens = splitAt(line, " ");
     if (tokens.size() != kChartStrings)
         return std::nullopt;
     ChartFrets frets{};
@@ -158,5 +159,7 @@ std::optional<ChartFrets> readChartVoicingLine(std::string_view line)
     }
     return frets;
 }
+
+Voicing chartVoicing(const ChartFrets& frets) { return Voicing::fromLowest(frets); }
 
 } // namespace fretlore

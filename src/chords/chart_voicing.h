@@ -7,6 +7,8 @@
 // generator picks its voicings by these rules, and the check of the stored charts holds every line
 // to them.
 
+#include "music/voicing.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -118,5 +120,8 @@ std::string writeChartVoicingLine(const ChartFrets& frets);
 // The frets of a line of exactly six tokens, each "x" or a decimal fret 0..kChartHighestFret; nullopt
 // for any other line.
 std::optional<ChartFrets> readChartVoicingLine(std::string_view line);
+
+// The six-string voicing of the frets.
+Voicing chartVoicing(const ChartFrets& frets);
 
 } // namespace fretlore

@@ -188,7 +188,7 @@ std::string scaleToChordsString(const FretboardModel& model, std::string_view ce
     const CellChord chord = cellChord(cellText, heading);
     const std::string rotated = rotateToRoot(scaleNotes, chord.root);
     std::string out =
-        padString(model, Voicing::parse(firstVoicing(chord.key, chord.root)), preview.padIndex, TuningTable::Reference);
+        padString(model, firstVoicing(chord.key, chord.root), preview.padIndex, TuningTable::Reference);
     out += ",50;I" + std::to_string(preview.instrument) + ",";
     out += sequenceString(sequenceNotes(rotated, preview.octaves, preview.pattern), preview.noteIntervalTicks);
     // The chord sounds only briefly under the scale.

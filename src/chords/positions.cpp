@@ -8,9 +8,9 @@
 #include "music/pitch.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <stdexcept>
+#include <vector>
 
 namespace fretlore {
 
@@ -32,16 +32,12 @@ int compareIgnoringCase(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-// A sorted list that keeps one of equal lines, as the grid's position lists do.
-void insertSortedOnce(TextList& list, const std::string& line)
-{
-    const auto at = std::lower_bound(list.begin(), list.end(), line, [](const std::string& a, const std::string& b) {
-        return compareIgnoringCase(a, b) < 0;
-    });
-    if (at != list.end() && compareIgnoringCase(*at, line) == 0)
-        return;
-    list.insert(at, line);
-}
+// A voicing with its place in the grid, its written line made once for the comparisons.
+struct Sorted {
+    int position;
+    std::string line;
+    const Voicing* voicing;
+};
 
 } // namespace
 
@@ -65,29 +61,7 @@ std::optional<Voicing> PositionGrid::voicing(int column, int row) const
     if (!hasLabel(column, row))
         return std::nullopt;
     const std::size_t index = static_cast<std::size_t>(row) + (column == kBarreColumn ? openLabels.size() : 0);
-    // The one place where a line of the grid becomes a voicing.
-    return Voicing::parse(ordered.at(index));
-}
-
-int linePosition(std::string_view line)
-{
-    int lowest = 0;
-    for (const std::string& word : splitAt(line, " ")) {
-        // Only the plain decimal text counts: "05" or "+5" is no position.
-        if (word.size() > 2 || word.front() == '0' ||
-            !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        const int n = parseNumber(word);
-        if (n <= kHighestPosition && (lowest == 0 || n < lowest))
-            lowest = n;
-    }
-    return lowest;
-}
-
-bool holdsOpenString(std::string_view line)
-{
-    const TextList words = splitAt(line, " ");
-    return std::find(words.begin(), words.end(), "0") != words.end();
+    return ordered.at(index);
 }
 
 std::string positionLabel(int position)
@@ -97,43 +71,53 @@ std::string positionLabel(int position)
     return std::string(pitch::ordinal(position)) + " position";
 }
 
-PositionGrid sortPositions(const TextList& raw, bool keepOpenStrings)
+PositionGrid sortPositions(const Voicings& raw, bool keepOpenStrings)
 {
-    std::array<TextList, kHighestPosition + 1> lists;
-    for (const std::string& line : raw) {
-        const int n = linePosition(line);
-        if (n > 0 || (keepOpenStrings && holdsOpenString(line)))
-            insertSortedOnce(lists[static_cast<std::size_t>(n)], line);
+    std::vector<Sorted> kept;
+    kept.reserve(raw.size());
+    for (const Voicing& voicing : raw) {
+        const int position = voicingPosition(voicing);
+        if (position > 0 || (keepOpenStrings && voicing.hasOpenString()))
+            kept.push_back({position, voicing.line(), &voicing});
     }
-
-    TextList open;
-    TextList others;
-    for (std::size_t n = 0; n < lists.size(); ++n)
-        for (std::string& line : lists[n])
-            (holdsOpenString(line) ? open : others).push_back(std::move(line));
+    std::sort(kept.begin(), kept.end(), [](const Sorted& a, const Sorted& b) {
+        return a.position != b.position ? a.position < b.position : compareIgnoringCase(a.line, b.line) < 0;
+    });
+    kept.erase(std::unique(kept.begin(), kept.end(),
+                           [](const Sorted& a, const Sorted& b) {
+                               return a.position == b.position && compareIgnoringCase(a.line, b.line) == 0;
+                           }),
+               kept.end());
+    std::stable_partition(kept.begin(), kept.end(), [](const Sorted& s) { return s.voicing->hasOpenString(); });
 
     PositionGrid grid;
-    // A lowercase "e" marks the spelling, count and credit lines of a chart.
-    const auto keep = [](const std::string& line) { return line.find('e') == std::string::npos; };
-    for (TextList* part : {&open, &others})
-        for (std::string& line : *part)
-            if (keep(line)) {
-                const int position = linePosition(line);
-                (part == &open ? grid.openLabels : grid.barreLabels)
-                    .push_back(position == 0 ? std::string(kOpenStringsLabel) : positionLabel(position));
-                grid.ordered.push_back(std::move(line));
-            }
+    grid.ordered.reserve(kept.size());
+    for (const Sorted& s : kept) {
+        (s.voicing->hasOpenString() ? grid.openLabels : grid.barreLabels)
+            .push_back(s.position == 0 ? std::string(kOpenStringsLabel) : positionLabel(s.position));
+        grid.ordered.push_back(*s.voicing);
+    }
     return grid;
 }
 
-PositionGrid refreshVoicings(const TextList& raw, int fretboardType, const FretboardModel& model)
+namespace {
+
+// Only voicings with a position go on to the next adaptation.
+Voicings withPosition(Voicings voicings)
 {
-    PositionGrid grid = sortPositions(raw);
-    grid = sortPositions(adaptToInstrument(grid.ordered, fretboardType, model));
-    return sortPositions(adaptToTuning(grid.ordered, model.tuning()));
+    std::erase_if(voicings, [](const Voicing& v) { return voicingPosition(v) == 0; });
+    return voicings;
 }
 
-TextList pageVoicings(std::string_view key, std::string_view sharpRoot, bool chordsPlus, const ChartStore& charts)
+} // namespace
+
+PositionGrid refreshVoicings(const Voicings& raw, int fretboardType, const FretboardModel& model)
+{
+    const Voicings forInstrument = adaptToInstrument(withPosition(raw), fretboardType, model);
+    return sortPositions(adaptToTuning(withPosition(forInstrument), model.tuning()));
+}
+
+Voicings pageVoicings(std::string_view key, std::string_view sharpRoot, bool chordsPlus, const ChartStore& charts)
 {
     return chordsPlus ? chartVoicings(charts, key, sharpRoot) : generateVoicings(key, sharpRoot);
 }
@@ -156,26 +140,19 @@ PositionGrid positionsAboveTheNut(std::string_view key, std::string_view sharpRo
     return refreshVoicings(pageVoicings(key, sharpRoot, chordsPlus, charts), fretboardType, model);
 }
 
-// Every fretted and open string of the grid's lines moved up by the capo; the labels stay as they
-// count from the capo. Lines that would leave the fretboard are dropped with their labels.
+// Every played string of the grid's voicings moved up by the capo; the labels stay as they count
+// from the capo. Voicings that would leave the fretboard are dropped with their labels.
 PositionGrid raisedByCapo(const PositionGrid& grid, int capo, int lastFret)
 {
     PositionGrid raised;
     for (std::size_t i = 0; i < grid.ordered.size(); ++i) {
-        TextList tokens = voicingTokens(grid.ordered[i]);
-        bool fits = true;
-        for (std::string& token : tokens)
-            if (token != "x") {
-                const int fret = parseNumber(token) + capo;
-                fits = fits && fret <= lastFret;
-                token = std::to_string(fret);
-            }
-        if (!fits)
+        const Voicing moved = grid.ordered[i].shifted(capo);
+        if (moved.highestFret() > lastFret)
             continue;
         const bool open = i < grid.openLabels.size();
         (open ? raised.openLabels : raised.barreLabels)
             .push_back(open ? grid.openLabels[i] : grid.barreLabels[i - grid.openLabels.size()]);
-        raised.ordered.push_back(writeVoicingLine(tokens));
+        raised.ordered.push_back(moved);
     }
     return raised;
 }

@@ -7,8 +7,10 @@
 #include "music/pitch.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 namespace fretlore {
 
@@ -22,14 +24,6 @@ void requireSharpRoot(std::string_view root)
         throw std::out_of_range("root \"" + std::string(root) + "\" is not one of the twelve sharp-spelled roots");
 }
 
-// A signed decimal fret; offsets may have pushed it below zero.
-int parseFret(std::string_view token)
-{
-    const bool negative = !token.empty() && token.front() == '-';
-    const int value = parseNumber(negative ? token.substr(1) : token);
-    return negative ? -value : value;
-}
-
 // The number a fret pattern token stands for: "+3" is 3, "-0" is 0.
 int patternOffset(std::string_view token)
 {
@@ -39,47 +33,47 @@ int patternOffset(std::string_view token)
     return token[0] == '-' ? -value : value;
 }
 
-TextList muteTop(TextList tokens)
+// Frets lowest string first, as the rewrites below count the strings of a six-string voicing.
+std::vector<int> lowestFirst(const Voicing& voicing)
 {
-    if (tokens.size() < 2)
+    const std::array<int, Voicing::kMaxStrings> byString = voicing.frets();
+    return {byString.rend() - voicing.stringCount(), byString.rend()};
+}
+
+Voicing muteTop(const Voicing& voicing)
+{
+    if (voicing.stringCount() < 2)
         throw std::out_of_range("a voicing needs two strings to mute its top ones");
-    tokens[tokens.size() - 1] = "x";
-    tokens[tokens.size() - 2] = "x";
-    return tokens;
+    std::array<int, Voicing::kMaxStrings> byString = voicing.frets();
+    byString[0] = -1;
+    byString[1] = -1;
+    return Voicing::fromFrets(byString, voicing.stringCount());
 }
 
 // The bass's low E string plays what the guitar's high E string played.
-TextList highEToLowE(TextList tokens)
+Voicing highEToLowE(const Voicing& voicing)
 {
-    tokens.at(0) = tokens.at(5);
-    return tokens;
+    std::vector<int> frets = lowestFirst(voicing);
+    frets.at(0) = frets.at(5);
+    return Voicing::fromLowest(frets);
 }
 
 // The low B string plays what the B string played.
-TextList addLowB(TextList tokens)
+Voicing addLowB(const Voicing& voicing)
 {
-    const std::string b = tokens.at(4);
-    tokens.insert(tokens.begin(), b);
-    return tokens;
+    std::vector<int> frets = lowestFirst(voicing);
+    const int b = frets.at(4);
+    frets.insert(frets.begin(), b);
+    return Voicing::fromLowest(frets);
 }
 
-bool namesTwoNotes(const std::string& line, const FretboardModel& model)
+bool namesTwoNotes(const Voicing& voicing, const FretboardModel& model)
 {
     std::set<std::string> notes;
-    for (const std::string& note : model.voicingNotes(Voicing::parse(line)))
+    for (const std::string& note : model.voicingNotes(voicing))
         if (note != "x") // a string the tuning lacks names no note
             notes.insert(note);
     return notes.size() >= 2;
-}
-
-// The smallest fret 1..25 that stands as a whole token; 0 when there is none.
-int lowestFret(const TextList& tokens)
-{
-    int lowest = 0;
-    for (int n = 25; n >= 1; --n)
-        if (std::find(tokens.begin(), tokens.end(), std::to_string(n)) != tokens.end())
-            lowest = n;
-    return lowest;
 }
 
 } // namespace
@@ -89,16 +83,10 @@ bool isSharpRoot(std::string_view root)
     return std::find(pitch::kSharpNames.begin(), pitch::kSharpNames.end(), root) != pitch::kSharpNames.end();
 }
 
-TextList voicingTokens(std::string_view line) { return splitAt(line, " "); }
-
-std::string writeVoicingLine(const TextList& tokens)
+int voicingPosition(const Voicing& voicing)
 {
-    std::string line;
-    for (const std::string& token : tokens) {
-        line += token;
-        line += ' ';
-    }
-    return line;
+    const std::optional<int> lowest = voicing.lowestFret();
+    return lowest && *lowest <= kHighestPosition ? *lowest : 0;
 }
 
 int referenceRootFret(std::string_view sharpRoot, int string)
@@ -108,7 +96,7 @@ int referenceRootFret(std::string_view sharpRoot, int string)
     return (noteIndex(sharpRoot) - open + 12) % 12;
 }
 
-std::string makeVoicingLine(std::string_view pattern, int rootFret)
+Voicing makeVoicing(std::string_view pattern, int rootFret)
 {
     if (pattern.size() != 12)
         throw std::invalid_argument("fret pattern \"" + std::string(pattern) + "\" is not twelve characters");
@@ -123,62 +111,60 @@ std::string makeVoicingLine(std::string_view pattern, int rootFret)
             negative = negative || frets[i] < 0;
         }
     }
-    TextList tokens;
     for (std::size_t i = 0; i < 6; ++i)
-        tokens.push_back(played[i] ? std::to_string(frets[i] + (negative ? 12 : 0)) : "x");
-    return writeVoicingLine(tokens);
+        frets[i] = played[i] ? frets[i] + (negative ? 12 : 0) : -1;
+    return Voicing::fromLowest(frets);
 }
 
-TextList generateVoicings(std::string_view key, std::string_view sharpRoot)
+Voicings generateVoicings(std::string_view key, std::string_view sharpRoot)
 {
     requireSharpRoot(sharpRoot);
-    TextList out;
+    Voicings out;
     if (const OpenTemplate* open = findOpenTemplate(openVoicingName(key, sharpRoot)))
-        out.push_back(makeVoicingLine(open->pattern, 0));
+        out.push_back(makeVoicing(open->pattern, 0));
     const ChordBlock* block = findChordBlock(key);
     if (block == nullptr)
         return out;
     // The declared count governs: a block may store records that are never read.
     for (int k = 0; k < block->count; ++k) {
         const VoicingTemplate& record = block->records[static_cast<std::size_t>(k)];
-        out.push_back(makeVoicingLine(record.pattern, referenceRootFret(sharpRoot, record.rootString)));
+        out.push_back(makeVoicing(record.pattern, referenceRootFret(sharpRoot, record.rootString)));
     }
     return out;
 }
 
-std::string firstVoicing(std::string_view key, std::string_view sharpRoot)
+Voicing firstVoicing(std::string_view key, std::string_view sharpRoot)
 {
-    const TextList lines = generateVoicings(key, sharpRoot);
-    return lines.empty() ? std::string() : lines.front();
+    const Voicings voicings = generateVoicings(key, sharpRoot);
+    return voicings.empty() ? Voicing() : voicings.front();
 }
 
-TextList adaptToInstrument(const TextList& lines, int fretboardType, const FretboardModel& model)
+Voicings adaptToInstrument(const Voicings& voicings, int fretboardType, const FretboardModel& model)
 {
     if (fretboardType < 0 || fretboardType > 8)
         throw std::out_of_range("fretboard type " + std::to_string(fretboardType) + " outside 0..8");
     if (fretboardType <= 5)
-        return lines;
+        return voicings;
 
-    TextList out;
-    for (const std::string& line : lines) {
-        const TextList tokens = voicingTokens(line);
-        TextList emitted;
+    Voicings out;
+    for (const Voicing& voicing : voicings) {
+        Voicings emitted;
         switch (fretboardType) {
         case 6:
-            emitted.push_back(writeVoicingLine(muteTop(tokens)));
-            emitted.push_back(writeVoicingLine(muteTop(highEToLowE(tokens))));
+            emitted.push_back(muteTop(voicing));
+            emitted.push_back(muteTop(highEToLowE(voicing)));
             break;
         case 7:
-            emitted.push_back(writeVoicingLine(muteTop(tokens)));
-            emitted.push_back(writeVoicingLine(muteTop(addLowB(tokens))));
-            emitted.push_back(writeVoicingLine(muteTop(highEToLowE(tokens))));
+            emitted.push_back(muteTop(voicing));
+            emitted.push_back(muteTop(addLowB(voicing)));
+            emitted.push_back(muteTop(highEToLowE(voicing)));
             break;
         default:
-            emitted.push_back(writeVoicingLine(tokens));
-            emitted.push_back(writeVoicingLine(addLowB(tokens)));
+            emitted.push_back(voicing);
+            emitted.push_back(addLowB(voicing));
             break;
         }
-        for (std::string& candidate : emitted)
+        for (Voicing& candidate : emitted)
             if (fretlore::fretboardType(fretboardType).isSevenStringGuitar() || namesTwoNotes(candidate, model))
                 out.push_back(std::move(candidate));
     }
@@ -205,44 +191,34 @@ std::array<int, 7> tuningOffsets(const Tuning& tuning)
     return offsets;
 }
 
-TextList adaptToTuning(const TextList& lines, const Tuning& tuning)
+Voicings adaptToTuning(const Voicings& voicings, const Tuning& tuning)
 {
     const std::array<int, 7> offsets = tuningOffsets(tuning);
-    TextList out;
-    for (const std::string& line : lines) {
-        TextList tokens = voicingTokens(line);
-        const std::size_t count = tokens.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            std::string& token = tokens[count - 1 - i]; // string i + 1
-            if (token != "x")
-                token = std::to_string(parseFret(token) + offsets.at(i));
-        }
-        if (writeVoicingLine(tokens).find('-') != std::string::npos)
-            for (std::string& token : tokens)
-                if (token != "x")
-                    token = std::to_string(parseFret(token) + 12);
+    Voicings out;
+    for (const Voicing& voicing : voicings) {
+        std::array<int, Voicing::kMaxStrings> frets = voicing.frets();
+        bool below = false;
+        for (std::size_t i = 0; i < frets.size(); ++i)
+            if (frets[i] >= 0) {
+                frets[i] += offsets[i];
+                below = below || frets[i] < 0;
+            }
+        // A string below the nut takes the whole voicing an octave up.
+        for (std::size_t i = 0; below && i < frets.size(); ++i)
+            if (voicing.fret(static_cast<int>(i) + 1))
+                frets[i] += 12;
+        const Voicing moved = Voicing::fromFrets(frets, voicing.stringCount());
 
-        int low = 0;
-        int high = 0;
-        bool fretted = false;
-        for (const std::string& token : tokens) {
-            if (token == "x" || token == "0")
-                continue;
-            const int fret = parseFret(token);
-            low = fretted ? std::min(low, fret) : fret;
-            high = fretted ? std::max(high, fret) : fret;
-            fretted = true;
-        }
-        const int span = fretted ? high - low + 1 : 1;
-        if (span >= 6)
+        const std::optional<int> low = moved.lowestFret();
+        if (low && *moved.highestFret() - *low + 1 >= 6)
             continue;
-
-        out.push_back(writeVoicingLine(tokens));
-        if (lowestFret(tokens) >= 12) {
-            for (std::string& token : tokens)
-                if (token != "x" && token != "0")
-                    token = std::to_string(parseFret(token) - 12);
-            out.push_back(writeVoicingLine(tokens));
+        out.push_back(moved);
+        if (voicingPosition(moved) >= 12) {
+            // Open strings stay open in the lower copy.
+            for (std::size_t i = 0; i < frets.size(); ++i)
+                if (frets[i] > 0)
+                    frets[i] -= 12;
+            out.push_back(Voicing::fromFrets(frets, voicing.stringCount()));
         }
     }
     return out;

@@ -1,5 +1,5 @@
 #pragma once
-// Small text helpers shared by every catalogue: all musical data are short texts split on demand.
+// Small text helpers for the catalogues' own text formats: formulas, note lists, tuning strings, chart files.
 
 #include <string>
 #include <string_view>

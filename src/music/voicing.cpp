@@ -44,6 +44,16 @@ Voicing Voicing::fromFrets(const std::array<int, kMaxStrings>& byString, int str
     return voicing;
 }
 
+Voicing Voicing::fromLowest(std::span<const int> lowestFirst)
+{
+    if (lowestFirst.size() > static_cast<std::size_t>(kMaxStrings))
+        throw std::out_of_range("a voicing names 0 to 7 strings, not " + std::to_string(lowestFirst.size()));
+    std::array<int, kMaxStrings> byString;
+    byString.fill(-1);
+    std::copy(lowestFirst.rbegin(), lowestFirst.rend(), byString.begin());
+    return fromFrets(byString, static_cast<int>(lowestFirst.size()));
+}
+
 std::optional<int> Voicing::fret(int string) const
 {
     if (string < 1 || string > kMaxStrings)
@@ -54,6 +64,49 @@ std::optional<int> Voicing::fret(int string) const
 bool Voicing::silent() const
 {
     return std::none_of(frets_.begin(), frets_.end(), [](const std::optional<int>& f) { return f.has_value(); });
+}
+
+std::array<int, Voicing::kMaxStrings> Voicing::frets() const
+{
+    std::array<int, kMaxStrings> byString;
+    for (std::size_t i = 0; i < byString.size(); ++i)
+        byString[i] = frets_[i].value_or(-1);
+    return byString;
+}
+
+bool Voicing::hasOpenString() const
+{
+    return std::any_of(frets_.begin(), frets_.end(), [](const std::optional<int>& f) { return f == 0; });
+}
+
+std::optional<int> Voicing::lowestFret() const
+{
+    std::optional<int> lowest;
+    for (const std::optional<int>& f : frets_)
+        if (f > 0 && (!lowest || *f < *lowest))
+            lowest = f;
+    return lowest;
+}
+
+std::optional<int> Voicing::highestFret() const
+{
+    std::optional<int> highest;
+    for (const std::optional<int>& f : frets_)
+        if (f > 0 && (!highest || *f > *highest))
+            highest = f;
+    return highest;
+}
+
+Voicing Voicing::shifted(int by) const
+{
+    Voicing moved = *this;
+    for (std::optional<int>& f : moved.frets_)
+        if (f) {
+            *f += by;
+            if (*f < 0)
+                throw std::out_of_range("a string moved below fret 0");
+        }
+    return moved;
 }
 
 namespace {

@@ -9,8 +9,10 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fretlore {
 
@@ -30,14 +32,28 @@ public:
     // Frets by string, string 1 first; a negative fret is a string not played, and so is every
     // string beyond the count. Throws std::out_of_range for a count outside 0..7.
     static Voicing fromFrets(const std::array<int, kMaxStrings>& byString, int strings = kMaxStrings);
+    // Frets in the order a line lists them, lowest string first, so that the last is string 1; a
+    // negative fret is a string not played. Throws std::out_of_range for more than seven.
+    static Voicing fromLowest(std::span<const int> lowestFirst);
 
     // How many strings the voicing names, 0..7.
     int stringCount() const { return strings_; }
     // The fret on string 1..7; none for a string not played or beyond the voicing's strings.
     // Throws std::out_of_range outside 1..7.
     std::optional<int> fret(int string) const;
+    // Frets by string, string 1 first, -1 for a string not played: what fromFrets takes.
+    std::array<int, kMaxStrings> frets() const;
     // True when no string is played.
     bool silent() const;
+    // True when some string is played open.
+    bool hasOpenString() const;
+    // The lowest and the highest fret of the fretted strings (open strings aside); none when no
+    // string is fretted.
+    std::optional<int> lowestFret() const;
+    std::optional<int> highestFret() const;
+    // Every played string, open ones included, moved up (or down) by the frets. Throws
+    // std::out_of_range when a string would go below fret 0.
+    Voicing shifted(int frets) const;
 
     // The line again, one blank after every token: "x 3 2 0 1 0 ".
     std::string line() const;
@@ -50,5 +66,7 @@ private:
     std::array<std::optional<int>, kMaxStrings> frets_{};
     int strings_ = 0;
 };
+
+using Voicings = std::vector<Voicing>;
 
 } // namespace fretlore

@@ -211,8 +211,7 @@ Question QuestionGenerator::nameChord(const Statistics& statistics)
         const std::string sharpRoot(pitch::sharpName(root));
         const PositionGrid grid = refreshVoicings(generateVoicings(key, sharpRoot), fretboardType_, model_);
         std::vector<Voicing> fitting;
-        for (const std::string& line : grid.ordered) {
-            const Voicing voicing = Voicing::parse(line);
+        for (const Voicing& voicing : grid.ordered) {
             bool fits = !voicing.silent();
             for (int string = 1; string <= voicing.stringCount() && fits; ++string)
                 if (const auto fret = voicing.fret(string))

@@ -172,17 +172,18 @@ TEST(ChartGenerator, TitlesAndTheShapesEveryPlayerKnows)
     // with the fifth added below a root-bass shape follows that shape at once.
     for (const char* key : {"Tm7", "Tmaj", "T9"}) {
         const ChartChord chord = chartChord(key, "A");
-        const TextList templates = generateVoicings(key, "A");
+        const Voicings templates = generateVoicings(key, "A");
         const std::vector<ChartFrets> ranked = charts::rankedVoicings(chord);
         bool fifthSeen = false;
         bool variantSeen = false;
         std::optional<ChartFrets> lastRootBass;
         for (const ChartFrets& frets : ranked) {
-            const std::string line = writeVoicingLine(voicingTokens(writeChartVoicingLine(frets)));
+            const Voicing voicing = chartVoicing(frets);
+            const std::string line = voicing.line();
             const bool fifth = chartVoicingFacts(chord, frets).bass == ChartBass::Fifth;
             if (!fifth)
                 lastRootBass = frets;
-            if (std::find(templates.begin(), templates.end(), line) != templates.end())
+            if (std::find(templates.begin(), templates.end(), voicing) != templates.end())
                 continue;
             if (!fifth) {
                 EXPECT_FALSE(fifthSeen) << key << ": " << line << " after the fifths";

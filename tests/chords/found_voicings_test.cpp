@@ -30,9 +30,9 @@ FretboardModel tunedTo(std::string_view tuning)
     return model;
 }
 
-bool holds(const TextList& lines, std::string_view line)
+bool holds(const Voicings& voicings, std::string_view line)
 {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
+    return std::find(voicings.begin(), voicings.end(), Voicing::parse(line)) != voicings.end();
 }
 
 TEST(FoundVoicings, TheChordATuningIsMadeFor)
@@ -75,12 +75,13 @@ TEST(FoundVoicings, SoundOnlyChordTonesOnEveryNeck)
             for (const char* root : {"C", "#F", "A"}) {
                 const std::string where = std::string(c.tuning) + " " + key + " " + root;
                 const ChartChord chord = chartChord(key, root);
-                const TextList lines = foundVoicings(key, root, c.type, model);
-                EXPECT_LE(lines.size(), std::size_t{63}) << where;
-                for (const std::string& line : lines) {
+                const Voicings found = foundVoicings(key, root, c.type, model);
+                EXPECT_LE(found.size(), std::size_t{63}) << where;
+                for (const Voicing& voicing : found) {
+                    const std::string line = voicing.line();
                     PitchClassSet sounded = 0;
                     int strings = 0;
-                    for (const std::string& note : model.voicingNotes(Voicing::parse(line)))
+                    for (const std::string& note : model.voicingNotes(voicing))
                         if (note != "x" && !note.empty()) {
                             sounded |= static_cast<PitchClassSet>(1u << (noteIndex(note) - 1));
                             ++strings;
@@ -97,23 +98,23 @@ TEST(FoundVoicings, BassAndSevenStringUseTheirOwnStrings)
 {
     // Four-string bass: six tokens, the two top slots silent, two strings at least, four frets at most.
     const FretboardModel bass = tunedTo("x,x,G,D,A,E,x");
-    const TextList bassLines = foundVoicings("Tmaj", "A", kBass, bass);
-    ASSERT_FALSE(bassLines.empty());
+    const Voicings bassVoicings = foundVoicings("Tmaj", "A", kBass, bass);
+    ASSERT_FALSE(bassVoicings.empty());
     const ChartNeck neck = ChartNeck::of(bass.tuning(), true);
-    for (const std::string& line : bassLines) {
-        const TextList tokens = voicingTokens(line);
-        ASSERT_EQ(tokens.size(), 6u) << line;
-        EXPECT_TRUE(tokens[4] == "x" && tokens[5] == "x") << line;
-        const ChartVoicingFacts facts = neckVoicingFacts(chartChord("Tmaj", "A"), neck, *readNeckVoicingLine(neck, line));
+    for (const Voicing& voicing : bassVoicings) {
+        const std::string line = voicing.line();
+        ASSERT_EQ(voicing.stringCount(), 6) << line;
+        EXPECT_TRUE(!voicing.fret(1) && !voicing.fret(2)) << line;
+        const ChartVoicingFacts facts = neckVoicingFacts(chartChord("Tmaj", "A"), neck, *neckFrets(neck, voicing));
         EXPECT_LE(facts.span, 4) << line;
     }
     // A power chord on the bass: two strings are enough.
     EXPECT_TRUE(holds(foundVoicings("T5", "A", kBass, bass), "5 7 x x x x "));
 
     // Seven-string: the low B takes part.
-    const TextList seven = foundVoicings("Tmaj", "E", kSevenString, tunedTo("E,B,G,D,A,E,B"));
-    EXPECT_TRUE(std::any_of(seven.begin(), seven.end(), [](const std::string& line) {
-        return voicingTokens(line).size() == 7 && voicingTokens(line).front() != "x";
+    const Voicings seven = foundVoicings("Tmaj", "E", kSevenString, tunedTo("E,B,G,D,A,E,B"));
+    EXPECT_TRUE(std::any_of(seven.begin(), seven.end(), [](const Voicing& voicing) {
+        return voicing.stringCount() == 7 && voicing.fret(7).has_value();
     }));
 }
 
@@ -125,7 +126,7 @@ TEST(FoundVoicings, AFifthBelowFollowsTheShapeItExtends)
     const std::vector<NeckFrets> ranked = rankedNeckVoicings(chartChord("Tmaj", "G"), openG, ranking);
     std::vector<std::string> lines;
     for (const NeckFrets& frets : ranked)
-        lines.push_back(neckVoicingLine(openG, frets));
+        lines.push_back(neckVoicing(openG, frets).line());
     const auto shape = std::find(lines.begin(), lines.end(), "x 0 0 0 0 0 ");
     ASSERT_NE(shape, lines.end());
     ASSERT_NE(shape + 1, lines.end());
@@ -133,19 +134,20 @@ TEST(FoundVoicings, AFifthBelowFollowsTheShapeItExtends)
 
     // Without the rule the fifth waits behind every root-bass shape.
     const std::vector<NeckFrets> plain = rankedNeckVoicings(chartChord("Tmaj", "G"), openG, ChartRanking{});
-    EXPECT_NE(neckVoicingLine(openG, plain[static_cast<std::size_t>(shape - lines.begin()) + 1]), "0 0 0 0 0 0 ");
+    EXPECT_NE(neckVoicing(openG, plain[static_cast<std::size_t>(shape - lines.begin()) + 1]).line(), "0 0 0 0 0 0 ");
 }
 
-TEST(FoundVoicings, LinesOfANeck)
+TEST(FoundVoicings, VoicingsOfANeck)
 {
     const ChartNeck bass = ChartNeck::of(Tuning::parse("x,x,G,D,A,E,x"), true);
-    const auto frets = readNeckVoicingLine(bass, "x 3 2 0 x x");
+    const auto frets = neckFrets(bass, Voicing::parse("x 3 2 0 x x"));
     ASSERT_TRUE(frets);
-    EXPECT_EQ(neckVoicingLine(bass, *frets), "x 3 2 0 x x ");
-    EXPECT_FALSE(readNeckVoicingLine(bass, "x 3 2 0 1 x")) << "slot 2 is not on a four-string bass";
-    EXPECT_FALSE(readNeckVoicingLine(bass, "x 15 2 0 x x")) << "beyond the chart's frets";
-    EXPECT_EQ(neckVoicingLine(ChartNeck::standardGuitar(), *readNeckVoicingLine(ChartNeck::standardGuitar(), "x 3 2 0 1 0")),
-              "x 3 2 0 1 0 ");
+    EXPECT_EQ(*frets, (NeckFrets{-1, 3, 2, 0, -1, -1, -1}));
+    EXPECT_EQ(neckVoicing(bass, *frets).line(), "x 3 2 0 x x ");
+    EXPECT_FALSE(neckFrets(bass, Voicing::parse("x 3 2 0 1 x"))) << "slot 2 is not on a four-string bass";
+    EXPECT_FALSE(neckFrets(bass, Voicing::parse("x 15 2 0 x x"))) << "beyond the chart's frets";
+    const ChartNeck seven = ChartNeck::of(Tuning::reference(), false);
+    EXPECT_EQ(neckVoicing(seven, *neckFrets(seven, Voicing::parse("x 3 2 0 1 0"))).line(), "x x 3 2 0 1 0 ");
 }
 
 TEST(FoundVoicings, OnlySixStringStandardKeepsTheStoredCharts)

@@ -1,6 +1,7 @@
 #include "chords/chart_store.h"
 #include "chords/positions.h"
 #include "chords/voicings.h"
+#include "voicing_lines.h"
 
 #include "fretboard/model.h"
 #include "music/chords.h"
@@ -57,46 +58,40 @@ TEST(PositionLabels, OrdinalsToTwentyFifth)
     EXPECT_THROW(positionLabel(26), std::out_of_range);
 }
 
-TEST(LinePosition, WholeBlankBoundedNumbersOneToTwentyFive)
+TEST(VoicingPosition, LowestFretOneToTwentyFive)
 {
-    const std::vector<std::pair<std::string, int>> cases = {{"x 3 5 5 5 3 ", 3},
-                                                            {"x x 10 12 13 12 ", 10},
-                                                            {"x x x x 0 0 ", 0},
-                                                            {" 11 8  8  11 9  x", 8},
-                                                            {"26 30 x", 0},
-                                                            {"05 x", 0},
-                                                            {"x,3,2", 0},
-                                                            {" Spelling: 1, 2, b3, 4, 5", 5},
-                                                            {"shapes:  5", 5},
-                                                            {" D#madd2add4", 0},
-                                                            {"", 0}};
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"x 3 5 5 5 3 ", 3}, {"x x 10 12 13 12 ", 10}, {"x x x x 0 0 ", 0}, {"0 12 12 x x 0 ", 12},
+        {"26 30 x ", 0},     {"26 3 x ", 3},           {"x 25 ", 25},       {"", 0}};
     for (const auto& [line, n] : cases)
-        EXPECT_EQ(linePosition(line), n) << '"' << line << '"';
-    EXPECT_TRUE(holdsOpenString("x 3 2 0 1 0 "));
-    EXPECT_FALSE(holdsOpenString("x 3 20 10 1 x "));
+        EXPECT_EQ(voicingPosition(Voicing::parse(line)), n) << '"' << line << '"';
 }
 
 TEST(SortPositions, OpenFirstPositionsAscendTextOrderWithinAPosition)
 {
     const TextList raw = {
-        "x x 10 12 13 12 ",   "x 3 2 0 1 0 ", "11 11 x 11 11 13 ", "x 3 5 5 5 3 ", "11 11 13 11 11 13 ",
-        "X 3 5 5 5 3 ",                     // equal ignoring case: kept once
-        "x x x x 0 0 ",                     // names no position
-        "0 12 12 x x 0 ",                   // an open line at a higher position still goes first
-        " Spelling: 1, 3, 5", "shapes:  3", // chart text lines carry an "e"
-        "x 3 2 0 1 0 ",
+        "x x 10 12 13 12 ", "x 3 2 0 1 0 ", "11 11 x 11 11 13 ", "x 3 5 5 5 3 ", "11 11 13 11 11 13 ",
+        "x x x x 0 0 ",   // names no position
+        "0 12 12 x x 0 ", // an open voicing at a higher position still goes first
+        "x 3 2 0 1 0 ",   // kept once
+        "3 x ",           // "3 x " sorts before "x 3 5 5 5 3 " at the same position
     };
-    const PositionGrid grid = sortPositions(raw);
-    EXPECT_EQ(grid.ordered, (TextList{"x 3 2 0 1 0 ", "0 12 12 x x 0 ", "x 3 5 5 5 3 ", "x x 10 12 13 12 ",
-                                      "11 11 13 11 11 13 ", "11 11 x 11 11 13 "}));
+    const PositionGrid grid = sortPositions(parsed(raw));
+    EXPECT_EQ(lines(grid.ordered), (TextList{"x 3 2 0 1 0 ", "0 12 12 x x 0 ", "3 x ", "x 3 5 5 5 3 ",
+                                             "x x 10 12 13 12 ", "11 11 13 11 11 13 ", "11 11 x 11 11 13 "}));
     EXPECT_EQ(grid.openLabels, (TextList{"1st position", "12th position"}));
-    EXPECT_EQ(grid.barreLabels, (TextList{"3rd position", "10th position", "11th position", "11th position"}));
-    EXPECT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.barreLabels,
+              (TextList{"3rd position", "3rd position", "10th position", "11th position", "11th position"}));
+    EXPECT_EQ(grid.rowCount(), 5);
+
+    const PositionGrid found = sortPositions(parsed({"x 5 7 x ", "0 0 0 0 0 0 ", "x x x x x x "}), true);
+    EXPECT_EQ(lines(found.ordered), (TextList{"0 0 0 0 0 0 ", "x 5 7 x "}));
+    EXPECT_EQ(found.openLabels, TextList{std::string(kOpenStringsLabel)});
 }
 
 TEST(SortPositions, CellsMapToTheirLinesAndEmptyCellsToNothing)
 {
-    const PositionGrid grid = sortPositions({"x 3 5 5 5 3 ", "x 3 2 0 1 0 ", "8 10 10 9 8 8 "});
+    const PositionGrid grid = sortPositions(parsed({"x 3 5 5 5 3 ", "x 3 2 0 1 0 ", "8 10 10 9 8 8 "}));
     EXPECT_EQ(grid.voicing(kOpenColumn, 0), Voicing::parse("x 3 2 0 1 0 "));
     EXPECT_EQ(grid.voicing(kBarreColumn, 0), Voicing::parse("x 3 5 5 5 3 "));
     EXPECT_EQ(grid.voicing(kBarreColumn, 1), Voicing::parse("8 10 10 9 8 8 "));
@@ -107,7 +102,7 @@ TEST(SortPositions, CellsMapToTheirLinesAndEmptyCellsToNothing)
     EXPECT_EQ(grid.voicing(kBarreColumn, -1), std::nullopt);
     EXPECT_EQ(grid.label(kBarreColumn, 1), "8th position");
 
-    const PositionGrid empty = sortPositions({"x x x x 0 0 "});
+    const PositionGrid empty = sortPositions(parsed({"x x x x 0 0 "}));
     EXPECT_TRUE(empty.ordered.empty());
     EXPECT_EQ(empty.rowCount(), 1) << "the grid keeps one empty row";
     EXPECT_FALSE(empty.hasLabel(kBarreColumn, 0));
@@ -164,6 +159,21 @@ TEST(StoredChartStore, MarkersIntroduceChartsAndEmptyFields)
 
     // An empty field falls back to the generated voicings.
     EXPECT_EQ(chartVoicings(store, "Tmadd2add4", "E"), generateVoicings("Tmadd2add4", "E"));
+    EXPECT_EQ(store.voicings("Tm", "C"), parsed({"x 3 5 5 4 3 "}));
+    EXPECT_EQ(store.voicings("Tmadd2add4", "E"), std::nullopt);
+    EXPECT_EQ(store.voicings("Tmadd2", "#D"), std::nullopt);
+}
+
+TEST(ChartVoicings, OnlyTheSixStringLinesOfAChartAreVoicings)
+{
+    const std::optional<Voicings> read = readChartVoicings(chartLines(kDSharpMadd2add4Chart));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(lines(*read), (TextList{"11 11 13 11 11 13 ", "11 8 8 11 9 x ", "x 6 3 3 7 4 ", "x 6 6 10 7 6 ",
+                                      "11 11 x 11 11 13 "}));
+    // Six words but no frets, fewer or more than six, or a fret past the chart's.
+    EXPECT_EQ(readChartVoicings({" Spelling: 1, 3, 5, 7, 9", " x 3 2 0 1", " 1 x 3 2 0 1 0", " x 15 14 14 14 12"}),
+              Voicings{});
+    EXPECT_EQ(readChartVoicings({}), std::nullopt);
 }
 
 TEST(StoredChartStore, ReadsItsFilesOnTheFirstQuestionOnly)
@@ -198,11 +208,11 @@ TEST(ChordPositions, ChordsPlusFallsBackOnlyWhenTheChartHasNoLine)
 
     EXPECT_EQ(chartVoicings(store, "Tsus4", "G"), generateVoicings("Tsus4", "G")) << "empty field";
     EXPECT_EQ(chartVoicings(store, "T13b9", "D"), generateVoicings("T13b9", "D")) << "no record";
-    EXPECT_EQ(chartVoicings(store, "Tsus4", "C").size(), 5u);
+    EXPECT_EQ(chartVoicings(store, "Tsus4", "C"), parsed({"x 3 3 0 1 1 "}));
     EXPECT_TRUE(chordPositions("Tm", "C", true, store, 0, standard).ordered.empty());
     EXPECT_EQ(chordPositions("T13b9", "A", true, store, 0, standard).ordered,
               chordPositions("T13b9", "A", false, store, 0, standard).ordered);
-    EXPECT_EQ(chordPositions("Tsus4", "C", true, store, 0, standard).ordered, TextList{"x 3 3 0 1 1 "});
+    EXPECT_EQ(lines(chordPositions("Tsus4", "C", true, store, 0, standard).ordered), TextList{"x 3 3 0 1 1 "});
     EXPECT_THROW(chartVoicings(store, "Tsus4", "bE"), std::out_of_range);
 }
 
@@ -211,7 +221,7 @@ TEST(ChordPositions, RunsOfBlanksCountAsOneVoicing)
     MemoryChartStore store;
     store.setChart("Tmaj", "A", " x  12 14 14 14 12\n x 12 14 14 14 12\n");
     const PositionGrid grid = chordPositions("Tmaj", "A", true, store, 0, FretboardModel());
-    EXPECT_EQ(grid.ordered, (TextList{"x 0 2 2 2 0 ", "x 12 14 14 14 12 "}));
+    EXPECT_EQ(lines(grid.ordered), (TextList{"x 0 2 2 2 0 ", "x 12 14 14 14 12 "}));
     EXPECT_EQ(grid.openLabels, TextList{"2nd position"});
 }
 
@@ -232,19 +242,15 @@ TEST(ChordPositions, InstrumentsGetLinesOfTheirOwnStrings)
         model.setTuning(Tuning::parse(c.tuning));
         for (const ChordType& type : chordTypes()) {
             const PositionGrid grid = chordPositions(type.key, "E", false, MemoryChartStore(), c.type, model);
-            for (const std::string& line : grid.ordered) {
-                const TextList tokens = voicingTokens(line);
+            for (const Voicing& voicing : grid.ordered) {
+                const std::string line = voicing.line();
                 if (c.tokens != 0) {
-                    EXPECT_EQ(tokens.size(), c.tokens) << line;
+                    EXPECT_EQ(voicing.stringCount(), static_cast<int>(c.tokens)) << line;
                 }
                 if (c.topMuted) {
-                    EXPECT_TRUE(tokens.at(tokens.size() - 1) == "x" && tokens.at(tokens.size() - 2) == "x") << line;
+                    EXPECT_TRUE(!voicing.fret(1) && !voicing.fret(2)) << line;
                 }
-                for (const std::string& token : tokens) {
-                    if (token != "x") {
-                        EXPECT_LE(parseNumber(token), 25) << c.type << " " << type.key << ": " << line;
-                    }
-                }
+                EXPECT_LE(voicing.highestFret().value_or(0), 25) << c.type << " " << type.key << ": " << line;
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "chords/templates.h"
 #include "chords/voicings.h"
+#include "voicing_lines.h"
 
 #include "fretboard/model.h"
 #include "music/chords.h"
@@ -76,16 +77,16 @@ TEST(Generate, StatedExamples)
         {"Tm7/6", "A", {"5 7 5 5 7 5 ", "x 0 2 0 1 2 ", "x x 7 5 7 3 "}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(generateVoicings(c.key, c.root), c.lines) << c.key << " on " << c.root;
+        EXPECT_EQ(lines(generateVoicings(c.key, c.root)), c.lines) << c.key << " on " << c.root;
 
-    const TextList cSharp = generateVoicings("Tmaj", "#C");
+    const TextList cSharp = lines(generateVoicings("Tmaj", "#C"));
     ASSERT_EQ(cSharp.size(), 5u) << "no open voicing on #C";
     EXPECT_EQ(cSharp.front(), "9 11 11 10 9 9 ");
 
-    EXPECT_EQ(generateVoicings("Tdim7", "G").at(2), "12 x 11 12 11 x ") << "fret -1 moves up an octave";
-    EXPECT_EQ(generateVoicings("T5", "E").back(), "x x x x 0 0 ");
-    EXPECT_EQ(firstVoicing("T7b5b9", "A"), "5 x 5 3 4 x ");
-    EXPECT_EQ(firstVoicing("Tm7", "A"), "x 0 2 0 1 0 ") << "the open voicing comes first";
+    EXPECT_EQ(generateVoicings("Tdim7", "G").at(2).line(), "12 x 11 12 11 x ") << "fret -1 moves up an octave";
+    EXPECT_EQ(generateVoicings("T5", "E").back().line(), "x x x x 0 0 ");
+    EXPECT_EQ(firstVoicing("T7b5b9", "A").line(), "5 x 5 3 4 x ");
+    EXPECT_EQ(firstVoicing("Tm7", "A").line(), "x 0 2 0 1 0 ") << "the open voicing comes first";
 }
 
 TEST(Generate, UnknownKeysAndRoots)
@@ -93,7 +94,7 @@ TEST(Generate, UnknownKeysAndRoots)
     EXPECT_TRUE(generateVoicings("Tnone", "C").empty());
     EXPECT_TRUE(generateVoicings("maj", "C").empty());
     EXPECT_TRUE(generateVoicings("TCmaj", "C").empty()) << "an open-voicing name is no chord type";
-    EXPECT_EQ(firstVoicing("Tnone", "C"), "");
+    EXPECT_EQ(firstVoicing("Tnone", "C"), Voicing());
     EXPECT_THROW(generateVoicings("Tmaj", "bD"), std::out_of_range);
     EXPECT_THROW(generateVoicings("Tmaj", ""), std::out_of_range);
 }
@@ -102,32 +103,26 @@ TEST(Generate, EveryTypeOnEveryRootGivesSixStringLinesWithinNineteenFrets)
 {
     for (const ChordType& type : chordTypes())
         for (std::string_view root : pitch::kSharpNames) {
-            const TextList lines = generateVoicings(type.key, root);
+            const Voicings voicings = generateVoicings(type.key, root);
             const ChordBlock* block = findChordBlock(type.key);
             ASSERT_NE(block, nullptr);
-            EXPECT_GE(lines.size(), static_cast<std::size_t>(block->count));
-            for (const std::string& line : lines) {
-                const TextList tokens = voicingTokens(line);
-                ASSERT_EQ(tokens.size(), 6u) << line;
-                EXPECT_EQ(line.back(), ' ');
-                for (const std::string& token : tokens) {
-                    if (token != "x") {
-                        EXPECT_LE(parseNumber(token), 19) << type.key << " on " << root << ": " << line;
-                    }
-                }
+            EXPECT_GE(voicings.size(), static_cast<std::size_t>(block->count));
+            for (const Voicing& voicing : voicings) {
+                ASSERT_EQ(voicing.stringCount(), 6) << voicing.line();
+                EXPECT_LE(voicing.highestFret().value_or(0), 19) << type.key << " on " << root << ": " << voicing.line();
             }
         }
 }
 
-TEST(MakeVoicingLine, RootFretAndOctaveWrap)
+TEST(MakeVoicing, RootFretAndOctaveWrap)
 {
     EXPECT_EQ(referenceRootFret("C", 5), 3);
     EXPECT_EQ(referenceRootFret("E", 6), 0);
     EXPECT_EQ(referenceRootFret("#D", 1), 11);
-    EXPECT_EQ(makeVoicingLine("xx+0-1-3-2-3", 3), "x 3 2 0 1 0 ");
-    EXPECT_EQ(makeVoicingLine("xxxx-1+0-1-3", 0), "x x 11 12 11 9 ");
-    EXPECT_EQ(makeVoicingLine("xxxx-1+1-0-0", 1), "x x 0 2 1 1 ");
-    EXPECT_THROW(makeVoicingLine("xx+0", 0), std::invalid_argument);
+    EXPECT_EQ(makeVoicing("xx+0-1-3-2-3", 3).line(), "x 3 2 0 1 0 ");
+    EXPECT_EQ(makeVoicing("xxxx-1+0-1-3", 0).line(), "x x 11 12 11 9 ");
+    EXPECT_EQ(makeVoicing("xxxx-1+1-0-0", 1).line(), "x x 0 2 1 1 ");
+    EXPECT_THROW(makeVoicing("xx+0", 0), std::invalid_argument);
     EXPECT_THROW(referenceRootFret("Db", 1), std::out_of_range);
 }
 
@@ -155,13 +150,15 @@ TEST(AdaptToInstrument, BassesSevenStringAndGuitars)
         {6, &bass4, {"5 7 x x 1 0 "}, {"5 7 x x x x "}},
         // Nothing left but one note, or nothing at all.
         {6, &bass4, {"x x x 2 1 x "}, {}},
-        {3, &guitar, {"x 3 2 0 1 0", "junk"}, {"x 3 2 0 1 0", "junk"}},
+        {3, &guitar, {"x 3 2 0 1 0 ", "3 x "}, {"x 3 2 0 1 0 ", "3 x "}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(adaptToInstrument(c.in, c.type, *c.model), c.out) << "type " << c.type << ": " << c.in.at(0);
+        EXPECT_EQ(lines(adaptToInstrument(parsed(c.in), c.type, *c.model)), c.out)
+            << "type " << c.type << ": " << c.in.at(0);
 
-    EXPECT_THROW(adaptToInstrument({"x 3 2 0 1 0 "}, 9, guitar), std::out_of_range);
-    EXPECT_THROW(adaptToInstrument({"3 2 0 "}, 7, bass5), std::out_of_range);
+    EXPECT_THROW(adaptToInstrument(parsed({"x 3 2 0 1 0 "}), 9, guitar), std::out_of_range);
+    EXPECT_THROW(adaptToInstrument(parsed({"3 2 0 "}), 7, bass5), std::out_of_range);
+    EXPECT_THROW(adaptToInstrument(parsed({"1 x 3 2 0 1 0 "}), 8, seven), std::out_of_range) << "no eighth string";
 }
 
 TEST(TuningOffsets, ReducedToSixFretsEitherWay)
@@ -184,19 +181,22 @@ TEST(AdaptToTuning, StatedExamples)
     const Case cases[] = {
         {"E,B,G,D,A,D,x", {"8 10 10 9 8 8 ", "x 3 2 0 1 0 "}, {"10 10 10 9 8 8 ", "x 3 2 0 1 0 "}},
         {"E,B,G,D,A,F,x", {"0 2 2 1 0 0 "}, {"11 14 14 13 12 12 "}},
-        {"E,B,G,D,A,E,x", {" x  12 14 14 14 12"}, {"x 12 14 14 14 12 ", "x 0 2 2 2 0 "}},
+        {"E,B,G,D,A,E,x", {"x 12 14 14 14 12 "}, {"x 12 14 14 14 12 ", "x 0 2 2 2 0 "}},
         // Span rule: frets 3 and 8 span six frets, 3 and 7 five.
         {"E,B,G,D,A,E,x", {"x 3 8 x x x ", "x 3 7 x x x "}, {"x 3 7 x x x "}},
         // Open strings neither count for the span nor move the octave copy.
         {"E,B,G,D,A,E,x", {"0 12 12 x x 0 ", "x x x x 0 0 "}, {"0 12 12 x x 0 ", "0 0 0 x x 0 ", "x x x x 0 0 "}},
         // A voicing that sounds a string the instrument lacks is dropped.
         {"x,x,G,D,A,E,x", {"x 3 2 0 1 0 "}, {}},
+        // ... unless it frets nothing else: an open string there sits at fret 200, alone in its span.
+        {"x,x,G,D,A,E,x", {"x x x x x 0 "}, {"x x x x x 200 "}},
+        // Open strings moved below the nut: the voicing goes up an octave, open strings with it.
+        {"E,B,G,D,A,F,x", {"0 x x x x x ", "0 2 x x x x "}, {"11 x x x x x ", "11 14 x x x x "}},
+        // Moved onto fret 0, a string leaves the span and the octave copy.
+        {"F,B,G,D,A,E,x", {"x x x x 13 1 "}, {"x x x x 13 0 ", "x x x x 1 0 "}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(adaptToTuning(c.in, Tuning::parse(c.tuning)), c.out) << c.tuning << ": " << c.in.at(0);
-
-    EXPECT_THROW(adaptToTuning({"1 2 3 4 5 6 7 8"}, Tuning::parse("E,B,G,D,A,E,B")), std::out_of_range);
-    EXPECT_THROW(adaptToTuning({"x 3 2 0 y 0"}, Tuning::parse("E,B,G,D,A,E,x")), std::invalid_argument);
+        EXPECT_EQ(lines(adaptToTuning(parsed(c.in), Tuning::parse(c.tuning))), c.out) << c.tuning << ": " << c.in.at(0);
 }
 
 } // namespace

@@ -121,10 +121,10 @@ int main(int argc, char** argv)
             model.setTuning(Tuning::parse(argv[4]));
             const ChartNeck neck = ChartNeck::of(model.tuning(), false);
             const ChartChord chord = chartChord(argv[2], argv[3]);
-            for (const std::string& line : foundVoicings(argv[2], argv[3], 0, model)) {
-                const auto frets = readNeckVoicingLine(neck, line);
+            for (const Voicing& voicing : foundVoicings(argv[2], argv[3], 0, model)) {
+                const auto frets = neckFrets(neck, voicing);
                 std::printf("%c %s\n", chartSectionLetter(neckVoicingFacts(chord, neck, *frets).section),
-                            line.c_str());
+                            voicing.line().c_str());
             }
             return 0;
         }

@@ -43,8 +43,8 @@ int runGenerate(const Arguments& args, QTextStream& out, QTextStream&)
 {
     const std::string key = readChordKey(args, "generate");
     const std::string root = readRootArgument(*args.positional("ROOT"));
-    for (const std::string& line : generateVoicings(key, root))
-        out << toQString(line) << "\n";
+    for (const Voicing& voicing : generateVoicings(key, root))
+        out << toQString(voicing.line()) << "\n";
     return kSuccess;
 }
 
@@ -62,7 +62,7 @@ int runVoicings(const Arguments& args, QTextStream& out, QTextStream&)
     for (std::size_t i = 0; i < grid.ordered.size(); ++i) {
         const bool open = i < grid.openLabels.size();
         const std::string& label = open ? grid.openLabels[i] : grid.barreLabels[i - grid.openLabels.size()];
-        out << (open ? "open" : "barre") << "\t" << toQString(label) << "\t" << toQString(grid.ordered[i]) << "\n";
+        out << (open ? "open" : "barre") << "\t" << toQString(label) << "\t" << toQString(grid.ordered[i].line()) << "\n";
     }
     return kSuccess;
 }

@@ -100,8 +100,8 @@ ChordDiagram diagramOf(ChordDiagramRequest request, const std::optional<QString>
     FretboardModel model;
     model.setTuning(request.tuning);
     const PositionGrid grid = chordPositions(key, request.root, false, storedCharts(), request.fretboard, model);
-    for (const std::string& line : grid.ordered) {
-        request.voicing = Voicing::parse(line);
+    for (const Voicing& voicing : grid.ordered) {
+        request.voicing = voicing;
         try {
             return chordDiagram(request);
         } catch (const DiagramError&) {
