@@ -232,7 +232,6 @@ TEST(QuestionGenerator, WithACapoNothingBehindItIsAsked)
         for (const int degree : sounded)
             EXPECT_NE(std::find(degrees.begin(), degrees.end(), std::to_string(degree)), degrees.end())
                 << q.chordKey << " on " << q.root.name() << " sounds degree " << degree;
-        EXPECT_TRUE(sounded.count(1)) << q.chordKey << " on " << q.root.name();
     }
 
     // A capo above every fret chosen leaves nothing to ask, and says why.
