@@ -268,11 +268,11 @@ TEST_F(PracticeWindowTest, WithACapoTheDrillsPlayAboveIt)
     scene.model.setTuning(capoed);
     open();
     start("drillNameNote");
-    for (int i = 0; i < 12; ++i) {
-        waitForQuestion();
-        EXPECT_GE(window->question()->positions.front().fret, 3);
-        QTest::mouseClick(window->answerButton(window->question()->rightChoice), Qt::LeftButton);
-    }
+    EXPECT_GE(window->question()->positions.front().fret, 3);
+    // Every place the run can ask about lies above the capo.
+    for (const Position& p : window->session()->generator().positions())
+        EXPECT_GE(p.fret, 3);
+    EXPECT_TRUE(window->session()->generator().inPlay({6, 3}));
 
     start("drillFindNote");
     const Question q = *window->question();
