@@ -354,6 +354,7 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
     };
     QObject::connect(fretboard, &FretboardController::fretboardTypeChanged, &window, follow);
     QObject::connect(fretboard, &FretboardController::tuningChanged, &window, follow);
+    QObject::connect(fretboard, &FretboardController::capoChanged, &window, follow);
     QObject::connect(&fretboard->options(), &FretboardOptions::leftHandedChanged, &window, follow);
     QObject::connect(&fretboard->options(), &FretboardOptions::fretNumbersChanged, &window, follow);
 

@@ -102,8 +102,7 @@ std::optional<ChordDiagram> chordDiagramOn(const Scene& scene, const Voicing& vo
         return std::nullopt;
     ChordDiagramRequest request;
     request.voicing = voicing;
-    request.fretboard = scene.fretboard.type;
-    request.tuning = scene.model.tuning();
+    request.neck = Neck(scene.fretboard.type, scene.model.tuning());
     request.leftHanded = scene.fretboard.leftHanded;
     request.labels = labelsOf(scene.display.dotStyle);
     request.root = scene.currentRoot;
@@ -210,8 +209,7 @@ Paper regionalPaper()
 
 bool SheetChord::sameAs(const SheetChord& other) const
 {
-    return diagram.name == other.diagram.name && line == other.line && fretboard == other.fretboard &&
-           tuning == other.tuning;
+    return diagram.name == other.diagram.name && line == other.line && neck == other.neck;
 }
 
 bool ChordSheetList::contains(const SheetChord& chord) const
@@ -248,8 +246,7 @@ std::optional<SheetChord> sheetChord(const Scene& scene, const Voicing& voicing,
     SheetChord chord;
     chord.diagram = std::move(*diagram);
     chord.line = voicing.line();
-    chord.fretboard = scene.fretboard.type;
-    chord.tuning = scene.model.tuning();
+    chord.neck = Neck(scene.fretboard.type, scene.model.tuning());
     return chord;
 }
 

@@ -45,8 +45,7 @@ bool printChordBox(QPrinter& printer, const ChordDiagram& diagram);
 struct SheetChord {
     ChordDiagram diagram;
     std::string line;  // the voicing
-    int fretboard = 0; // with the tuning and capo, the neck the voicing was ticked on
-    Tuning tuning;
+    Neck neck; // the one the voicing was ticked on
 
     // The same chord and voicing on the same neck.
     bool sameAs(const SheetChord& other) const;

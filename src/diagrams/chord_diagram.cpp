@@ -108,11 +108,12 @@ Fingering fingerFrets(const std::vector<int>& frets)
     return result;
 }
 
-std::string tuningCaption(const Tuning& tuning, int fretboard)
+std::string tuningCaption(const Neck& neck)
 {
-    const FretboardTypeInfo& board = fretboardType(fretboard);
+    const FretboardTypeInfo& board = neck.board();
+    const Tuning& tuning = neck.tuning();
     std::string caption;
-    if (tuning.text() != defaultTuning(fretboard).text()) {
+    if (tuning.text() != defaultTuning(neck.fretboardType()).text()) {
         for (int slot = board.lastSlot; slot >= board.firstSlot; --slot) {
             if (!caption.empty())
                 caption += ' ';
@@ -127,10 +128,11 @@ std::string tuningCaption(const Tuning& tuning, int fretboard)
 
 ChordDiagram chordDiagram(const ChordDiagramRequest& request)
 {
-    const FretboardTypeInfo& board = fretboardType(request.fretboard);
+    const Neck& neck = request.neck;
+    const FretboardTypeInfo& board = neck.board();
     const Voicing& voicing = request.voicing;
-    const Tuning& tuning = request.tuning;
-    const int capo = tuning.capo();
+    const Tuning& tuning = neck.tuning();
+    const int capo = neck.capo();
 
     for (int string = 1; string <= voicing.stringCount(); ++string) {
         const auto fret = voicing.fret(string);
@@ -142,10 +144,10 @@ ChordDiagram chordDiagram(const ChordDiagramRequest& request)
                                " fretboard lacks");
         if (!tuning.hasString(string))
             throw DiagramError("the voicing plays " + where + ", which the tuning leaves out");
-        if (*fret > board.fretCount)
+        if (*fret > neck.lastFret())
             throw DiagramError("fret " + std::to_string(*fret) + " on " + where + " lies beyond the last fret (" +
-                               std::to_string(board.fretCount) + ")");
-        if (*fret < capo)
+                               std::to_string(neck.lastFret()) + ")");
+        if (*fret < neck.firstPlayableFret())
             throw DiagramError("fret " + std::to_string(*fret) + " on " + where + " lies behind the capo at fret " +
                                std::to_string(capo));
     }
@@ -165,7 +167,7 @@ ChordDiagram chordDiagram(const ChordDiagramRequest& request)
     diagram.name = request.name;
     diagram.strings = board.stringCount();
     diagram.labels = request.labels;
-    diagram.caption = tuningCaption(tuning, request.fretboard);
+    diagram.caption = tuningCaption(neck);
 
     int lowest = 0;
     int highest = 0;

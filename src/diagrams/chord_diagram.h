@@ -5,6 +5,7 @@
 // being the fret just below the nut (or below the base fret's line). One painter draws it for every
 // file format, and the tests read it instead of pixels.
 
+#include "fretboard/neck.h"
 #include "music/tuning.h"
 #include "music/voicing.h"
 
@@ -78,9 +79,8 @@ struct Fingering {
 Fingering fingerFrets(const std::vector<int>& frets);
 
 struct ChordDiagramRequest {
-    Voicing voicing;   // absolute frets, as the voicing lines write them
-    int fretboard = 0; // 0..8: which strings there are and how many frets
-    Tuning tuning;     // with its capo
+    Voicing voicing; // absolute frets, as the voicing lines write them
+    Neck neck;
     bool leftHanded = false;
     DiagramLabels labels = DiagramLabels::Fingers;
     std::string name;                    // the chord's name as it is to be printed
@@ -88,12 +88,11 @@ struct ChordDiagramRequest {
     Spelling spelling = Spelling::Sharp; // of note labels: a flat chord name reads best with flat notes
 };
 
-// Throws DiagramError for a voicing the neck cannot play or that plays no string, and
-// std::out_of_range for a fretboard type outside 0..8.
+// Throws DiagramError for a voicing the neck cannot play or that plays no string.
 ChordDiagram chordDiagram(const ChordDiagramRequest& request);
 
-// The caption of a tuning and capo on a fretboard type: empty for the type's first tuning without a
+// The caption of a neck's tuning and capo: empty for the fretboard type's first tuning without a
 // capo; otherwise the open strings lowest first ("D A D G B E") and "capo 2", joined by ", ".
-std::string tuningCaption(const Tuning& tuning, int fretboard);
+std::string tuningCaption(const Neck& neck);
 
 } // namespace fretlore

@@ -65,7 +65,8 @@ ScaleSheet scaleSheet(const ScaleSheetRequest& request)
 {
     if (scaleFormula(request.scale).empty())
         throw std::invalid_argument("unknown scale \"" + request.scale + "\"");
-    const FretboardTypeInfo& board = fretboardType(request.fretboard);
+    const Neck& neck = request.neck;
+    const FretboardTypeInfo& board = neck.board();
     if (request.firstFret < 0 || request.lastFret > board.fretCount || request.firstFret > request.lastFret)
         throw std::invalid_argument("frets " + std::to_string(request.firstFret) + "-" +
                                     std::to_string(request.lastFret) + " do not lie within 0-" +
@@ -81,21 +82,21 @@ ScaleSheet scaleSheet(const ScaleSheetRequest& request)
     sheet.paper = request.paper;
     sheet.firstFret = request.firstFret;
     sheet.lastFret = request.lastFret;
-    sheet.caption = tuningCaption(request.tuning, request.fretboard);
+    sheet.caption = tuningCaption(neck);
     for (std::size_t row = 0; row + 1 < panel.size(); row += 2)
         sheet.formula.emplace_back(panel[row], panel[row + 1]);
 
     FretboardModel model;
-    model.setTuning(request.tuning);
+    model.setTuning(neck.tuning());
     const int rootIndex = noteIndex(request.root);
     for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
-        const auto& open = request.tuning.open(slot);
+        const auto& open = neck.tuning().open(slot);
         const int row = slot - board.firstSlot;
         sheet.strings.push_back(open ? std::string(open->name()) : "x");
         if (!open)
             continue;
-        // A capo raises the open strings; the frets keep their numbers on the neck.
-        for (int fret = std::max(request.firstFret, request.tuning.capo()); fret <= request.lastFret; ++fret) {
+        // Nothing behind a capo is played; the frets keep their numbers on the neck.
+        for (int fret = std::max(request.firstFret, neck.firstPlayableFret()); fret <= request.lastFret; ++fret) {
             const int index = noteIndex(model.noteAt(slot, fret));
             for (std::size_t tone = 0; tone < notes.size(); ++tone) {
                 if (noteIndex(notes[tone]) != index)

@@ -68,8 +68,7 @@ struct ScaleSheetRequest {
     std::string root = "C"; // sharp spelling
     int firstFret = 0;
     int lastFret = 12;
-    int fretboard = 0;
-    Tuning tuning;
+    Neck neck;
     ScaleLabels labels = ScaleLabels::Notes;
     Paper paper = Paper::A4;
 };

@@ -1,5 +1,6 @@
 #include "fretboard/model.h"
 
+#include "fretboard/neck.h"
 #include "music/pitch.h"
 
 #include <algorithm>
@@ -32,6 +33,8 @@ bool crossesC(std::string_view low, std::string_view high)
     return from && to && crossesC(*from, *to);
 }
 
+// The tables hold what the neck's rule (fretboard/neck.h) gives at every place; a slot the tuning
+// leaves empty reads "x".
 void buildNoteTables(const Tuning& tuning, NoteTable& sharp, NoteTable& flat)
 {
     for (auto& row : sharp)
@@ -39,13 +42,11 @@ void buildNoteTables(const Tuning& tuning, NoteTable& sharp, NoteTable& flat)
     for (auto& row : flat)
         row.fill("x");
     for (int slot = 1; slot <= kSlotCount; ++slot) {
-        const auto& open = tuning.open(slot);
-        if (!open)
+        if (!tuning.hasString(slot))
             continue;
-        const int a = open->index();
         const auto s = static_cast<std::size_t>(slot - 1);
         for (int p = 0; p < kNotePositions - 1; ++p) {
-            const int index = (a - 1 + p) % 12 + 1;
+            const int index = soundAt(tuning, slot, p).noteIndex;
             sharp[s][static_cast<std::size_t>(p)] = pitch::sharpName(index);
             flat[s][static_cast<std::size_t>(p)] = pitch::flatName(index);
         }
@@ -56,18 +57,15 @@ void buildOctaveTable(const Tuning& tuning, OctaveTable& table)
 {
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         auto& row = table[static_cast<std::size_t>(slot - 1)];
-        int o = tuning.openOctave(slot);
         row.fill(0);
-        row[0] = static_cast<std::uint8_t>(o);
-        const auto& open = tuning.open(slot);
-        if (!open)
+        if (!tuning.hasString(slot)) {
+            // The empty slot's open octave links the chain; under a capo the row stays blank.
+            if (tuning.capo() == 0)
+                row[0] = static_cast<std::uint8_t>(tuning.openOctave(slot));
             continue;
-        // The octave rises at every C above the open string.
-        for (int f = 1; f < kOctaveFrets; ++f) {
-            if ((open->index() - 1 + f) % 12 == 0)
-                ++o;
-            row[static_cast<std::size_t>(f)] = static_cast<std::uint8_t>(o);
         }
+        for (int f = 0; f < kOctaveFrets; ++f)
+            row[static_cast<std::size_t>(f)] = static_cast<std::uint8_t>(soundAt(tuning, slot, f).octave);
     }
 }
 
@@ -83,14 +81,6 @@ void FretboardModel::setTuning(const Tuning& tuning)
 {
     buildNoteTables(tuning, sharp_, flat_);
     buildOctaveTable(tuning, octaves_);
-    // Under a capo the open string, and any fret pressed behind the capo, sounds the capo's fret.
-    const auto capo = static_cast<std::size_t>(std::clamp(tuning.capo(), 0, kOctaveFrets - 1));
-    for (std::size_t s = 0; s < static_cast<std::size_t>(kSlotCount); ++s)
-        for (std::size_t f = 0; f < capo; ++f) {
-            sharp_[s][f] = sharp_[s][capo];
-            flat_[s][f] = flat_[s][capo];
-            octaves_[s][f] = octaves_[s][capo];
-        }
     tuning_ = tuning;
 }
 

@@ -40,18 +40,17 @@ Item Question::item() const
     return {};
 }
 
-QuestionGenerator::QuestionGenerator(Drill drill, const DrillSettings& settings, int fretboardType,
-                                     const Tuning& tuning, std::uint32_t seed)
-    : drill_(drill), settings_(settings), fretboardType_(fretboardType), random_(seed)
+QuestionGenerator::QuestionGenerator(Drill drill, const DrillSettings& settings, const Neck& neck,
+                                     std::uint32_t seed)
+    : drill_(drill), settings_(settings), neck_(neck), model_(neck.model()), random_(seed)
 {
     settings.check();
-    const FretboardTypeInfo& board = fretlore::fretboardType(fretboardType);
-    model_.setTuning(tuning);
-    for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
-        if (!settings.strings[static_cast<std::size_t>(slot - 1)] || !tuning.hasString(slot))
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        if (!settings.strings[static_cast<std::size_t>(slot - 1)])
             continue;
-        for (int fret = settings.lowFret; fret <= std::min(settings.highFret, board.fretCount); ++fret)
-            positions_.push_back({slot, fret});
+        for (int fret = settings.lowFret; fret <= settings.highFret; ++fret)
+            if (neck.playable(slot, fret))
+                positions_.push_back({slot, fret});
     }
 }
 
@@ -62,13 +61,10 @@ bool QuestionGenerator::inPlay(const Position& position) const
 
 int QuestionGenerator::noteIndexAt(const Position& position) const
 {
-    return noteIndex(model_.noteAt(position.slot, position.fret));
+    return neck_.soundAt(position.slot, position.fret).noteIndex;
 }
 
-int QuestionGenerator::pitchAt(const Position& position) const
-{
-    return model_.octaveAt(position.slot, position.fret) * 12 + noteIndexAt(position) - 1;
-}
+int QuestionGenerator::pitchAt(const Position& position) const { return neck_.soundAt(position.slot, position.fret).pitch(); }
 
 int QuestionGenerator::draw(int n)
 {
@@ -102,7 +98,7 @@ int QuestionGenerator::drawWeighted(std::vector<int> weights, int previous)
 
 int QuestionGenerator::weight(const Statistics& statistics, const Item& item) const
 {
-    const Counter counter = statistics.counter(drill_, fretboardType_, item);
+    const Counter counter = statistics.counter(drill_, neck_.fretboardType(), item);
     if (counter.answers() == 0)
         return 4;
     return 4 + static_cast<int>(12 * counter.wrong / counter.answers());
@@ -123,6 +119,9 @@ Spelling QuestionGenerator::drawSpelling()
 
 Question QuestionGenerator::next(const Statistics& statistics)
 {
+    if (positions_.empty() && neck_.firstPlayableFret() > settings_.highFret)
+        throw NoQuestions("the capo at fret " + std::to_string(neck_.capo()) +
+                          " lies above the frets in play: choose frets from " + std::to_string(neck_.capo()) + " up");
     if (positions_.empty())
         throw NoQuestions("no string and fret in play: choose at least one string of the fretboard and frets it has");
     Question question;
@@ -209,7 +208,7 @@ Question QuestionGenerator::nameChord(const Statistics& statistics)
             root = root % 12 + 1;
         const std::string key(keys[static_cast<std::size_t>(chosen)]);
         const std::string sharpRoot(pitch::sharpName(root));
-        const PositionGrid grid = refreshVoicings(generateVoicings(key, sharpRoot), fretboardType_, model_);
+        const PositionGrid grid = refreshVoicings(generateVoicings(key, sharpRoot), neck_.fretboardType(), model_);
         std::vector<Voicing> fitting;
         for (const Voicing& voicing : grid.ordered) {
             bool fits = !voicing.silent();

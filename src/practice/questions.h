@@ -17,6 +17,7 @@
 // intervals 1 to 12 semitones.
 
 #include "fretboard/model.h"
+#include "fretboard/neck.h"
 #include "music/note.h"
 #include "music/tuning.h"
 #include "music/voicing.h"
@@ -72,14 +73,13 @@ struct Question {
 
 class QuestionGenerator {
 public:
-    // Throws std::out_of_range for bad settings or a fretboard type outside 0..8.
-    QuestionGenerator(Drill drill, const DrillSettings& settings, int fretboardType, const Tuning& tuning,
-                      std::uint32_t seed);
+    // Throws std::out_of_range for bad settings.
+    QuestionGenerator(Drill drill, const DrillSettings& settings, const Neck& neck, std::uint32_t seed);
 
     Drill drill() const { return drill_; }
-    int fretboardType() const { return fretboardType_; }
-    const FretboardModel& model() const { return model_; }
-    // The places in play: the chosen strings the fretboard has, frets in the range and on the board.
+    const Neck& neck() const { return neck_; }
+    int fretboardType() const { return neck_.fretboardType(); }
+    // The places in play: the chosen strings the neck has, at the frets of the range it can play.
     const std::vector<Position>& positions() const { return positions_; }
     bool inPlay(const Position& position) const;
     // Pitch class 1..12 and the pitch in semitones (for comparing heights) at a place.
@@ -104,7 +104,8 @@ private:
 
     Drill drill_;
     DrillSettings settings_;
-    int fretboardType_;
+    Neck neck_;
+    // The chord page's voicing pipeline reads the tuning's tables.
     FretboardModel model_;
     std::vector<Position> positions_;
     std::mt19937 random_;

@@ -22,9 +22,9 @@ std::int64_t Score::millis() const
 
 std::string Score::text() const { return "score " + std::to_string(right()) + "/" + std::to_string(asked()); }
 
-Session::Session(Drill drill, const DrillSettings& settings, int fretboardType, const Tuning& tuning,
-                 std::uint32_t seed, Statistics& statistics)
-    : settings_(settings), generator_(drill, settings, fretboardType, tuning, seed), statistics_(statistics)
+Session::Session(Drill drill, const DrillSettings& settings, const Neck& neck, std::uint32_t seed,
+                 Statistics& statistics)
+    : settings_(settings), generator_(drill, settings, neck, seed), statistics_(statistics)
 {
 }
 

@@ -35,8 +35,7 @@ enum class FindResult { Found, AlreadyFound, Wrong, OutOfPlay };
 class Session {
 public:
     // statistics: where answers are recorded, and what the weighting reads; it must outlive the session.
-    Session(Drill drill, const DrillSettings& settings, int fretboardType, const Tuning& tuning, std::uint32_t seed,
-            Statistics& statistics);
+    Session(Drill drill, const DrillSettings& settings, const Neck& neck, std::uint32_t seed, Statistics& statistics);
 
     Drill drill() const { return generator_.drill(); }
     const DrillSettings& settings() const { return settings_; }

@@ -225,6 +225,8 @@ TEST(AssembledWindow, PracticeOpensFromItsButtonAndItsKeyAndFollowsTheNeck)
     EXPECT_EQ(parts.practice(), practice); // one window, made once
     fretboard->chooseFretboardType(6);
     EXPECT_EQ(practice->board()->scene().fretboard.type, 6);
+    fretboard->setCapo(3);
+    EXPECT_EQ(practice->board()->neck().capo(), 3);
     practice->close();
 }
 

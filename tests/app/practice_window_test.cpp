@@ -267,6 +267,51 @@ TEST_F(PracticeWindowTest, FollowsTheMainWindowsNeck)
     EXPECT_LE(p.slot, 6);
 }
 
+TEST_F(PracticeWindowTest, WithACapoTheDrillsPlayAboveIt)
+{
+    Tuning capoed = defaultTuning(0);
+    capoed.setCapo(3);
+    scene.model.setTuning(capoed);
+    open();
+    start("drillNameNote");
+    EXPECT_GE(window->question()->positions.front().fret, 3);
+    // Every place the run can ask about lies above the capo.
+    for (const Position& p : window->session()->generator().positions())
+        EXPECT_GE(p.fret, 3);
+    EXPECT_TRUE(window->session()->generator().inPlay({6, 3}));
+
+    start("drillFindNote");
+    const Question q = *window->question();
+    for (const Position& p : q.positions)
+        EXPECT_GE(p.fret, 3);
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("questionText"))
+                    ->text()
+                    .endsWith(QStringLiteral("(%1 places)").arg(q.positions.size())));
+    // A click behind the capo is no answer at all.
+    const std::size_t sounds = played.size();
+    clickPlace({1, 1});
+    EXPECT_TRUE(window->board()->marks().empty());
+    EXPECT_EQ(played.size(), sounds);
+
+    start("drillNameChord");
+    for (const Position& p : window->question()->positions)
+        EXPECT_GE(p.fret, 3);
+}
+
+TEST_F(PracticeWindowTest, TheBoardRedrawsWhenTheCapoMovesWhileOpen)
+{
+    window->show();
+    const QImage before = window->board()->picture();
+    Tuning capoed = defaultTuning(0);
+    capoed.setCapo(5);
+    scene.model.setTuning(capoed);
+    window->followMainWindow();
+    EXPECT_EQ(window->board()->neck().capo(), 5);
+    EXPECT_NE(window->board()->picture(), before);
+    start("drillNameNote");
+    EXPECT_GE(window->question()->positions.front().fret, 5); // the next questions play above it
+}
+
 TEST_F(PracticeWindowTest, SettingsThatLeaveNothingToAskSayWhy)
 {
     for (int n = 1; n <= 6; ++n)

@@ -81,8 +81,7 @@ TEST(ChordDiagram, GeometryFollowsTheVoicing)
     for (const Case& c : cases) {
         ChordDiagramRequest request;
         request.voicing = Voicing::parse(c.line);
-        request.fretboard = c.fretboard;
-        request.tuning = defaultTuning(c.fretboard);
+        request.neck = Neck(c.fretboard, defaultTuning(c.fretboard));
         request.leftHanded = c.left;
         request.labels = c.labels;
         request.root = c.root;
@@ -112,8 +111,9 @@ TEST(ChordDiagram, CapoIsTheNutAndTheCaptionSaysSo)
     // With a capo the lines keep absolute frets: the C shape behind a capo at 2 is x 5 4 2 3 2.
     ChordDiagramRequest request;
     request.voicing = Voicing::parse("x 5 4 2 3 2");
-    request.tuning = Tuning::standard();
-    request.tuning.setCapo(2);
+    Tuning capoed = Tuning::standard();
+    capoed.setCapo(2);
+    request.neck = Neck(0, capoed);
     request.labels = DiagramLabels::Notes;
     const ChordDiagram d = chordDiagram(request);
     EXPECT_TRUE(d.hasNut());
@@ -121,12 +121,10 @@ TEST(ChordDiagram, CapoIsTheNutAndTheCaptionSaysSo)
     EXPECT_EQ(dotsText(d), "1:3:D 2:2:#F 4:1:D");
     EXPECT_EQ(d.caption, "capo 2");
 
-    request.tuning = Tuning::parse("E,B,G,D,A,D,x");
+    request.neck = Neck(0, Tuning::parse("E,B,G,D,A,D,x"));
     request.voicing = Voicing::parse("0 0 0 2 3 2");
     EXPECT_EQ(chordDiagram(request).caption, "D A D G B E");
-    request.tuning.setCapo(0);
-    request.fretboard = 6;
-    request.tuning = Tuning::parse("x,x,G,D,A,E,x");
+    request.neck = Neck(6, Tuning::parse("x,x,G,D,A,E,x"));
     request.voicing = Voicing::parse("x 3 2 0 x x");
     EXPECT_EQ(chordDiagram(request).caption, "") << "the bass's own standard tuning";
 }
@@ -149,9 +147,9 @@ TEST(ChordDiagram, RefusesWhatTheNeckCannotPlay)
     for (const Case& c : cases) {
         ChordDiagramRequest request;
         request.voicing = Voicing::parse(c.line);
-        request.fretboard = c.fretboard;
-        request.tuning = Tuning::reference();
-        request.tuning.setCapo(c.capo);
+        Tuning tuning = Tuning::reference();
+        tuning.setCapo(c.capo);
+        request.neck = Neck(c.fretboard, tuning);
         try {
             chordDiagram(request);
             ADD_FAILURE() << c.line << " was drawn";
@@ -161,8 +159,7 @@ TEST(ChordDiagram, RefusesWhatTheNeckCannotPlay)
     }
     ChordDiagramRequest untuned;
     untuned.voicing = Voicing::parse("3 x 3 2 0 1 0");
-    untuned.fretboard = 8;
-    untuned.tuning = Tuning::standard(); // slot 7 is "x"
+    untuned.neck = Neck(8, Tuning::standard()); // slot 7 is "x"
     EXPECT_THROW(chordDiagram(untuned), DiagramError);
 }
 

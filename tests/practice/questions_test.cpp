@@ -18,7 +18,7 @@ namespace {
 std::vector<Question> run(Drill drill, const DrillSettings& settings, int board, std::uint32_t seed, int count,
                           const Statistics& statistics = {})
 {
-    QuestionGenerator generator(drill, settings, board, defaultTuning(board), seed);
+    QuestionGenerator generator(drill, settings, Neck(board, defaultTuning(board)), seed);
     std::vector<Question> questions;
     for (int i = 0; i < count; ++i)
         questions.push_back(generator.next(statistics));
@@ -123,8 +123,8 @@ TEST(QuestionGenerator, QuestionsStayOnChosenStringsAndFrets)
 TEST(QuestionGenerator, AnswersAreTheNotesTheNeckSounds)
 {
     const int board = 0;
-    QuestionGenerator generator(Drill::NameNote, DrillSettings{}, board, defaultTuning(board), 3);
-    const FretboardModel& model = generator.model();
+    QuestionGenerator generator(Drill::NameNote, DrillSettings{}, Neck(board, defaultTuning(board)), 3);
+    const FretboardModel model = Neck(board, defaultTuning(board)).model();
     for (int i = 0; i < 40; ++i) {
         const Question q = generator.next({});
         const Position p = q.positions.front();
@@ -132,7 +132,7 @@ TEST(QuestionGenerator, AnswersAreTheNotesTheNeckSounds)
         EXPECT_EQ(q.choices[static_cast<std::size_t>(q.rightChoice)], q.note.name());
     }
 
-    QuestionGenerator finder(Drill::FindNote, DrillSettings{}, board, defaultTuning(board), 3);
+    QuestionGenerator finder(Drill::FindNote, DrillSettings{}, Neck(board, defaultTuning(board)), 3);
     for (int i = 0; i < 20; ++i) {
         const Question q = finder.next({});
         std::vector<Position> expected;
@@ -143,7 +143,7 @@ TEST(QuestionGenerator, AnswersAreTheNotesTheNeckSounds)
         EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const Position& p) { return p.slot == q.slot; }));
     }
 
-    QuestionGenerator intervals(Drill::Interval, DrillSettings{}, board, defaultTuning(board), 3);
+    QuestionGenerator intervals(Drill::Interval, DrillSettings{}, Neck(board, defaultTuning(board)), 3);
     std::set<int> asked;
     for (int i = 0; i < 120; ++i) {
         const Question q = intervals.next({});
@@ -170,7 +170,7 @@ TEST(QuestionGenerator, ChordsAreVoicingsOfTheNamedTypeWithinTheRange)
     for (const Case& c : cases) {
         DrillSettings settings = c.settings;
         settings.chordLevel = c.level;
-        QuestionGenerator generator(Drill::NameChord, settings, c.board, defaultTuning(c.board), 5);
+        QuestionGenerator generator(Drill::NameChord, settings, Neck(c.board, defaultTuning(c.board)), 5);
         const auto keys = chordLevelKeys(c.level);
         for (int i = 0; i < 25; ++i) {
             const Question q = generator.next({});
@@ -186,6 +186,61 @@ TEST(QuestionGenerator, ChordsAreVoicingsOfTheNamedTypeWithinTheRange)
             EXPECT_EQ(std::set<std::string>(q.choices.begin(), q.choices.end()).size(), 4u);
             EXPECT_EQ(q.choices[static_cast<std::size_t>(q.rightChoice)], chordCellName(q.chordKey, q.root.name()));
         }
+    }
+}
+
+// With a capo at 3 the frets behind it are not played: no drill asks about them, "find-note"
+// counts only the places above it, and a chord is a shape that sounds as named with the capo on.
+TEST(QuestionGenerator, WithACapoNothingBehindItIsAsked)
+{
+    Tuning tuning = defaultTuning(0);
+    tuning.setCapo(3);
+    const Neck neck(0, tuning);
+    const Neck open(0, defaultTuning(0));
+    for (const Drill drill : kDrills) {
+        SCOPED_TRACE(std::string(drillWord(drill)));
+        QuestionGenerator generator(drill, only({1, 2, 3, 4, 5, 6}, 0, 12), neck, 21);
+        for (int i = 0; i < 60; ++i)
+            for (const Position& p : generator.next({}).positions)
+                EXPECT_GE(p.fret, 3) << p.slot << "/" << p.fret;
+    }
+
+    // G: fret 3 of both E strings, 8 of B, 12 of G (its open string lies behind the capo), 5 of D, 10 of A.
+    QuestionGenerator finder(Drill::FindNote, only({1, 2, 3, 4, 5, 6}, 0, 12), neck, 3);
+    bool askedG = false;
+    for (int i = 0; i < 60; ++i) {
+        const Question q = finder.next({});
+        if (q.note.index() != 8)
+            continue;
+        askedG = true;
+        EXPECT_EQ(q.positions, (std::vector<Position>{{1, 3}, {2, 8}, {3, 12}, {4, 5}, {5, 10}, {6, 3}}));
+    }
+    EXPECT_TRUE(askedG);
+
+    DrillSettings settings = only({1, 2, 3, 4, 5, 6}, 0, 7);
+    settings.chordLevel = ChordLevel::All;
+    QuestionGenerator chords(Drill::NameChord, settings, neck, 8);
+    for (int i = 0; i < 40; ++i) {
+        const Question q = chords.next({});
+        const TextList degrees = splitAt(chordIntervalKey(q.chordKey), ",");
+        std::set<int> sounded;
+        for (const Position& p : q.positions) {
+            // Above the capo a fret sounds as it does without one.
+            ASSERT_GE(p.fret, 3);
+            sounded.insert((open.soundAt(p.slot, p.fret).noteIndex - q.root.index() + 12) % 12 + 1);
+        }
+        for (const int degree : sounded)
+            EXPECT_NE(std::find(degrees.begin(), degrees.end(), std::to_string(degree)), degrees.end())
+                << q.chordKey << " on " << q.root.name() << " sounds degree " << degree;
+    }
+
+    // A capo above every fret chosen leaves nothing to ask, and says why.
+    QuestionGenerator above(Drill::NameNote, only({1}, 0, 2), neck, 1);
+    try {
+        above.next({});
+        FAIL() << "a question behind the capo";
+    } catch (const NoQuestions& e) {
+        EXPECT_NE(std::string(e.what()).find("capo"), std::string::npos) << e.what();
     }
 }
 
@@ -241,7 +296,7 @@ TEST(Session, ScoresAndRecordsEveryAnswerAsItIsGiven)
     Statistics statistics;
     DrillSettings settings;
     settings.questions = 3;
-    Session session(Drill::NameNote, settings, 0, defaultTuning(0), 7, statistics);
+    Session session(Drill::NameNote, settings, Neck(0, defaultTuning(0)), 7, statistics);
     std::vector<bool> verdicts;
     for (int i = 0; i < 3; ++i) {
         const Question q = *session.next();
@@ -262,7 +317,7 @@ TEST(Session, ScoresAndRecordsEveryAnswerAsItIsGiven)
 TEST(Session, FindingEveryPlaceAnswersTheQuestion)
 {
     Statistics statistics;
-    Session session(Drill::FindNote, only({1, 2}, 0, 12), 0, defaultTuning(0), 4, statistics);
+    Session session(Drill::FindNote, only({1, 2}, 0, 12), Neck(0, defaultTuning(0)), 4, statistics);
     Question q = *session.next();
     const Position wrong = std::find_if(session.generator().positions().begin(), session.generator().positions().end(),
                                         [&](const Position& p) { return session.generator().noteIndexAt(p) != q.note.index(); })[0];
@@ -299,7 +354,7 @@ TEST(Session, EndlessRunsUntilStopped)
     Statistics statistics;
     DrillSettings settings;
     settings.questions = kEndless;
-    Session session(Drill::Interval, settings, 0, defaultTuning(0), 2, statistics);
+    Session session(Drill::Interval, settings, Neck(0, defaultTuning(0)), 2, statistics);
     for (int i = 0; i < 120; ++i) {
         ASSERT_TRUE(session.next());
         session.answerChoice(0, 0);

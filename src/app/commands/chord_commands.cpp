@@ -52,13 +52,11 @@ int runVoicings(const Arguments& args, QTextStream& out, QTextStream&)
 {
     const std::string key = readChordKey(args, "voicings");
     const std::string root = readRootArgument(*args.positional("ROOT"));
-    const int fretboard = args.value("--fretboard") ? readFretboardArgument(*args.value("--fretboard")) : 0;
-    const Tuning tuning = withCapoArgument(
-        args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(fretboard), args);
+    const Neck neck = readNeckArguments(args);
 
-    FretboardModel model;
-    model.setTuning(tuning);
-    const PositionGrid grid = chordPositions(key, root, args.flag("--plus"), storedCharts(), fretboard, model);
+    const FretboardModel model = neck.model();
+    const PositionGrid grid =
+        chordPositions(key, root, args.flag("--plus"), storedCharts(), neck.fretboardType(), model);
     for (std::size_t i = 0; i < grid.ordered.size(); ++i) {
         const bool open = i < grid.openLabels.size();
         const std::string& label = open ? grid.openLabels[i] : grid.barreLabels[i - grid.openLabels.size()];

@@ -66,30 +66,15 @@ DiagramLabels readLabels(const Arguments& args)
     return *labels;
 }
 
-struct Neck {
-    int fretboard = 0;
-    Tuning tuning;
-};
-
-Neck readNeck(const Arguments& args)
-{
-    Neck neck;
-    if (const auto type = args.value("--fretboard"))
-        neck.fretboard = readFretboardArgument(*type);
-    neck.tuning = withCapoArgument(
-        args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(neck.fretboard), args);
-    return neck;
-}
-
 // The voicing as given, or else the first of the "Chords" list that the neck can play above its
 // capo; throws UsageError when there is none.
 ChordDiagram diagramOf(ChordDiagramRequest request, const std::optional<QString>& voicingText, const std::string& key,
                        const QString& what)
 {
-    const FretboardTypeInfo& board = fretboardType(request.fretboard);
+    const Neck& neck = request.neck;
     if (voicingText) {
-        request.voicing = readVoicingArgument(*voicingText, board.fretCount,
-                                              QStringLiteral(" of fretboard %1").arg(request.fretboard));
+        request.voicing = readVoicingArgument(*voicingText, neck.lastFret(),
+                                              QStringLiteral(" of fretboard %1").arg(neck.fretboardType()));
         try {
             return chordDiagram(request);
         } catch (const DiagramError& e) {
@@ -97,9 +82,8 @@ ChordDiagram diagramOf(ChordDiagramRequest request, const std::optional<QString>
                                  .arg(what, quoted(*voicingText), QString::fromStdString(e.what())));
         }
     }
-    FretboardModel model;
-    model.setTuning(request.tuning);
-    const PositionGrid grid = chordPositions(key, request.root, false, storedCharts(), request.fretboard, model);
+    const PositionGrid grid = chordPositions(key, request.root, false, storedCharts(), neck.fretboardType(),
+                                             neck.model());
     for (const Voicing& voicing : grid.ordered) {
         request.voicing = voicing;
         try {
@@ -137,10 +121,9 @@ int runDiagram(const Arguments& args, QTextStream&, QTextStream& err)
 {
     const std::string key = readKey(*args.positional("KEY"));
     const std::string root = readRootArgument(*args.positional("ROOT"));
-    const Neck neck = readNeck(args);
+    const Neck neck = readNeckArguments(args);
     ChordDiagramRequest request;
-    request.fretboard = neck.fretboard;
-    request.tuning = neck.tuning;
+    request.neck = neck;
     request.leftHanded = args.flag("--left");
     request.labels = readLabels(args);
     request.root = root;
@@ -182,8 +165,7 @@ ChordDiagram sheetBox(const QString& word, const Neck& neck, DiagramLabels label
         }
     }
     ChordDiagramRequest request;
-    request.fretboard = neck.fretboard;
-    request.tuning = neck.tuning;
+    request.neck = neck;
     request.labels = labels;
     request.root = name->root;
     request.spelling = name->spelling;
@@ -205,7 +187,7 @@ std::pair<int, int> readFrets(const QString& text, int lastFret)
 
 int runSheet(const Arguments& args, QTextStream&, QTextStream& err)
 {
-    const Neck neck = readNeck(args);
+    const Neck neck = readNeckArguments(args);
     const Paper paper = [&] {
         const auto name = args.value("--paper");
         if (!name)
@@ -230,11 +212,10 @@ int runSheet(const Arguments& args, QTextStream&, QTextStream& err)
         ScaleSheetRequest request;
         request.scale = scale->toStdString();
         request.root = readRootArgument(words.front());
-        request.fretboard = neck.fretboard;
-        request.tuning = neck.tuning;
+        request.neck = neck;
         request.paper = paper;
         if (const auto frets = args.value("--frets"))
-            std::tie(request.firstFret, request.lastFret) = readFrets(*frets, fretboardType(neck.fretboard).fretCount);
+            std::tie(request.firstFret, request.lastFret) = readFrets(*frets, neck.lastFret());
         if (const auto labels = args.value("--labels")) {
             if (*labels != QLatin1String("notes") && *labels != QLatin1String("degrees"))
                 throw UsageError(QStringLiteral("bad labels %1 for a scale (notes or degrees)").arg(quoted(*labels)));

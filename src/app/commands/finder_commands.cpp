@@ -67,15 +67,10 @@ FinderFrets readFinderFrets(const QString& text, const FretboardTypeInfo& type)
 
 int runFindChord(const Arguments& args, QTextStream& out, QTextStream&)
 {
-    const int fretboard = args.value("--fretboard") ? readFretboardArgument(*args.value("--fretboard")) : 0;
-    const FretboardTypeInfo& type = fretboardType(fretboard);
-    const Tuning tuning = withCapoArgument(
-        args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(fretboard), args);
-    const FinderFrets frets = readFinderFrets(*args.positional("FRETS"), type);
+    const Neck neck = readNeckArguments(args);
+    const FinderFrets frets = readFinderFrets(*args.positional("FRETS"), neck.board());
 
-    FretboardModel model;
-    model.setTuning(tuning);
-    const RootLists lists = chordFinderRootLists(frets, model, type);
+    const RootLists lists = chordFinderRootLists(frets, neck.model(), neck.board());
     for (int string = kSlotCount; string >= 1; --string)
         for (const std::string& name : lists[static_cast<std::size_t>(string - 1)])
             out << string << '\t' << toQString(name) << '\n';

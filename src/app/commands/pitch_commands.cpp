@@ -67,10 +67,11 @@ int runSteps(const Arguments& args, QTextStream& out, QTextStream&)
 
 int runOctaves(const Arguments& args, QTextStream& out, QTextStream&)
 {
-    const Tuning tuning = withCapoArgument(
-        args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : Tuning::standard(), args);
-    FretboardModel model;
-    model.setTuning(tuning);
+    // Without --fretboard (which this command does not take) the neck is a six-string guitar in
+    // standard tuning; every slot the tuning names is printed, the seventh too.
+    const Neck neck = readNeckArguments(args);
+    const Tuning& tuning = neck.tuning();
+    const FretboardModel model = neck.model();
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         QString row;
         if (!tuning.hasString(slot))

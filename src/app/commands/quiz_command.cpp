@@ -107,10 +107,9 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
     if (!drill)
         throw UsageError(
             QStringLiteral("unknown drill %1 (name-note, find-note, name-chord or interval)").arg(quoted(word)));
-    const int board = args.value("--fretboard") ? readFretboardArgument(*args.value("--fretboard")) : 0;
-    const Tuning tuning = withCapoArgument(
-        args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(board), args);
-    const FretboardTypeInfo& info = fretboardType(board);
+    const Neck neck = readNeckArguments(args);
+    const int board = neck.fretboardType();
+    const FretboardTypeInfo& info = neck.board();
 
     DrillSettings settings;
     settings.spelling = NoteSpelling::Sharps;
@@ -121,18 +120,17 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
             throw UsageError(formatMessage(QStringLiteral("--frets %1: fretboard %2 has frets 0 to %3"), *frets, board,
                                            info.fretCount));
     }
-    // Behind a capo nothing is played: the drill starts at the capo's fret, fret numbers stay absolute.
-    if (tuning.capo() > settings.highFret)
+    // Behind a capo nothing is played (the neck leaves those frets out of the drill).
+    if (neck.firstPlayableFret() > settings.highFret)
         throw UsageError(formatMessage(QStringLiteral("--capo %1 lies above the frets in play (%2 to %3)"),
-                                       tuning.capo(), settings.lowFret, settings.highFret));
-    settings.lowFret = std::max(settings.lowFret, tuning.capo());
+                                       neck.capo(), settings.lowFret, settings.highFret));
     if (const auto level = args.value("--level"))
         settings.chordLevel = readLevel(*level);
     const std::uint32_t seed = args.number("--seed") ? static_cast<std::uint32_t>(*args.number("--seed"))
                                                      : std::random_device{}();
 
     Statistics statistics; // of this run only: it weights the run toward its own misses
-    Session session(*drill, settings, board, tuning, seed, statistics);
+    Session session(*drill, settings, neck, seed, statistics);
     const auto stringNumber = [&info](int slot) { return slot - info.firstSlot + 1; };
     const auto send = [&out] {
         out.flush();

@@ -13,8 +13,44 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace fretlore::cli {
+
+namespace {
+
+Tuning readTuningArgument(const QString& text)
+{
+    if (text.startsWith(QLatin1String("row:"))) {
+        const QString row = text.mid(4);
+        loadOwnTunings();
+        try {
+            return Tuning::parse(
+                listedTuningString(static_cast<int>(readNumber(row, 0, listedTuningCount() - 1, "--tuning row:N"))));
+        } catch (const UsageError&) {
+            throw UsageError(
+                formatMessage(QStringLiteral("bad tuning row %1 (row:N takes a row 0 to %2 of `fretlore tunings`)"),
+                              quoted(row), listedTuningCount() - 1));
+        }
+    }
+    if (text.startsWith(QLatin1String("name:"))) {
+        const QString name = text.mid(5);
+        loadOwnTunings();
+        if (const auto row = listedRowNamed(name.toStdString()))
+            return Tuning::parse(listedTuningString(*row));
+        throw UsageError(QStringLiteral("no tuning is named %1 (name:NAME takes a name `fretlore tunings` lists; "
+                                        "the first of that name is taken)")
+                             .arg(quoted(name)));
+    }
+    const auto tuning = readTuningString(text.toStdString());
+    if (!tuning)
+        throw UsageError(QStringLiteral("bad tuning %1 (seven comma-separated entries, highest string first, each a "
+                                        "note name or x, e.g. E,B,G,D,A,E,x, or row:N of `fretlore tunings`)")
+                             .arg(quoted(text)));
+    return Tuning::parse(*tuning);
+}
+
+} // namespace
 
 std::string readRootArgument(const QString& text)
 {
@@ -99,42 +135,15 @@ qreal readPixelRatio(const Arguments& args)
     return ratio;
 }
 
-Tuning withCapoArgument(Tuning tuning, const Arguments& args)
+Neck readNeckArguments(const Arguments& args)
 {
+    const auto fretboard = args.value("--fretboard");
+    const int type = fretboard ? readFretboardArgument(*fretboard) : 0;
+    const auto tuningText = args.value("--tuning");
+    Tuning tuning = tuningText ? readTuningArgument(*tuningText) : defaultTuning(type);
     if (const auto capo = args.number(kCapoOption.name))
         tuning.setCapo(static_cast<int>(*capo));
-    return tuning;
-}
-
-Tuning readTuningArgument(const QString& text)
-{
-    if (text.startsWith(QLatin1String("row:"))) {
-        const QString row = text.mid(4);
-        loadOwnTunings();
-        try {
-            return Tuning::parse(
-                listedTuningString(static_cast<int>(readNumber(row, 0, listedTuningCount() - 1, "--tuning row:N"))));
-        } catch (const UsageError&) {
-            throw UsageError(
-                formatMessage(QStringLiteral("bad tuning row %1 (row:N takes a row 0 to %2 of `fretlore tunings`)"),
-                              quoted(row), listedTuningCount() - 1));
-        }
-    }
-    if (text.startsWith(QLatin1String("name:"))) {
-        const QString name = text.mid(5);
-        loadOwnTunings();
-        if (const auto row = listedRowNamed(name.toStdString()))
-            return Tuning::parse(listedTuningString(*row));
-        throw UsageError(QStringLiteral("no tuning is named %1 (name:NAME takes a name `fretlore tunings` lists; "
-                                        "the first of that name is taken)")
-                             .arg(quoted(name)));
-    }
-    const auto tuning = readTuningString(text.toStdString());
-    if (!tuning)
-        throw UsageError(QStringLiteral("bad tuning %1 (seven comma-separated entries, highest string first, each a "
-                                        "note name or x, e.g. E,B,G,D,A,E,x, or row:N of `fretlore tunings`)")
-                             .arg(quoted(text)));
-    return Tuning::parse(*tuning);
+    return Neck(type, std::move(tuning));
 }
 
 } // namespace fretlore::cli

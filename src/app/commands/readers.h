@@ -3,6 +3,7 @@
 // form, or throws UsageError with a message that says what is accepted.
 
 #include "app/commands/command.h"
+#include "fretboard/neck.h"
 #include "music/note.h"
 #include "music/tuning.h"
 #include "music/voicing.h"
@@ -23,11 +24,11 @@ NoteList readNoteListArgument(const QString& text);
 Voicing readVoicingArgument(const QString& text, int lastFret, const QString& board = {});
 // A fretboard type 0..8.
 int readFretboardArgument(const QString& text);
-// Seven comma-separated entries, highest string first, "row:N", a listed row (the catalogue's, then
-// one's own), or "name:NAME", the first listed tuning of that name.
-Tuning readTuningArgument(const QString& text);
-// The tuning with the capo of --capo; unchanged without the option.
-Tuning withCapoArgument(Tuning tuning, const Arguments& args);
+// The neck of every command that plays or draws one, read once: --fretboard (default 0), --tuning
+// (default the first tuning of that fretboard's list) and --capo (default none). A tuning is seven
+// comma-separated entries, highest string first, "row:N", a listed row (the catalogue's, then one's
+// own), or "name:NAME", the first listed tuning of that name.
+Neck readNeckArguments(const Arguments& args);
 // The --capo option every command with --tuning takes.
 inline constexpr Option kCapoOption{
     "--capo", "N", "a capo at fret N, 0 to 12 (default 0); voicing lines keep absolute frets", 0, kHighestCapo};

@@ -21,9 +21,7 @@ namespace {
 enum class Content { None, Voicing, Scale, Notes };
 
 struct Request {
-    int fretboard = 0;
-    std::optional<Tuning> tuning;
-    int capo = 0;
+    Neck neck;
     bool left = false;
     DotStyle style = DotStyle::Dots;
     std::string root = "C";
@@ -40,11 +38,7 @@ struct Request {
 Request readRequest(const Arguments& args)
 {
     Request r;
-    if (const auto type = args.value("--fretboard"))
-        r.fretboard = readFretboardArgument(*type);
-    if (const auto tuning = args.value("--tuning"))
-        r.tuning = readTuningArgument(*tuning);
-    r.capo = static_cast<int>(args.number(kCapoOption.name).value_or(0));
+    r.neck = readNeckArguments(args);
     r.left = args.flag("--left");
     r.keyboard = !args.flag("--no-keyboard");
     r.pixelRatio = readPixelRatio(args);
@@ -63,9 +57,10 @@ Request readRequest(const Arguments& args)
         r.root = readRootArgument(rootOption ? *rootOption : *rootWord);
 
     if (const auto voicing = args.value("--voicing")) {
-        const int fretCount = std::min(fretboardType(r.fretboard).fretCount, kMaxDrawnFret);
+        const int fretCount = std::min(r.neck.lastFret(), kMaxDrawnFret);
         r.content = Content::Voicing;
-        r.voicing = readVoicingArgument(*voicing, fretCount, QStringLiteral(" of fretboard %1").arg(r.fretboard));
+        r.voicing =
+            readVoicingArgument(*voicing, fretCount, QStringLiteral(" of fretboard %1").arg(r.neck.fretboardType()));
     } else if (const auto scale = args.value("--scale")) {
         if (scaleFormula(scale->toStdString()).empty())
             throw UsageError(QStringLiteral("unknown scale %1 (a scale name as the Scales page lists it, e.g. "
@@ -94,13 +89,10 @@ QImage draw(const Request& r)
     controller.options().setKeyboardShown(r.keyboard);
     controller.options().setLeftHanded(r.left);
     controller.options().setDotStyle(r.style);
-    if (r.fretboard != 0)
-        controller.chooseFretboardType(r.fretboard);
-    if (r.tuning || r.capo != 0) {
-        Tuning tuning = r.tuning.value_or(state.model.tuning());
-        tuning.setCapo(r.capo);
-        controller.setTuning(tuning);
-    }
+    if (r.neck.fretboardType() != 0)
+        controller.chooseFretboardType(r.neck.fretboardType());
+    if (!(state.model.tuning() == r.neck.tuning()))
+        controller.setTuning(r.neck.tuning());
     // The whole neck at full strength, as after "r".
     controller.setFretRange(0, state.fretboard.fretCount);
 

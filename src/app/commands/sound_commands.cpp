@@ -311,13 +311,7 @@ int runSound(const Arguments& args, QTextStream& out, QTextStream& err)
     if (const auto volume = args.number("--volume"))
         o.settings.volume = static_cast<int>(*volume);
 
-    auto model = [&args] {
-        const int fretboard = args.value("--fretboard") ? readFretboardArgument(*args.value("--fretboard")) : 0;
-        FretboardModel m;
-        m.setTuning(withCapoArgument(
-            args.value("--tuning") ? readTuningArgument(*args.value("--tuning")) : defaultTuning(fretboard), args));
-        return m;
-    };
+    auto model = [&args] { return readNeckArguments(args).model(); };
     std::string text;
     if (kind == QLatin1String("chord")) {
         if (args.value("--pad") || args.value("--octaves") || args.value("--pattern"))

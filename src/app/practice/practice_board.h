@@ -2,6 +2,7 @@
 // The practice window's fretboard: the main window's board, tuning and hand drawn by the same
 // renderer, with the drill's marks and the map of the neck painted over it.
 
+#include "fretboard/neck.h"
 #include "fretboard/qt/renderer.h"
 #include "fretboard/scene.h"
 #include "practice/questions.h"
@@ -31,9 +32,12 @@ public:
 
     explicit PracticeBoard(QWidget* parent = nullptr);
 
-    // Takes over the fretboard type, its geometry, the tuning and the hand; true when any changed.
+    // Takes over the fretboard type, its geometry, the tuning with its capo and the hand; true when
+    // any changed.
     bool follow(const Scene& main);
     const Scene& scene() const { return scene_; }
+    // The neck drawn: what the drills ask about.
+    Neck neck() const { return Neck(scene_.fretboard.type, scene_.model.tuning()); }
 
     void setMarks(std::vector<Mark> marks);
     const std::vector<Mark>& marks() const { return marks_; }

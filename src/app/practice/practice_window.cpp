@@ -338,8 +338,7 @@ void PracticeWindow::start()
     const DrillSettings settings = settingsFromControls();
     const std::uint32_t seed = seed_ ? *seed_ : QRandomGenerator::global()->generate();
     try {
-        session_ = std::make_unique<Session>(drill_, settings, board_->scene().fretboard.type,
-                                             board_->scene().model.tuning(), seed, statistics_);
+        session_ = std::make_unique<Session>(drill_, settings, board_->neck(), seed, statistics_);
         // The first question shows at once whether the settings leave anything to ask.
         question_ = session_->next();
     } catch (const NoQuestions& e) {
