@@ -335,7 +335,7 @@ Parts assemble(MainWindow& window, const Later& later)
         if (!*practice) {
             *practice = new PracticeWindow(
                 state, PracticeFile(PracticeFile::defaultPath()),
-                [playback](const std::string& notes, int ticks) { playback->playNotes(notes, ticks); }, &window);
+                [playback](const std::vector<int>& notes, int ticks) { playback->playNotes(notes, ticks); }, &window);
         }
         return practice->data();
     };

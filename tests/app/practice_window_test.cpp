@@ -37,7 +37,7 @@ Scene neck(int type = 0, bool leftHanded = false)
 }
 
 struct Played {
-    std::string notes;
+    std::vector<int> notes;
     int ticks;
 };
 
@@ -48,8 +48,10 @@ protected:
     void open()
     {
         window.reset();
-        window = std::make_unique<PracticeWindow>(
-            scene, PracticeFile(path()), [this](const std::string& notes, int ticks) { played.push_back({notes, ticks}); });
+        window = std::make_unique<PracticeWindow>(scene, PracticeFile(path()),
+                                                  [this](const std::vector<int>& notes, int ticks) {
+                                                      played.push_back({notes, ticks});
+                                                  });
         window->setSeed(11);
         window->setPause(0);
         window->setConfirmation([this](const QString&) { return confirmReset; });
@@ -91,7 +93,7 @@ TEST_F(PracticeWindowTest, NameTheNoteByButtonAndByTyping)
     const Question first = *window->question();
     const Position place = first.positions.front();
     ASSERT_FALSE(played.empty());
-    EXPECT_EQ(played.back().notes.find(','), played.back().notes.size() - 1); // one note sounds
+    EXPECT_EQ(played.back().notes.size(), 1u); // one note sounds
     QTest::mouseClick(window->answerButton(first.rightChoice), Qt::LeftButton);
     EXPECT_EQ(window->verdictLabel()->text(), QStringLiteral("Right!"));
     EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 1/1"));
