@@ -326,7 +326,7 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
 
     // --- sound: the window's player behind the root bar's buttons, and the Options page's group ---
     auto* playback = new Playback(
-        *fretboard, parts.settings->sound(), [] { return sound::systemMidiService(); }, &window);
+        fretboard->state(), parts.settings->sound(), [] { return sound::systemMidiService(); }, &window);
     parts.playback = playback;
     QObject::connect(window.playButton(), &QAbstractButton::clicked, playback, &Playback::play);
     QObject::connect(window.synthPadButton(), &QAbstractButton::clicked, playback, &Playback::synthPad);
@@ -337,7 +337,7 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
         if (!*practice) {
             *practice = new PracticeWindow(
                 state, PracticeFile(PracticeFile::defaultPath()), preferences,
-                [playback](const std::string& notes, int ticks) { playback->playNotes(notes, ticks); }, &window);
+                [playback](const std::vector<int>& notes, int ticks) { playback->playNotes(notes, ticks); }, &window);
         }
         return practice->data();
     };

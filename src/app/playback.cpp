@@ -1,14 +1,10 @@
 #include "app/playback.h"
 
-#include "chords/playback.h"
 #include "chords/voicings.h"
 #include "finders/qt/scale_chords_grid.h"
 #include "finders/qt/scale_chords_panel.h"
-#include "fretboard/qt/fretboard_controller.h"
-#include "sound/note_string.h"
 #include "sound/qt/midi_stream_service.h"
 #include "sound/qt/note_player.h"
-#include "support/qt_text.h"
 
 #include <algorithm>
 #include <optional>
@@ -29,19 +25,55 @@ PlayPattern patternOf(const SoundSettings& sound) { return static_cast<PlayPatte
 
 int octavesOf(const SoundSettings& sound) { return std::clamp(sound.octaves, 0, 2) + 1; }
 
-// Changes some of the player's settings and keeps the rest.
-template <typename Change>
-void changeSettings(NotePlayer& player, Change change)
+std::uint32_t ticks(int count) { return static_cast<std::uint32_t>(count); }
+
+// The pad of the notes; the pad list is read only when there is a note to hold.
+sound::Phrase padPhrase(const std::vector<int>& notes, int padIndex, int holdTicks)
 {
-    sound::PlayerSettings settings = player.settings();
-    change(settings);
-    player.setSettings(settings);
+    if (notes.empty())
+        return {};
+    return sound::pad(padProgram(padIndex), notes, ticks(holdTicks));
 }
 
 } // namespace
 
-Playback::Playback(FretboardController& fretboard, SoundSettings& sound, ServiceSource service, QObject* parent)
-    : QObject(parent), fretboard_(fretboard), state_(fretboard.state()), sound_(sound), service_(std::move(service))
+PlayRequest strumRequest(const std::vector<int>& notes, int chordIntervalTicks, sound::PlayerSettings base)
+{
+    base.duration = ticks(kStrumNoteTicks);
+    base.sustain = true;
+    return {sound::strum(notes, ticks(chordIntervalTicks)), base};
+}
+
+PlayRequest runRequest(const std::vector<int>& notes, int noteIntervalTicks, sound::PlayerSettings base)
+{
+    base.duration = ticks(noteIntervalTicks);
+    return {sound::run(notes, ticks(noteIntervalTicks), ticks(kSequenceClosingTicks)), base};
+}
+
+PlayRequest pickedRequest(const std::vector<int>& notes, int noteIntervalTicks, sound::PlayerSettings base)
+{
+    base.duration = ticks(noteIntervalTicks);
+    return {sound::closedStrum(notes, ticks(noteIntervalTicks), ticks(pickedClosingTicks(noteIntervalTicks))), base};
+}
+
+PlayRequest padRequest(const std::vector<int>& notes, int padIndex, sound::PlayerSettings base)
+{
+    base.sustain = true;
+    base.loops = 0;
+    return {padPhrase(notes, padIndex, kPadHoldTicks), base};
+}
+
+PlayRequest previewRequest(const PreviewNotes& notes, const ScalePreview& preview, sound::PlayerSettings base)
+{
+    base.duration = ticks(preview.noteIntervalTicks);
+    base.sustain = true;
+    sound::Phrase phrase = padPhrase(notes.chord, preview.padIndex, kPreviewChordTicks);
+    phrase.push_back(sound::PhraseItem::program(preview.instrument, ticks(kPreviewInstrumentTicks)));
+    return {phrase + sound::run(notes.run, ticks(preview.noteIntervalTicks), ticks(kSequenceClosingTicks)), base};
+}
+
+Playback::Playback(const DrawingState& state, SoundSettings& sound, ServiceSource service, QObject* parent)
+    : QObject(parent), state_(state), sound_(sound), service_(std::move(service))
 {}
 
 Playback::~Playback() = default;
@@ -57,10 +89,6 @@ NotePlayer& Playback::player()
     if (!player_) {
         player_ = std::make_unique<NotePlayer>(service_ ? service_() : nullptr);
         player_->setDevice(sound_.deviceItem - 1);
-        changeSettings(*player_, [this](sound::PlayerSettings& s) {
-            s.instrument = sound_.instrument;
-            s.volume = sound_.volume;
-        });
     }
     return *player_;
 }
@@ -81,51 +109,21 @@ std::optional<QPoint> Playback::selectedScaleChord() const
     return cell;
 }
 
-bool Playback::playText(const std::string& text)
+sound::PlayerSettings Playback::baseSettings() const
 {
-    lastString_ = toQString(text);
-    NotePlayer& p = player();
-    return p.play(sound::parseNoteString(text, p.settings()));
+    sound::PlayerSettings settings;
+    settings.instrument = sound_.instrument;
+    settings.volume = sound_.volume;
+    settings.duration = noteTicks_;
+    return settings;
 }
 
-void Playback::strum(const std::string& chord)
+void Playback::hand(const PlayRequest& request)
 {
-    if (chord.empty())
+    if (request.phrase.empty())
         return;
-    NotePlayer& p = player();
-    changeSettings(p, [](sound::PlayerSettings& s) {
-        s.duration = static_cast<std::uint32_t>(kStrumNoteTicks);
-        s.sustain = true;
-    });
-    playText(strumString(chord, chordIntervalTicks(sound_.chordInterval)));
-    changeSettings(p, [](sound::PlayerSettings& s) { s.sustain = false; });
-}
-
-void Playback::playSequence(const std::string& notes)
-{
-    const int interval = noteIntervalTicks(sound_.noteInterval);
-    const std::string text = sequenceString(sequenceNotes(notes, octavesOf(sound_), patternOf(sound_)), interval);
-    if (text.empty())
-        return;
-    changeSettings(player(),
-                   [interval](sound::PlayerSettings& s) { s.duration = static_cast<std::uint32_t>(interval); });
-    playText(text);
-}
-
-void Playback::playPad(const std::string& pad)
-{
-    if (pad.empty())
-        return;
-    NotePlayer& p = player();
-    changeSettings(p, [](sound::PlayerSettings& s) {
-        s.sustain = true;
-        s.loops = 0;
-    });
-    playText(pad);
-    changeSettings(p, [](sound::PlayerSettings& s) {
-        s.loops = 1;
-        s.sustain = false;
-    });
+    noteTicks_ = request.settings.duration;
+    player().play(request.phrase, request.settings);
 }
 
 void Playback::play()
@@ -134,8 +132,10 @@ void Playback::play()
     if (isEmptyItem(display.item))
         return;
     if (showsVoicing(display.mode))
-        strum(chordString(state_.model, shownVoicing(display)));
+        hand(strumRequest(chordNotes(state_.model, shownVoicing(display)), chordIntervalTicks(sound_.chordInterval),
+                          baseSettings()));
 
+    const int interval = noteIntervalTicks(sound_.noteInterval);
     if (scaleChordsActive()) {
         const std::optional<QPoint> cell = selectedScaleChord();
         if (!cell)
@@ -146,39 +146,26 @@ void Playback::play()
         preview.instrument = sound_.instrument;
         preview.octaves = octavesOf(sound_);
         preview.pattern = patternOf(sound_);
-        preview.noteIntervalTicks = noteIntervalTicks(sound_.noteInterval);
-        const std::string text = scaleToChordsString(state_.model, table.text(cell->x(), cell->y()),
-                                                     table.text(cell->x(), 0), displayItemText(display), preview);
-        NotePlayer& p = player();
-        changeSettings(p, [&preview](sound::PlayerSettings& s) {
-            s.duration = static_cast<std::uint32_t>(preview.noteIntervalTicks);
-            s.sustain = true;
-        });
-        playText(text);
-        changeSettings(p, [](sound::PlayerSettings& s) { s.sustain = false; });
+        preview.noteIntervalTicks = interval;
+        const PreviewNotes notes = previewNotes(state_.model, table.text(cell->x(), cell->y()),
+                                                table.text(cell->x(), 0), shownNotes(display), preview);
+        hand(previewRequest(notes, preview, baseSettings()));
         return;
     }
 
     switch (display.mode) {
-    case DisplayMode::SelectedNotes: {
-        fretboard_.recordDisplay(DisplayMode::SelectedNotes,
-                                 parseNoteList(normalisePickedNotes(state_.finder.pickedNotes, state_.currentRoot)));
+    case DisplayMode::SelectedNotes:
         if (state_.finder.autoFillNotes) {
-            playSequence(displayItemText(display));
+            const NoteList picked = normalisePickedNotes(state_.finder.pickedNotes, state_.currentRoot);
+            hand(runRequest(runNotes(picked, octavesOf(sound_), patternOf(sound_)), interval, baseSettings()));
         } else {
-            const int interval = noteIntervalTicks(sound_.noteInterval);
-            const std::string text = pickedPositionsString(state_.model, state_.finder.pickFlags, state_.fretboard, interval);
-            if (text.empty())
-                return;
-            changeSettings(player(),
-                           [interval](sound::PlayerSettings& s) { s.duration = static_cast<std::uint32_t>(interval); });
-            playText(text);
+            hand(pickedRequest(pickedPositionNotes(state_.model, state_.finder.pickFlags, state_.fretboard), interval,
+                               baseSettings()));
         }
         break;
-    }
     case DisplayMode::Scales:
     case DisplayMode::Arpeggios:
-        playSequence(displayItemText(display));
+        hand(runRequest(runNotes(shownNotes(display), octavesOf(sound_), patternOf(sound_)), interval, baseSettings()));
         break;
     case DisplayMode::Chord:
     case DisplayMode::FinderChord:
@@ -186,17 +173,9 @@ void Playback::play()
     }
 }
 
-void Playback::playNotes(const std::string& notes, int intervalTicks)
+void Playback::playNotes(const std::vector<int>& notes, int intervalTicks)
 {
-    if (notes.empty())
-        return;
-    NotePlayer& p = player();
-    changeSettings(p, [](sound::PlayerSettings& s) {
-        s.duration = static_cast<std::uint32_t>(kStrumNoteTicks);
-        s.sustain = true;
-    });
-    playText(strumString(notes, intervalTicks));
-    changeSettings(p, [](sound::PlayerSettings& s) { s.sustain = false; });
+    hand(strumRequest(notes, intervalTicks, baseSettings()));
 }
 
 void Playback::stop()
@@ -211,7 +190,7 @@ void Playback::synthPad()
     if (showsVoicing(display.mode)) {
         if (isEmptyItem(display.item))
             return;
-        playPad(padString(state_.model, shownVoicing(display), sound_.pad));
+        hand(padRequest(chordNotes(state_.model, shownVoicing(display)), sound_.pad, baseSettings()));
     }
     if (scaleChordsActive()) {
         const std::optional<QPoint> cell = selectedScaleChord();
@@ -219,8 +198,9 @@ void Playback::synthPad()
             return;
         const ScaleChordsTable& table = scaleChords_->table();
         const CellChord chord = cellChord(table.text(cell->x(), cell->y()), table.text(cell->x(), 0));
-        playPad(padString(state_.model, firstVoicing(chord.key, chord.root), sound_.pad,
-                          TuningTable::Reference));
+        hand(padRequest(
+            chordNotes(state_.model, firstVoicing(chord.key, chord.root), TuningTable::Reference),
+            sound_.pad, baseSettings()));
     }
 }
 
@@ -240,18 +220,8 @@ bool Playback::setDeviceItem(int item)
     return true;
 }
 
-void Playback::setInstrument(int instrument)
-{
-    sound_.instrument = instrument;
-    if (player_)
-        changeSettings(*player_, [instrument](sound::PlayerSettings& s) { s.instrument = instrument; });
-}
+void Playback::setInstrument(int instrument) { sound_.instrument = instrument; }
 
-void Playback::setVolume(int sliderPosition)
-{
-    sound_.volume = sliderPosition;
-    if (player_)
-        changeSettings(*player_, [sliderPosition](sound::PlayerSettings& s) { s.volume = sliderPosition; });
-}
+void Playback::setVolume(int sliderPosition) { sound_.volume = sliderPosition; }
 
 } // namespace fretlore

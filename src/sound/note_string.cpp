@@ -126,10 +126,61 @@ void sortListEvents(std::vector<ListEvent>& events)
         events[i] = keyed[i].event;
 }
 
+EventTimeline::EventTimeline(const PlayerSettings& rawSettings)
+    : settings_(clamped(rawSettings)), runningLength_(settings_.duration),
+      channelIsDrum_(settings_.channel == kDrumChannel),
+      eventChannel_((isDrumSound(settings_.instrument) || channelIsDrum_) ? kDrumChannel : settings_.channel),
+      drumSound_(settings_.instrument)
+{}
+
+void EventTimeline::add(std::int64_t delay, ItemContent content, std::int64_t length)
+{
+    if (delay >= 0)
+        runningDelay_ = delay;
+    if (delay != 0)
+        result_.chord = false;
+    if (length > 0) {
+        if (earlierLength_ >= 0 && earlierLength_ != length)
+            result_.chord = false;
+        earlierLength_ = length;
+        runningLength_ = length;
+    }
+
+    const bool validInstrument =
+        content.kind == ItemContent::Kind::Program && content.value >= 0 && content.value <= kLastInstrument;
+    const bool validNote = content.kind == ItemContent::Kind::Note && content.value >= 0 && content.value <= 127;
+    if (delay < 0 || length < 0 || !(validInstrument || validNote))
+        return;
+
+    clock_ += runningDelay_;
+    const int n = static_cast<int>(content.value);
+    if (validInstrument) {
+        if (channelIsDrum_)
+            return;
+        if (n < kFirstDrumSound) {
+            result_.events.push_back({clock_, ListEventKind::ProgramChange, n, settings_.channel});
+            eventChannel_ = settings_.channel;
+        } else {
+            result_.events.push_back({clock_, ListEventKind::ProgramChange, n, kDrumChannel});
+            drumSound_ = n;
+            eventChannel_ = kDrumChannel;
+        }
+    } else {
+        const int value = (eventChannel_ == kDrumChannel && !channelIsDrum_) ? drumSound_ : n;
+        result_.events.push_back({clock_, ListEventKind::NoteOn, value, eventChannel_});
+        result_.events.push_back({clock_ + runningLength_, ListEventKind::NoteOff, value, eventChannel_});
+    }
+}
+
+ParsedNotes EventTimeline::finish() &&
+{
+    sortListEvents(result_.events);
+    return std::move(result_);
+}
+
 ParsedNotes parseNoteString(std::string_view input, const PlayerSettings& rawSettings)
 {
-    const PlayerSettings settings = clamped(rawSettings);
-    ParsedNotes result;
+    EventTimeline timeline(rawSettings);
 
     std::string text;
     for (char c : trim(input)) {
@@ -138,16 +189,7 @@ ParsedNotes parseNoteString(std::string_view input, const PlayerSettings& rawSet
         text.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
     }
 
-    std::int64_t runningDelay = 0;
-    int runningOctave = settings.octave;
-    std::int64_t runningDuration = settings.duration;
-    std::int64_t clock = 0;
-    std::optional<std::int64_t> earlierDuration;
-
-    const bool channelIsDrum = settings.channel == kDrumChannel;
-    int eventChannel = (isDrumSound(settings.instrument) || channelIsDrum) ? kDrumChannel : settings.channel;
-    int drumSound = settings.instrument;
-
+    int runningOctave = clamped(rawSettings).octave;
     std::string_view rest = text;
     while (!rest.empty()) {
         const auto comma = rest.find(',');
@@ -164,11 +206,11 @@ ParsedNotes parseNoteString(std::string_view input, const PlayerSettings& rawSet
         if (!isDigit(item.front()) && item.front() != ';')
             item.insert(0, ";");
         if (item.front() == ';')
-            item.insert(0, std::to_string(runningDelay));
+            item.insert(0, std::to_string(timeline.runningDelay()));
         while (std::count(item.begin(), item.end(), ';') < 2)
             item.push_back(';');
         if (item.back() == ';')
-            item += std::to_string(runningDuration);
+            item += std::to_string(timeline.runningLength());
 
         const auto first = item.find(';');
         const auto second = item.find(';', first + 1);
@@ -177,20 +219,11 @@ ParsedNotes parseNoteString(std::string_view input, const PlayerSettings& rawSet
         const std::string_view noteField = itemView.substr(first + 1, second - first - 1);
         const std::string_view durationField = itemView.substr(second + 1);
 
-        const std::int64_t delay = numberOr(delayField, -1);
-        if (delay >= 0)
-            runningDelay = delay;
-        if (delay != 0)
-            result.chord = false;
-
-        std::optional<std::int64_t> instrument;
-        std::optional<int> note;
+        ItemContent content;
         if (noteField.size() >= 2 && noteField.front() == 'I') {
-            instrument = numberOr(noteField.substr(1), -1);
+            content = {ItemContent::Kind::Program, numberOr(noteField.substr(1), -1)};
         } else if (noteField.size() >= 2 && noteField.front() == 'N') {
-            const std::int64_t n = numberOr(noteField.substr(1), -1);
-            if (n >= 0 && n <= 127)
-                note = static_cast<int>(n);
+            content = {ItemContent::Kind::Note, numberOr(noteField.substr(1), -1)};
         } else {
             std::string field(noteField);
             if (field.size() <= 1 || !isDigit(field.back()))
@@ -202,46 +235,13 @@ ParsedNotes parseNoteString(std::string_view input, const PlayerSettings& rawSet
             const auto octave = toNumber(octaveText);
             const int pitchClass = pitchClassOfName(name);
             if (octave && *octave >= 0 && *octave <= 10 && pitchClass >= 0) {
-                note = static_cast<int>(*octave) * 12 + pitchClass;
+                content = {ItemContent::Kind::Note, *octave * 12 + pitchClass};
                 runningOctave = static_cast<int>(*octave);
             }
         }
-
-        const std::int64_t duration = numberOr(durationField, -1);
-        if (duration > 0) {
-            if (earlierDuration && *earlierDuration != duration)
-                result.chord = false;
-            earlierDuration = duration;
-            runningDuration = duration;
-        }
-
-        const bool validInstrument = instrument && *instrument >= 0 && *instrument <= kLastInstrument;
-        const bool validNote = note && *note >= 0 && *note <= 127;
-        if (delay < 0 || duration < 0 || !(validInstrument || validNote))
-            continue;
-
-        clock += runningDelay;
-        if (validInstrument) {
-            if (channelIsDrum)
-                continue;
-            const int n = static_cast<int>(*instrument);
-            if (n < kFirstDrumSound) {
-                result.events.push_back({clock, ListEventKind::ProgramChange, n, settings.channel});
-                eventChannel = settings.channel;
-            } else {
-                result.events.push_back({clock, ListEventKind::ProgramChange, n, kDrumChannel});
-                drumSound = n;
-                eventChannel = kDrumChannel;
-            }
-        } else {
-            const int value = (eventChannel == kDrumChannel && !channelIsDrum) ? drumSound : *note;
-            result.events.push_back({clock, ListEventKind::NoteOn, value, eventChannel});
-            result.events.push_back({clock + runningDuration, ListEventKind::NoteOff, value, eventChannel});
-        }
+        timeline.add(numberOr(delayField, -1), content, numberOr(durationField, -1));
     }
-
-    sortListEvents(result.events);
-    return result;
+    return std::move(timeline).finish();
 }
 
 ParsedNotes singleNoteEvents(int note, const PlayerSettings& rawSettings)

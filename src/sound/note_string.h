@@ -65,6 +65,41 @@ struct ParsedNotes {
 // no event.
 ParsedNotes parseNoteString(std::string_view text, const PlayerSettings& settings);
 
+// What one item of a note string holds besides its delay and length.
+struct ItemContent {
+    enum class Kind { Nothing, Note, Program };
+    Kind kind = Kind::Nothing;
+    std::int64_t value = 0; // note number or program, valid or not
+};
+
+// The one rule that times the items of a note string and of a phrase: the running delay and length,
+// the clock, the chord flag, and which channel each event goes to.
+class EventTimeline {
+public:
+    explicit EventTimeline(const PlayerSettings& settings);
+
+    std::int64_t runningDelay() const { return runningDelay_; }
+    std::int64_t runningLength() const { return runningLength_; }
+
+    // One item with its delay and length resolved (the running values where it gave none); a
+    // negative delay or length is a field that was not a number. Makes events only for a valid item.
+    void add(std::int64_t delay, ItemContent content, std::int64_t length);
+
+    // The events in time order.
+    ParsedNotes finish() &&;
+
+private:
+    PlayerSettings settings_;
+    ParsedNotes result_;
+    std::int64_t runningDelay_ = 0;
+    std::int64_t runningLength_ = 0;
+    std::int64_t clock_ = 0;
+    std::int64_t earlierLength_ = -1;
+    bool channelIsDrum_ = false;
+    int eventChannel_ = 0;
+    int drumSound_ = 0;
+};
+
 // The event list of a single note: program change to the instrument, note on at 0 and note off
 // after the settings' duration, on the channel the parser would use. The note is clamped to 0..127.
 ParsedNotes singleNoteEvents(int note, const PlayerSettings& settings);

@@ -29,6 +29,16 @@
 namespace fretlore {
 namespace {
 
+// The player settings of a play, the instrument and volume as the window starts.
+sound::PlayerSettings played(std::uint32_t duration, bool sustain = false, int instrument = 24)
+{
+    sound::PlayerSettings s;
+    s.duration = duration;
+    s.sustain = sustain;
+    s.instrument = instrument;
+    return s;
+}
+
 class PlaybackWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -75,6 +85,12 @@ protected:
         QTest::qWait(20);
     }
     SoundSettingsGroup& group() { return *parts.soundSettings; }
+    // The last stream is the one the window used to build from this note string.
+    void expectQueued(std::string_view oldString, const sound::PlayerSettings& settings)
+    {
+        EXPECT_EQ(service.lastQueued, sound::buildStream(sound::parseNoteString(oldString, settings), settings))
+            << oldString;
+    }
 
     QTemporaryDir dir;
     QByteArray saved;
@@ -96,33 +112,36 @@ TEST_F(PlaybackWindow, ButtonsAndKeysReachThePlayer)
 {
     showChord("0 2 2 1 0 0");
     QTest::mouseClick(window->playButton(), Qt::LeftButton);
-    EXPECT_EQ(parts.playback->lastString(), QStringLiteral("E3,7,B3,E4,G#4,B4,E5,"));
     ASSERT_EQ(service.queueCount, 1);
-    // The strum: 100 ticks a note, the pedal held, and the player left without it.
-    sound::PlayerSettings strum;
-    strum.duration = 100;
-    strum.sustain = true;
-    strum.instrument = 24;
-    EXPECT_EQ(service.lastQueued, sound::buildStream(sound::parseNoteString("E3,7,B3,E4,G#4,B4,E5,", strum), strum));
-    EXPECT_FALSE(parts.playback->player().settings().sustain);
+    // The strum: 100 ticks a note, the pedal held; the player's own settings are not touched.
+    expectQueued("E3,7,B3,E4,G#4,B4,E5,", played(100, true));
+    EXPECT_EQ(parts.playback->player().settings(), sound::PlayerSettings{});
 
     settle();
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(service.calls.count(QStringLiteral("stop")), 1);
     finish();
 
+    // The pad's notes but the last keep the strum's length; it repeats until it is stopped.
     QTest::keyClick(window.get(), Qt::Key_L);
-    EXPECT_EQ(parts.playback->lastString(), QStringLiteral("i89,E3,B3,E4,G#4,B4,E5;20000"));
-    EXPECT_EQ(parts.playback->player().settings().loops, 1u);
+    ASSERT_EQ(service.queueCount, 2);
+    expectQueued("i89,E3,B3,E4,G#4,B4,E5;20000", played(100, true));
+    settle();
+    service.finishBuffer();
+    QTest::qWait(20);
+    EXPECT_EQ(service.queueCount, 3);
     finish();
 
     showScale("C,D,E,F,G,A,B");
     QTest::keyClick(window.get(), Qt::Key_Return);
-    const QString run = parts.playback->lastString();
-    EXPECT_TRUE(run.startsWith(QStringLiteral("C4,20,D4,"))) << run.toStdString();
-    EXPECT_TRUE(run.endsWith(QStringLiteral(",C4;150"))) << run.toStdString();
-    EXPECT_EQ(run.count(QLatin1Char(',')) + 1, 44); // 43 notes and the interval
-    EXPECT_EQ(parts.playback->player().settings().duration, 20u);
+    expectQueued("C4,20,D4,E4,F4,G4,A4,B4,C5,D5,E5,F5,G5,A5,B5,C6,D6,E6,F6,G6,A6,B6,C7,B6,A6,G6,F6,E6,D6,C6,B5,A5,G5,"
+                 "F5,E5,D5,C5,B4,A4,G4,F4,E4,D4,C4;150",
+                 played(20));
+    // A run is played once.
+    settle();
+    service.finishBuffer();
+    QTest::qWait(20);
+    EXPECT_EQ(service.queueCount, 4);
 }
 
 TEST_F(PlaybackWindow, ClosingTheWindowEndsALongRunAtOnce)
@@ -158,7 +177,7 @@ TEST_F(PlaybackWindow, NothingPlaysForAnEmptyItemOrAMutedChord)
     EXPECT_EQ(service.queueCount, 0);
 }
 
-TEST_F(PlaybackWindow, PicksPlayLowerStringFirstAndSetTheItem)
+TEST_F(PlaybackWindow, PicksPlayLowerStringFirstAndLeaveTheDisplayAsItWas)
 {
     const DisplayState& display = window->state().display;
     fretboard->recordDisplay(DisplayMode::SelectedNotes, parseNoteList("C,E"));
@@ -169,15 +188,17 @@ TEST_F(PlaybackWindow, PicksPlayLowerStringFirstAndSetTheItem)
     ASSERT_EQ(window->state().finder.pickedNotes, (TextList{"C", "E"}));
     fretboard->setRoot("E");
     QTest::mouseClick(window->playButton(), Qt::LeftButton);
-    EXPECT_EQ(parts.playback->lastString(), QStringLiteral("E4,20,C5;50"));
-    EXPECT_EQ(displayItemText(display), "E,C"); // rotated to the root E
+    expectQueued("E4,20,C5;50", played(20));
+    EXPECT_EQ(displayItemText(display), "C,E");
     finish();
 
+    // Filled in: the picked notes from the root E, the display still as it was.
     fretboard->options().setAutoFillNotes(true);
     group().octaveList()->setCurrentIndex(0);
     group().patternList()->setCurrentIndex(0);
     QTest::mouseClick(window->playButton(), Qt::LeftButton);
-    EXPECT_EQ(parts.playback->lastString(), QStringLiteral("E3,20,C4;150"));
+    expectQueued("E3,20,C4;150", played(20));
+    EXPECT_EQ(displayItemText(display), "C,E");
 }
 
 // The 112 instruments open as a list of at most 20 rows that scrolls, not as tall as the screen.
@@ -208,12 +229,11 @@ TEST_F(PlaybackWindow, SliderCaptionsFollowTheSliders)
     EXPECT_EQ(group().chordIntervalCaption()->text(), QStringLiteral("Chord notes interval   0ms"));
     EXPECT_EQ(group().noteIntervalCaption()->text(), QStringLiteral("Scale & arpeggio notes interval  1500ms"));
     EXPECT_EQ(parts.settings->sound().volume, 127);
-    EXPECT_EQ(parts.playback->player().settings().volume, 100); // the full channel volume, as at 100
 
-    // Interval 0: every string of the chord starts together.
+    // Interval 0: every string of the chord starts together, at the full channel volume as at 100.
     showChord("x x x x 1 0");
     QTest::mouseClick(window->playButton(), Qt::LeftButton);
-    EXPECT_EQ(parts.playback->lastString(), QStringLiteral("C5,0,E5,"));
+    expectQueued("C5,0,E5,", played(100, true));
 }
 
 TEST_F(PlaybackWindow, InstrumentChangeReplaysOnlyOnTheOptionsPage)
@@ -226,14 +246,16 @@ TEST_F(PlaybackWindow, InstrumentChangeReplaysOnlyOnTheOptionsPage)
     window->selectPage(Page::Options);
     group().instrumentList()->setCurrentIndex(25);
     ASSERT_EQ(service.queueCount, 1);
-    EXPECT_EQ(parts.playback->player().settings().instrument, static_cast<int>(sound::Instrument::AcousticSteelGuitar));
+    const int steel = static_cast<int>(sound::Instrument::AcousticSteelGuitar);
+    expectQueued("E3,7,B3,E4,G#4,B4,E5,", played(100, true, steel));
     finish();
 
     // The pattern replays a scale, not a chord; the synth sound presses the pad.
     group().patternList()->setCurrentIndex(0);
     EXPECT_EQ(service.queueCount, 1);
     group().synthSoundList()->setCurrentIndex(13);
-    EXPECT_EQ(parts.playback->lastString(), QStringLiteral("i99,E3,B3,E4,G#4,B4,E5;20000"));
+    ASSERT_EQ(service.queueCount, 2);
+    expectQueued("i99,E3,B3,E4,G#4,B4,E5;20000", played(100, true, steel));
     EXPECT_EQ(parts.settings->sound().pad, 13);
 }
 

@@ -38,7 +38,7 @@ Scene neck(int type = 0, bool leftHanded = false)
 }
 
 struct Played {
-    std::string notes;
+    std::vector<int> notes;
     int ticks;
 };
 
@@ -52,7 +52,7 @@ protected:
         window.reset();
         preferences = std::make_unique<Preferences>(dir.filePath(QStringLiteral("preferences.ini")));
         window = std::make_unique<PracticeWindow>(scene, PracticeFile(path()), *preferences,
-                                                  [this](const std::string& notes, int ticks) {
+                                                  [this](const std::vector<int>& notes, int ticks) {
                                                       played.push_back({notes, ticks});
                                                   });
         window->setSeed(11);
@@ -97,7 +97,7 @@ TEST_F(PracticeWindowTest, NameTheNoteByButtonAndByTyping)
     const Question first = *window->question();
     const Position place = first.positions.front();
     ASSERT_FALSE(played.empty());
-    EXPECT_EQ(played.back().notes.find(','), played.back().notes.size() - 1); // one note sounds
+    EXPECT_EQ(played.back().notes.size(), 1u); // one note sounds
     QTest::mouseClick(window->answerButton(first.rightChoice), Qt::LeftButton);
     EXPECT_EQ(window->verdictLabel()->text(), QStringLiteral("Right!"));
     EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 1/1"));

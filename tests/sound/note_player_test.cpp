@@ -3,6 +3,7 @@
 
 #include "sound/midi_stream.h"
 #include "sound/note_string.h"
+#include "sound/phrase.h"
 #include "sound/qt/note_player.h"
 
 #include <QCoreApplication>
@@ -181,6 +182,36 @@ TEST_F(PlayerLifeCycle, LoopsCountsThePlays)
     }
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(service.queueCount, 3);
+}
+
+TEST_F(PlayerLifeCycle, APhraseIsPlayedWithItsOwnSettings)
+{
+    sound::PlayerSettings settings;
+    settings.instrument = 89;
+    settings.sustain = true;
+    settings.volume = 130; // clamped like the player's own
+    settings.loops = 2;
+    const int notes[] = {48, 52};
+    const sound::Phrase phrase = sound::pad(89, notes, 400);
+    ASSERT_TRUE(player->play(phrase, settings));
+    sound::PlayerSettings clamped = settings;
+    clamped.volume = 100;
+    EXPECT_EQ(service.lastQueued, sound::buildStream(sound::phraseEvents(phrase, clamped), clamped));
+    EXPECT_EQ(player->settings(), sound::PlayerSettings{});
+
+    // Two passes, as the phrase's settings say; the player's own loop count stays 1.
+    service.playFirstEvent();
+    settle();
+    service.finishBuffer();
+    settle();
+    ASSERT_TRUE(player->isPlaying());
+    service.finishBuffer();
+    settle();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(service.queueCount, 2);
+
+    EXPECT_FALSE(player->play(sound::Phrase{sound::PhraseItem::gap(10)}, settings)) << "no event, nothing plays";
+    EXPECT_TRUE(player->isReady());
 }
 
 TEST_F(PlayerLifeCycle, StopBeforeTheFirstEventDoesNotStopButEndsTheLoop)

@@ -1,12 +1,14 @@
 #include "app/commands/sound_commands.h"
 
 #include "app/commands/readers.h"
+#include "app/playback.h"
 #include "app/settings.h"
 #include "chords/playback.h"
 #include "fretboard/model.h"
 #include "fretboard/types.h"
 #include "sound/midi_stream.h"
 #include "sound/note_string.h"
+#include "sound/phrase.h"
 #include "sound/qt/note_player.h"
 #include "sound/qt/offline_render_service.h"
 #include "sound/qt/system_midi_service.h"
@@ -265,7 +267,7 @@ int runDevices(const Arguments&, QTextStream& out, QTextStream&)
     return kSuccess;
 }
 
-int runString(const PlayOptions& o, QTextStream& out, QTextStream& err);
+int runEvents(const PlayOptions& o, const sound::ParsedNotes& notes, QTextStream& out, QTextStream& err);
 
 int runPlay(const Arguments& args, QTextStream& out, QTextStream& err)
 {
@@ -290,7 +292,7 @@ int runPlay(const Arguments& args, QTextStream& out, QTextStream& err)
     }
     if (!o.wav.isEmpty() && o.loops == 0)
         return fail(err, QStringLiteral("--loops 0 repeats without end and cannot be written to a WAV file"));
-    return runString(o, out, err);
+    return runEvents(o, sound::parseNoteString(o.text.toStdString(), o.settings), out, err);
 }
 
 // What the window hands the player for one kind of sound, with the player properties it sets.
@@ -307,25 +309,24 @@ int runSound(const Arguments& args, QTextStream& out, QTextStream& err)
     }
     // What the window plays with before any setting is changed.
     const SoundSettings window;
-    o.settings.instrument = static_cast<int>(args.number("--instrument").value_or(window.instrument));
+    sound::PlayerSettings base;
+    base.instrument = static_cast<int>(args.number("--instrument").value_or(window.instrument));
     if (const auto volume = args.number("--volume"))
-        o.settings.volume = static_cast<int>(*volume);
+        base.volume = static_cast<int>(*volume);
 
     auto model = [&args] { return readNeckArguments(args).model(); };
-    std::string text;
+    PlayRequest request;
     if (kind == QLatin1String("chord")) {
         if (args.value("--pad") || args.value("--octaves") || args.value("--pattern"))
             return fail(err, QStringLiteral("sound chord takes --tuning, --fretboard and --interval"));
         const Voicing voicing = readVoicingArgument(argument, kOctaveFrets - 1);
         const int interval =
             static_cast<int>(args.number("--interval").value_or(chordIntervalTicks(window.chordInterval)));
-        text = strumString(chordString(model(), voicing), interval);
-        o.settings.duration = kStrumNoteTicks;
-        o.settings.sustain = true;
+        request = strumRequest(chordNotes(model(), voicing), interval, base);
     } else if (kind == QLatin1String("sequence")) {
         if (args.value("--pad") || args.value("--tuning") || args.value("--fretboard") || args.value("--capo"))
             return fail(err, QStringLiteral("sound sequence takes --octaves, --pattern and --interval"));
-        const std::string notes = noteListText(readNoteListArgument(argument));
+        const NoteList notes = readNoteListArgument(argument);
         const int interval =
             static_cast<int>(args.number("--interval").value_or(noteIntervalTicks(window.noteInterval)));
         if (interval < 10)
@@ -342,33 +343,33 @@ int runSound(const Arguments& args, QTextStream& out, QTextStream& err)
             pattern = static_cast<PlayPattern>(known - kPlayPatternNames.begin());
         }
         const int octaves = static_cast<int>(args.number("--octaves").value_or(window.octaves + 1));
-        text = sequenceString(sequenceNotes(notes, octaves, pattern), interval);
-        o.settings.duration = static_cast<std::uint32_t>(interval);
+        request = runRequest(runNotes(notes, octaves, pattern), interval, base);
     } else if (kind == QLatin1String("pad")) {
         if (args.value("--interval") || args.value("--octaves") || args.value("--pattern"))
             return fail(err, QStringLiteral("sound pad takes --pad, --tuning and --fretboard"));
         const Voicing voicing = readVoicingArgument(argument, kOctaveFrets - 1);
-        text = padString(model(), voicing, static_cast<int>(args.number("--pad").value_or(0)));
-        o.settings.sustain = true;
+        request = padRequest(chordNotes(model(), voicing), static_cast<int>(args.number("--pad").value_or(0)), base);
         // The window repeats the pad until it is stopped; a print or a render shows one pass.
-        o.loops = 1;
+        request.settings.loops = 1;
     } else {
         return fail(err, QStringLiteral("unknown sound %1; the sounds are chord, sequence and pad").arg(quoted(kind)));
     }
-    if (text.empty())
+    if (request.phrase.empty())
         return fail(err, QStringLiteral("%1 sounds no note; nothing to play").arg(quoted(argument)));
-    o.text = toQString(text);
+    o.text = toQString(sound::noteString(request.phrase));
+    o.settings = request.settings;
+    o.loops = request.settings.loops;
     if (!o.events && o.wav.isEmpty()) {
         out << o.text << '\n';
         out.flush();
         return kSuccess;
     }
-    return runString(o, out, err);
+    return runEvents(o, sound::phraseEvents(request.phrase, request.settings), out, err);
 }
 
-int runString(const PlayOptions& o, QTextStream& out, QTextStream& err)
+// Prints, renders or plays the events of o.text.
+int runEvents(const PlayOptions& o, const sound::ParsedNotes& notes, QTextStream& out, QTextStream& err)
 {
-    const sound::ParsedNotes notes = sound::parseNoteString(o.text.toStdString(), o.settings);
     if (notes.events.empty())
         return fail(err, formatMessage(QStringLiteral("the note string %1 yields no event; nothing to play"), quoted(o.text)));
     bool cut = false;

@@ -454,12 +454,10 @@ void PracticeWindow::playPositions(const std::vector<Position>& positions, int i
 {
     if (!sound_)
         return;
-    std::string notes;
-    for (const Position& p : positions) {
-        const std::string note = positionNoteText(board_->scene().model, p.slot, p.fret);
-        if (!note.empty())
-            notes += note + ",";
-    }
+    std::vector<int> notes;
+    for (const Position& p : positions)
+        if (const auto note = positionNote(board_->scene().model, p.slot, p.fret))
+            notes.push_back(*note);
     if (!notes.empty())
         sound_(notes, intervalTicks);
 }

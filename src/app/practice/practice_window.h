@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -32,8 +33,8 @@ struct Scene;
 class PracticeWindow : public QWidget {
     Q_OBJECT
 public:
-    // Plays a note string ("E3,B3,") with the given ticks of 10 ms between the notes.
-    using Sound = std::function<void(const std::string& notes, int intervalTicks)>;
+    // Plays note numbers (E3 is 40) with the given ticks of 10 ms between the notes.
+    using Sound = std::function<void(const std::vector<int>& notes, int intervalTicks)>;
     // Asks a yes-or-no question; true for yes.
     using Confirmation = std::function<bool(const QString& question)>;
 

@@ -2,9 +2,6 @@
 
 #include "sound/qt/fluid_library.h"
 
-#include <cstring>
-#include <vector>
-
 namespace fretlore::sound {
 
 namespace {
@@ -54,18 +51,12 @@ BuiltinSynthService::~BuiltinSynthService() { closeDriver(); }
 
 bool BuiltinSynthService::ensureDriver()
 {
-    if (driver_)
+    if (engine_ && engine_->audioRunning())
         return true;
     if (!ensureEngine())
         return false;
-    // A loaded engine means the library is open.
-    const FluidLibrary& fs = *fluidLibrary();
-    fluid_settings_t* settings = engine_->fluidSettings();
     for (const QString& name : driverOrder()) {
-        if (fs.fluid_settings_setstr(settings, "audio.driver", name.toUtf8().constData()) != FLUID_OK)
-            continue;
-        driver_ = fs.new_fluid_audio_driver2(settings, &BuiltinSynthService::renderCallback, engine_.get());
-        if (driver_) {
+        if (engine_->startAudio(name.toStdString())) {
             driverName_ = name;
             return true;
         }
@@ -75,38 +66,15 @@ bool BuiltinSynthService::ensureDriver()
 
 void BuiltinSynthService::closeDriver()
 {
-    if (driver_) {
-        // Joins the audio thread: no callback runs after this.
-        fluidLibrary()->delete_fluid_audio_driver(driver_);
-        driver_ = nullptr;
-        driverName_.clear();
-    }
-}
-
-int BuiltinSynthService::renderCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[])
-{
-    auto* engine = static_cast<SynthEngine*>(data);
-    for (int i = 0; i < nfx; ++i)
-        if (fx[i])
-            std::memset(fx[i], 0, sizeof(float) * static_cast<std::size_t>(len));
-    if (nout >= 2) {
-        engine->render(out[0], out[1], len);
-        for (int i = 2; i < nout; ++i)
-            std::memset(out[i], 0, sizeof(float) * static_cast<std::size_t>(len));
-    } else if (nout == 1) {
-        thread_local std::vector<float> scratch;
-        scratch.resize(static_cast<std::size_t>(len));
-        engine->render(out[0], scratch.data(), len);
-    } else {
-        return FLUID_FAILED;
-    }
-    return FLUID_OK;
+    if (engine_)
+        engine_->stopAudio();
+    driverName_.clear();
 }
 
 bool BuiltinSynthService::isSilent() const
 {
     // Far below what 16-bit audio can show.
-    return !driver_ || !engine_ || engine_->lastPeak() < 1e-5f;
+    return !engine_ || !engine_->audioRunning() || engine_->lastPeak() < 1e-5f;
 }
 
 bool BuiltinSynthService::probe(int device)

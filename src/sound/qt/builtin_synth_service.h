@@ -8,8 +8,6 @@
 #include <QString>
 #include <QTimer>
 
-struct _fluid_audio_driver_t;
-
 namespace fretlore::sound {
 
 class BuiltinSynthService : public SynthStreamService {
@@ -38,9 +36,7 @@ private:
     void streamClosing() override;
     bool ensureDriver();
     void closeDriver();
-    static int renderCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[]);
 
-    _fluid_audio_driver_t* driver_ = nullptr;
     QString driverName_;
     QTimer idleTimer_;
 };

@@ -54,20 +54,33 @@ NotePlayer::~NotePlayer()
 
 void NotePlayer::setSettings(const sound::PlayerSettings& settings) { settings_ = sound::clamped(settings); }
 
+bool NotePlayer::play(const sound::Phrase& phrase, const sound::PlayerSettings& settings)
+{
+    const sound::PlayerSettings s = sound::clamped(settings);
+    return request(
+        [&phrase, &s] {
+            const sound::ParsedNotes notes = sound::phraseEvents(phrase, s);
+            return notes.events.empty() ? sound::StreamBuffer() : sound::buildStream(notes, s);
+        },
+        s.loops);
+}
+
 bool NotePlayer::play(const sound::ParsedNotes& notes)
 {
     return request(
-        [this, &notes] { return notes.events.empty() ? sound::StreamBuffer() : sound::buildStream(notes, settings_); });
+        [this, &notes] { return notes.events.empty() ? sound::StreamBuffer() : sound::buildStream(notes, settings_); },
+        settings_.loops);
 }
 
 bool NotePlayer::play(sound::StreamBuffer stream)
 {
-    return request([&stream] { return std::move(stream); });
+    return request([&stream] { return std::move(stream); }, settings_.loops);
 }
 
 bool NotePlayer::playNote(int n)
 {
-    return request([this, n] { return sound::buildStream(sound::singleNoteEvents(n, settings_), settings_); });
+    return request([this, n] { return sound::buildStream(sound::singleNoteEvents(n, settings_), settings_); },
+                   settings_.loops);
 }
 
 bool NotePlayer::play() { return playNote(settings_.note + settings_.octave * 12); }
@@ -95,7 +108,7 @@ bool NotePlayer::outputAvailable()
     return service_ && service_->probe(device_);
 }
 
-bool NotePlayer::request(const std::function<sound::StreamBuffer()>& makeStream)
+bool NotePlayer::request(const std::function<sound::StreamBuffer()>& makeStream, std::uint32_t loops)
 {
     if (!ready_ || !service_)
         return false;
@@ -113,7 +126,8 @@ bool NotePlayer::request(const std::function<sound::StreamBuffer()>& makeStream)
             return false;
         }
     }
-    loopsLeft_ = settings_.loops;
+    loops_ = loops;
+    loopsLeft_ = loops;
 
     buffer_ = makeStream();
     if (buffer_.empty()) {
@@ -193,7 +207,7 @@ void NotePlayer::onOpened()
         return;
     open_ = true;
     loop_ = true;
-    loopsLeft_ = settings_.loops;
+    loopsLeft_ = loops_;
 }
 
 void NotePlayer::onPosition()

@@ -5,6 +5,7 @@
 // new request until the previous stream has played its first event.
 
 #include "sound/note_string.h"
+#include "sound/phrase.h"
 #include "sound/qt/midi_stream_service.h"
 
 #include <QObject>
@@ -29,6 +30,10 @@ public:
     NotePlayer(const NotePlayer&) = delete;
     NotePlayer& operator=(const NotePlayer&) = delete;
 
+    // Builds the stream of the phrase under the settings given with it, which also say how often it
+    // repeats, and plays it; settings() stay as they are. True when the stream was queued and
+    // started. A phrase without an event plays nothing.
+    bool play(const sound::Phrase& phrase, const sound::PlayerSettings& settings);
     // Builds the stream of the notes under settings() and plays it; true when the stream was queued
     // and started. Returns at once. Notes without an event play nothing.
     bool play(const sound::ParsedNotes& notes);
@@ -59,8 +64,9 @@ public:
     static constexpr int kNotificationTimeoutMs = 5000;
 
 private:
-    // makeStream runs once the previous stream has ended; an empty stream refuses the request.
-    bool request(const std::function<sound::StreamBuffer()>& makeStream);
+    // makeStream runs once the previous stream has ended; an empty stream refuses the request. The
+    // stream plays `loops` times (0: until stopped).
+    bool request(const std::function<sound::StreamBuffer()>& makeStream, std::uint32_t loops);
     bool submit();
     void closeStream();
     bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kNotificationTimeoutMs);
@@ -79,7 +85,9 @@ private:
     bool active_ = false; // this player opened the service's stream and has not seen it closed
     bool open_ = false;   // open flag; isPlaying
     bool loop_ = false;   // loop flag
-    uint loopsLeft_ = 0;
+    // Passes of the current stream (0: until stopped), and those still to play.
+    std::uint32_t loops_ = 1;
+    std::uint32_t loopsLeft_ = 0;
     bool ready_ = true;
     bool awaitingPosition_ = false;
 };

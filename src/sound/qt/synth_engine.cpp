@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstring>
 #include <mutex>
 
 namespace fretlore::sound {
@@ -15,15 +16,7 @@ namespace {
 
 void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
-} // namespace
-
-void silenceSoundLibraryMessages()
-{
-    static std::once_flag once;
-    // FluidSynth's are dropped where it is opened.
-    std::call_once(once, [] { snd_lib_error_set_handler(dropAlsaMessage); });
-}
-
+// Maps one event word of a stream onto the equivalent FluidSynth call.
 void sendToSynth(fluid_synth_t* synth, std::uint32_t word)
 {
     // Only a loaded engine has a synthesizer, so the library is open here.
@@ -59,20 +52,86 @@ void sendToSynth(fluid_synth_t* synth, std::uint32_t word)
     }
 }
 
-SynthEngine::SynthEngine() { silenceSoundLibraryMessages(); }
+} // namespace
+
+void silenceSoundLibraryMessages()
+{
+    static std::once_flag once;
+    // FluidSynth's are dropped where it is opened.
+    std::call_once(once, [] { snd_lib_error_set_handler(dropAlsaMessage); });
+}
+
+struct SynthEngine::Fluid {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    fluid_audio_driver_t* driver = nullptr;
+
+    // The driver's thread asks for audio here.
+    static int renderAudio(void* data, int len, int nfx, float* fx[], int nout, float* out[])
+    {
+        auto* engine = static_cast<SynthEngine*>(data);
+        for (int i = 0; i < nfx; ++i)
+            if (fx[i])
+                std::memset(fx[i], 0, sizeof(float) * static_cast<std::size_t>(len));
+        if (nout >= 2) {
+            engine->render(out[0], out[1], len);
+            for (int i = 2; i < nout; ++i)
+                std::memset(out[i], 0, sizeof(float) * static_cast<std::size_t>(len));
+        } else if (nout == 1) {
+            thread_local std::vector<float> scratch;
+            scratch.resize(static_cast<std::size_t>(len));
+            engine->render(out[0], scratch.data(), len);
+        } else {
+            return FLUID_FAILED;
+        }
+        return FLUID_OK;
+    }
+};
+
+SynthEngine::SynthEngine() : fluid_(std::make_unique<Fluid>()) { silenceSoundLibraryMessages(); }
 
 SynthEngine::~SynthEngine()
 {
-    if (synth_)
-        fluidLibrary()->delete_fluid_synth(synth_);
-    if (settings_)
-        fluidLibrary()->delete_fluid_settings(settings_);
+    // The audio thread renders through the synthesizer: it ends first.
+    stopAudio();
+    if (fluid_->synth)
+        fluidLibrary()->delete_fluid_synth(fluid_->synth);
+    if (fluid_->settings)
+        fluidLibrary()->delete_fluid_settings(fluid_->settings);
 }
+
+bool SynthEngine::loaded() const { return fluid_->synth != nullptr; }
+
+bool SynthEngine::startAudio(const std::string& driver)
+{
+    if (fluid_->driver)
+        return true;
+    if (!loaded())
+        return false;
+    // A loaded engine means the library is open.
+    const FluidLibrary& fs = *fluidLibrary();
+    if (fs.fluid_settings_setstr(fluid_->settings, "audio.driver", driver.c_str()) != FLUID_OK)
+        return false;
+    fluid_->driver = fs.new_fluid_audio_driver2(fluid_->settings, &Fluid::renderAudio, this);
+    return fluid_->driver != nullptr;
+}
+
+void SynthEngine::stopAudio()
+{
+    if (!fluid_->driver)
+        return;
+    fluidLibrary()->delete_fluid_audio_driver(fluid_->driver);
+    fluid_->driver = nullptr;
+}
+
+bool SynthEngine::audioRunning() const { return fluid_->driver != nullptr; }
 
 bool SynthEngine::load(const std::string& soundFont, int sampleRate, std::string* error)
 {
     std::lock_guard lock(mutex_);
-    if (synth_)
+    fluid_synth_t*& synth = fluid_->synth;
+    fluid_settings_t*& settings = fluid_->settings;
+    if (synth)
         return true;
     const FluidLibrary* library = fluidLibrary();
     if (!library) {
@@ -84,23 +143,23 @@ bool SynthEngine::load(const std::string& soundFont, int sampleRate, std::string
     auto fail = [&](const std::string& why) {
         if (error)
             *error = why;
-        if (synth_)
-            fs.delete_fluid_synth(synth_);
-        if (settings_)
-            fs.delete_fluid_settings(settings_);
-        synth_ = nullptr;
-        settings_ = nullptr;
+        if (synth)
+            fs.delete_fluid_synth(synth);
+        if (settings)
+            fs.delete_fluid_settings(settings);
+        synth = nullptr;
+        settings = nullptr;
         return false;
     };
-    settings_ = fs.new_fluid_settings();
-    if (!settings_)
+    settings = fs.new_fluid_settings();
+    if (!settings)
         return fail("FluidSynth could not be set up");
-    fs.fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
-    fs.fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-    synth_ = fs.new_fluid_synth(settings_);
-    if (!synth_)
+    fs.fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+    fs.fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    synth = fs.new_fluid_synth(settings);
+    if (!synth)
         return fail("FluidSynth could not be started");
-    if (fs.fluid_synth_sfload(synth_, soundFont.c_str(), 1) == FLUID_FAILED)
+    if (fs.fluid_synth_sfload(synth, soundFont.c_str(), 1) == FLUID_FAILED)
         return fail("the SoundFont " + soundFont + " could not be loaded");
     sampleRate_ = sampleRate;
     frame_ = 0;
@@ -143,12 +202,12 @@ bool SynthEngine::playing() const
 void SynthEngine::allNotesOff()
 {
     std::lock_guard lock(mutex_);
-    if (!synth_)
+    if (!fluid_->synth)
         return;
     const FluidLibrary& fs = *fluidLibrary();
     for (int channel = 0; channel < 16; ++channel)
-        fs.fluid_synth_cc(synth_, channel, 64, 0);
-    fs.fluid_synth_all_notes_off(synth_, -1);
+        fs.fluid_synth_cc(fluid_->synth, channel, 64, 0);
+    fs.fluid_synth_all_notes_off(fluid_->synth, -1);
 }
 
 void SynthEngine::resetAll()
@@ -158,8 +217,8 @@ void SynthEngine::resetAll()
     events_.clear();
     next_ = 0;
     frame_ = 0;
-    if (synth_)
-        fluidLibrary()->fluid_synth_system_reset(synth_);
+    if (fluid_->synth)
+        fluidLibrary()->fluid_synth_system_reset(fluid_->synth);
 }
 
 void SynthEngine::render(float* left, float* right, int frames)
@@ -168,12 +227,13 @@ void SynthEngine::render(float* left, float* right, int frames)
     bool finished = false;
     {
         std::lock_guard lock(mutex_);
+        fluid_synth_t* const synth = fluid_->synth;
         int written = 0;
         for (;;) {
             while (playing_ && next_ < events_.size() && events_[next_].frame <= frame_) {
                 const std::uint32_t word = events_[next_].word;
-                if (synth_)
-                    sendToSynth(synth_, word);
+                if (synth)
+                    sendToSynth(synth, word);
                 reachedPosition = reachedPosition || wantsPosition(word);
                 ++next_;
             }
@@ -187,8 +247,8 @@ void SynthEngine::render(float* left, float* right, int frames)
             if (playing_)
                 until = std::min(until, events_[next_].frame);
             const int n = static_cast<int>(until - frame_);
-            if (synth_) {
-                fluidLibrary()->fluid_synth_write_float(synth_, n, left, written, 1, right, written, 1);
+            if (synth) {
+                fluidLibrary()->fluid_synth_write_float(synth, n, left, written, 1, right, written, 1);
             } else {
                 std::fill(left + written, left + written + n, 0.0f);
                 std::fill(right + written, right + written + n, 0.0f);

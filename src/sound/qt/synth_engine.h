@@ -13,12 +13,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-struct _fluid_hashtable_t;
-struct _fluid_synth_t;
 
 namespace fretlore::sound {
 
@@ -38,9 +36,16 @@ public:
 
     // Creates the synthesizer and loads the SoundFont; false (with a reason) when that fails.
     bool load(const std::string& soundFont, int sampleRate, std::string* error = nullptr);
-    bool loaded() const { return synth_ != nullptr; }
+    bool loaded() const;
     int sampleRate() const { return sampleRate_; }
-    _fluid_hashtable_t* fluidSettings() const { return settings_; }
+
+    // Starts the library's audio driver of that name ("pipewire", "alsa"...) on a loaded engine; it
+    // renders the engine from a thread of its own until stopAudio(). False when this library has no
+    // such driver or it cannot be started.
+    bool startAudio(const std::string& driver);
+    // Joins the audio thread: no render() runs from it after this.
+    void stopAudio();
+    bool audioRunning() const;
 
     // Plays the buffer from the next rendered frame; ticks are 500,000 us / ticksPerQuarter long.
     void start(const StreamBuffer& buffer, int ticksPerQuarter);
@@ -69,11 +74,11 @@ private:
         std::uint64_t frame;
         std::uint32_t word;
     };
-    void send(std::uint32_t word);
+    // The library's settings, synthesizer and audio driver, whose types stay out of this header.
+    struct Fluid;
 
     mutable std::mutex mutex_;
-    _fluid_hashtable_t* settings_ = nullptr;
-    _fluid_synth_t* synth_ = nullptr;
+    std::unique_ptr<Fluid> fluid_;
     int sampleRate_ = 0;
     std::uint64_t frame_ = 0;
     std::vector<Scheduled> events_;
@@ -81,8 +86,5 @@ private:
     bool playing_ = false;
     std::atomic<float> lastPeak_{0.0f};
 };
-
-// Maps one event word of a stream onto the equivalent FluidSynth call.
-void sendToSynth(_fluid_synth_t* synth, std::uint32_t word);
 
 } // namespace fretlore::sound
