@@ -137,7 +137,8 @@ TEST_F(MainWindowTest, ShowingAgainKeepsThePage)
 TEST_F(MainWindowTest, RootButtonsSetTheSharpRoot)
 {
     // The root is the fretboard's to keep.
-    const std::unique_ptr<FretboardController> fretboard(assemble(window).fretboard);
+    Preferences preferences;
+    const std::unique_ptr<FretboardController> fretboard(assemble(window, preferences).fretboard);
     int changes = 0;
     QObject::connect(&window, &MainWindow::rootChanged, [&] { ++changes; });
     QTest::mouseClick(window.rootButton(11), Qt::RightButton);
