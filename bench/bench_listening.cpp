@@ -16,7 +16,7 @@
 namespace {
 
 using namespace fretlore::listening;
-using namespace fretlore::listening::testing;
+using namespace fretlore::listening::tones;
 
 constexpr int kRate = 48000;
 

@@ -3,6 +3,7 @@
 #include "app/commands/chord_commands.h"
 #include "app/commands/diagram_commands.h"
 #include "app/commands/finder_commands.h"
+#include "app/commands/listening_commands.h"
 #include "app/commands/pitch_commands.h"
 #include "app/commands/quiz_command.h"
 #include "app/commands/render_command.h"
@@ -50,6 +51,7 @@ std::vector<Command> allCommands()
     add({renderCommand()});
     add({quizCommand()});
     add(diagramCommands());
+    add(listeningCommands());
     return all;
 }
 

@@ -16,10 +16,6 @@ constexpr double kThreshold = 0.15;
 constexpr double kWindowSeconds = 0.040;
 constexpr double kHopSeconds = 0.010;
 constexpr double kBlockSeconds = 0.005;
-// The envelope falls by this factor each block: about 3 dB over the period of the lowest note.
-constexpr float kRelease = 0.978f;
-// The difference envelope lets go faster: what it tracks is the click of an attack, which is brief.
-constexpr float kEdgeRelease = 0.88f;
 
 std::size_t powerOfTwoAtLeast(std::size_t n)
 {
@@ -200,10 +196,8 @@ void PitchDetector::feed(std::span<const float> samples, std::vector<PitchFrame>
         blockEdge_ = std::max(blockEdge_, std::fabs(s - previous_));
         previous_ = s;
         if (++blockFill_ == block_) {
-            held_ = std::max(blockPeak_, held_ * kRelease);
-            heldEdge_ = std::max(blockEdge_, heldEdge_ * kEdgeRelease);
-            envelope_.peaks.push_back(held_);
-            envelope_.edges.push_back(heldEdge_);
+            envelope_.peaks.push_back(blockPeak_);
+            envelope_.edges.push_back(blockEdge_);
             blockPeak_ = 0;
             blockEdge_ = 0;
             blockFill_ = 0;

@@ -35,8 +35,7 @@ struct PitchFrame {
     bool voiced() const;
 };
 
-// The peak envelope: the largest magnitude in each block, held with a slow release so that the
-// troughs of a low note do not look like a new attack; and the same of the sample-to-sample
+// The peak envelope: the largest magnitude in each block; and the same of the sample-to-sample
 // difference, where the click of a string struck again stands out over the note still ringing.
 struct Envelope {
     double blockSeconds = 0;
@@ -82,9 +81,7 @@ private:
     std::int64_t consumed_ = 0; // samples dropped from the front of pending_
     std::int64_t fed_ = 0;
     Envelope envelope_;
-    float held_ = 0;
     float blockPeak_ = 0;
-    float heldEdge_ = 0;
     float blockEdge_ = 0;
     float previous_ = 0;
     int blockFill_ = 0;

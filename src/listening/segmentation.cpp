@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace fretlore::listening {
 
 namespace {
 
-constexpr double kRiseDb = 9.0;
-constexpr int kRiseBlocks = 4;
+// A block this much above every block of the 40 ms before it (longer than the period of the lowest
+// note, so that the peaks of one waveform never rise above each other).
+constexpr double kRiseDb = 6.0;
+constexpr std::size_t kLookBack = 8;
 constexpr double kRefractorySeconds = 0.05;
 constexpr double kSplitCents = 60.0;
 constexpr int kShortestRun = 5;
@@ -24,24 +27,41 @@ double median(std::vector<double> values)
 
 double cents(double hz, double reference) { return 1200.0 * std::log2(hz / reference); }
 
+// The start of the block in [from, to] that rises most above the 40 ms before it, in either envelope.
+std::optional<double> steepestRise(const Envelope& envelope, double from, double to)
+{
+    std::optional<double> best;
+    double most = 0;
+    for (const std::vector<float>* p : {&envelope.peaks, &envelope.edges}) {
+        const auto first = static_cast<std::size_t>(std::max(1.0, std::ceil(from / envelope.blockSeconds)));
+        const auto last = std::min(p->size(), static_cast<std::size_t>(to / envelope.blockSeconds) + 1);
+        for (std::size_t i = first; i < last; ++i) {
+            const std::size_t back = i >= kLookBack ? i - kLookBack : 0;
+            const float before = *std::max_element(p->begin() + static_cast<std::ptrdiff_t>(back),
+                                                   p->begin() + static_cast<std::ptrdiff_t>(i));
+            const double rise = decibels((*p)[i]) - decibels(before);
+            if (rise > most) {
+                most = rise;
+                best = static_cast<double>(i) * envelope.blockSeconds;
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 std::vector<double> onsets(const Envelope& envelope)
 {
-    // Blocks where either envelope rises by kRiseDb within kRiseBlocks, above its floor.
     std::vector<std::size_t> rising;
     const auto scan = [&rising](const std::vector<float>& p, double floorDb) {
         for (std::size_t i = 1; i < p.size(); ++i) {
-            const std::size_t from = i >= kRiseBlocks ? i - kRiseBlocks : 0;
-            const double before = decibels(p[from]);
+            const std::size_t from = i >= kLookBack ? i - kLookBack : 0;
+            const float before = *std::max_element(p.begin() + static_cast<std::ptrdiff_t>(from),
+                                                   p.begin() + static_cast<std::ptrdiff_t>(i));
             const double now = decibels(p[i]);
-            if (now < floorDb || now - before < kRiseDb)
-                continue;
-            // The attack starts at the first block of the rise that stands out from the level before.
-            std::size_t first = from + 1;
-            while (first < i && decibels(p[first]) < before + 3.0)
-                ++first;
-            rising.push_back(first);
+            if (now >= floorDb && now - decibels(before) >= kRiseDb)
+                rising.push_back(i);
         }
     };
     const double floorDb = decibels(static_cast<float>(kSilenceLevel));
@@ -107,14 +127,26 @@ std::vector<SegmentedNote> segmentNotes(const Analysis& analysis)
     }
 
     std::vector<SegmentedNote> notes;
+    std::optional<std::size_t> previousLast;
     for (const auto& [first, last] : runs) {
         SegmentedNote note;
         const PitchFrame& head = frames[first];
         note.start = head.start + (frameSeconds - hopSeconds) / 4.0;
+        bool attacked = false;
         // The latest attack before the first frame's middle, not older than a frame.
         for (const double t : attacks)
-            if (t <= head.time && t >= head.start - frameSeconds / 2)
+            if (t <= head.time && t >= head.start - frameSeconds / 2) {
                 note.start = t;
+                attacked = true;
+            }
+        // Straight after another note, a soft attack too small to count on its own is still the
+        // steepest rise between the last clean frame of that note and the first of this one.
+        if (!attacked && previousLast && first - *previousLast <= 15) {
+            const double from = frames[*previousLast].start + frameSeconds / 4;
+            if (const auto rise = steepestRise(analysis.envelope, from, head.start + hopSeconds))
+                note.start = *rise;
+        }
+        previousLast = last;
         note.end = frames[last].time + hopSeconds / 2;
         std::vector<double> pitches;
         const std::size_t skip = last - first + 1 >= 8 ? 2 : 0;

@@ -18,7 +18,8 @@ struct SegmentedNote {
     double hz = 0;
 };
 
-// Times of attacks in the envelope, seconds: a rise of 9 dB within 20 ms above the silence floor.
+// Times of attacks in the envelope, seconds: a block 6 dB above every block of the 40 ms before it,
+// in either envelope, above the silence floor.
 std::vector<double> onsets(const Envelope& envelope);
 
 std::vector<SegmentedNote> segmentNotes(const Analysis& analysis);

@@ -17,7 +17,7 @@
 
 using namespace fretlore;
 using namespace fretlore::listening;
-using namespace fretlore::listening::testing;
+using namespace fretlore::listening::tones;
 
 namespace {
 

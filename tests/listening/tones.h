@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-namespace fretlore::listening::testing {
+namespace fretlore::listening::tones {
 
 enum class ToneKind { Sine, Harmonic, Plucked };
 
@@ -76,4 +76,4 @@ inline void appendSilence(std::vector<float>& out, double seconds, int rate = 48
     out.insert(out.end(), static_cast<std::size_t>(seconds * rate), 0.0f);
 }
 
-} // namespace fretlore::listening::testing
+} // namespace fretlore::listening::tones
