@@ -3,6 +3,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS fretlore RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The audio input, opened when listening first starts.
+install(TARGETS fretlore_capture LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/fretlore)
 
 # The manual page and the icons are made by the program's own code (tools/desktop_files).
 set(desktop_out ${PROJECT_BINARY_DIR}/desktop)

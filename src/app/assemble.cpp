@@ -12,6 +12,7 @@
 #include "app/picture_export.h"
 #include "app/playback.h"
 #include "app/practice_choices.h"
+#include "app/preferences.h"
 #include "app/settings_keeper.h"
 #include "chords/qt/built_in_charts.h"
 #include "chords/qt/chord_page.h"
@@ -21,6 +22,7 @@
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/qt/fretboard_view.h"
 #include "fretboard/qt/keyboard_strip.h"
+#include "listening/qt/tuner_window.h"
 #include "music/chord_names.h"
 #include "music/chords.h"
 #include "sound/qt/system_midi_service.h"
@@ -348,10 +350,30 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
         practiceWindow->raise();
         practiceWindow->activateWindow();
     });
-    // The drills follow the main window's neck.
-    const auto follow = [practice] {
+    // --- the tuner: a window of its own, listening to the system's input from its first opening ---
+    auto tuner = std::make_shared<QPointer<listening::TunerWindow>>();
+    parts.tuner = [&window, &state, tuner, &preferences] {
+        if (!*tuner) {
+            *tuner = new listening::TunerWindow(
+                [&state] { return Neck(state.fretboard.type, state.model.tuning()); },
+                std::make_unique<listening::DeviceInput>(preferences.text(QStringLiteral("listening.input"))),
+                referencePitch(preferences),
+                [&preferences](double a4) { keepReferencePitch(preferences, a4); }, &window);
+        }
+        return tuner->data();
+    };
+    QObject::connect(&window, &MainWindow::tunerRequested, &window, [open = parts.tuner] {
+        listening::TunerWindow* tunerWindow = open();
+        tunerWindow->show();
+        tunerWindow->raise();
+        tunerWindow->activateWindow();
+    });
+    // The drills and the tuner follow the main window's neck.
+    const auto follow = [practice, tuner] {
         if (*practice)
             (*practice)->followMainWindow();
+        if (*tuner)
+            (*tuner)->followMainWindow();
     };
     QObject::connect(fretboard, &FretboardController::fretboardTypeChanged, &window, follow);
     QObject::connect(fretboard, &FretboardController::tuningChanged, &window, follow);

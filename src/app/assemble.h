@@ -17,6 +17,9 @@ class Playback;
 class SoundSettingsGroup;
 class PracticeWindow;
 class ChordSheetList;
+namespace listening {
+class TunerWindow;
+}
 class Preferences;
 
 struct Parts {
@@ -29,6 +32,8 @@ struct Parts {
     SoundSettingsGroup* soundSettings = nullptr;
     // The practice window, made on the first call.
     std::function<PracticeWindow*()> practice;
+    // The tuner window, made on the first call.
+    std::function<listening::TunerWindow*()> tuner;
     // The chords ticked in the position grid for "Save sheet…" and "Print sheet…", kept for the session.
     std::shared_ptr<ChordSheetList> chordSheet;
 };

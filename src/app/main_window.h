@@ -67,6 +67,7 @@ public:
     PictureButton* magnifierButton() const { return magnifier_; }
     PictureButton* helpButton() const { return help_; }
     PictureButton* practiceButton() const { return practice_; }
+    PictureButton* tunerButton() const { return tuner_; }
     PictureButton* maximiseButton() const { return maximise_; }
     int titleBarHeight() const;
 
@@ -92,6 +93,8 @@ signals:
     void helpRequested();
     // The practice button and the "p" key.
     void practiceRequested();
+    // The tuner button and the "t" key.
+    void tunerRequested();
     void aboutRequested();
     void stringMaskToggleRequested(int position); // digit 1..7
     void maskAndRangeResetRequested();
@@ -155,6 +158,7 @@ private:
     PictureButton* maximise_ = nullptr;
     PictureButton* help_ = nullptr;
     PictureButton* practice_ = nullptr;
+    PictureButton* tuner_ = nullptr;
     QLabel* aboutSpot_ = nullptr;
 
     bool shownOnce_ = false;

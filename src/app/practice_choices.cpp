@@ -2,6 +2,9 @@
 
 #include "app/config_folder.h"
 #include "app/preferences.h"
+#include "listening/tone.h"
+
+#include <cmath>
 
 namespace fretlore {
 
@@ -50,6 +53,23 @@ QString practiceFilePath()
         return configFilePath(QStringLiteral("practice.ini"));
     } catch (const SettingsError&) {
         return {};
+    }
+}
+
+double referencePitch(const Preferences& preferences)
+{
+    bool ok = false;
+    const double a4 = preferences.text(QStringLiteral("listening.a4")).toDouble(&ok);
+    return ok && std::isfinite(a4) && a4 >= listening::kLowestA4 && a4 <= listening::kHighestA4 ? a4
+                                                                                               : listening::kDefaultA4;
+}
+
+void keepReferencePitch(Preferences& preferences, double a4)
+{
+    preferences.set(QStringLiteral("listening.a4"), QString::number(a4, 'f', 1));
+    try {
+        preferences.save();
+    } catch (const SettingsError&) {
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the practice window keeps in the program's files: its choices in the preferences (the
-// "practice." keys) and its statistics in "practice.ini" of the configuration folder.
+// What the practice window and the tuner keep in the program's files: their choices in the
+// preferences (the "practice." and "listening." keys) and the statistics in "practice.ini" of the
+// configuration folder.
 
 #include "practice/qt/practice_window.h"
 
@@ -17,5 +18,10 @@ QString keepPracticeChoices(Preferences& preferences, const PracticeChoices& cho
 
 // "practice.ini" in the configuration folder; empty when there is no configuration folder.
 QString practiceFilePath();
+
+// The tuner's and the drills' reference pitch A4, 415 to 466 Hz (440 without a valid one), and keeping
+// it (a failure to save is passed over: the next change tries again).
+double referencePitch(const Preferences& preferences);
+void keepReferencePitch(Preferences& preferences, double a4);
 
 } // namespace fretlore

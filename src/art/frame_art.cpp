@@ -130,6 +130,16 @@ void paintIcon(QPainter& p, Icon icon, const QRectF& box, const QColor& ink)
         p.drawEllipse(c + QPointF(s * 0.03, -s * 0.12), s * 0.09, s * 0.09);
         break;
     }
+    case Icon::Tuner: {
+        // A needle over an arc: the tuner.
+        p.setPen(QPen(ink, 1.2));
+        p.setBrush(Qt::NoBrush);
+        const QRectF arc(c.x() - s * 0.32, c.y() - s * 0.2, s * 0.64, s * 0.64);
+        p.drawArc(arc, 30 * 16, 120 * 16);
+        p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(c + QPointF(0, s * 0.24), c + QPointF(s * 0.12, -s * 0.16));
+        break;
+    }
     }
 }
 
@@ -300,7 +310,7 @@ ButtonPictures rootButtonPictures(const QString& text, QSize size, qreal ratio, 
 ButtonPictures iconButtonPictures(Icon icon, QSize size, qreal ratio, std::optional<ButtonFace> only)
 {
     const bool windowButton = icon == Icon::Close || icon == Icon::Minimise || icon == Icon::Maximise ||
-                              icon == Icon::Help || icon == Icon::Practice;
+                              icon == Icon::Help || icon == Icon::Practice || icon == Icon::Tuner;
     return fourFaces(size, ratio, only, [&](QPainter& p, Face face) {
         const QRectF r = QRectF(QPointF(0.5, 0.5), QSizeF(size.width() - 1.0, size.height() - 1.0));
         QColor top(0x30, 0x30, 0x34), bottom(0x12, 0x12, 0x14), ink(0xe0, 0xe0, 0xe6), border(0x4a, 0x4a, 0x50);

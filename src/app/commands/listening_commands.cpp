@@ -1,12 +1,16 @@
 #include "app/commands/listening_commands.h"
 
+#include "app/commands/live_run.h"
 #include "listening/pitch_detector.h"
+#include "listening/qt/audio_input.h"
 #include "listening/segmentation.h"
 #include "listening/tone.h"
 #include "listening/wav_reader.h"
 #include "support/regular_file.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cmath>
 
@@ -67,6 +71,54 @@ int runPitch(const Arguments& args, QTextStream& out, QTextStream& err)
     return kSuccess;
 }
 
+// One line rewritten in place: the note, its frequency and a bar of ±50 cents.
+QString tunerLine(const listening::PitchFrame& frame, double a4)
+{
+    if (!frame.voiced())
+        return QStringLiteral("  --");
+    const listening::HeardNote heard = listening::nearestNote(frame.hz, a4);
+    QString bar(21, QLatin1Char('-'));
+    bar[10] = QLatin1Char('|');
+    const int at = std::clamp(static_cast<int>(std::lround(heard.cents / 5.0)) + 10, 0, 20);
+    bar[at] = std::fabs(heard.cents) <= 3.0 ? QLatin1Char('O') : QLatin1Char('^');
+    return QStringLiteral("  %1  %2 Hz  %3  [%4]")
+        .arg(QString::fromStdString(listening::noteName(heard.number)), -4)
+        .arg(QString::number(frame.hz, 'f', 2), 8)
+        .arg(signedCents(heard.cents), 6)
+        .arg(bar);
+}
+
+int runTuner(const Arguments& args, QTextStream& out, QTextStream& err)
+{
+    const double a4 = readA4(args);
+    auto app = ensureApplication();
+    listening::DeviceInput input;
+    QString why;
+    if (!input.start(&why))
+        return fail(err, QStringLiteral("no audio input: %1").arg(why), kRunFailure);
+    InterruptGuard guard;
+    listening::PitchListener listener(&input);
+    QString last;
+    QObject::connect(&listener, &listening::PitchListener::framed, [&](const listening::PitchFrame& frame) {
+        const QString line = tunerLine(frame, a4);
+        if (line != last) {
+            out << '\r' << line.leftJustified(std::max(line.size(), last.size())) << Qt::flush;
+            last = line;
+        }
+    });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+        if (interrupted.load())
+            loop.quit();
+    });
+    poll.start(50);
+    loop.exec();
+    input.stop();
+    out << '\n';
+    return kSuccess;
+}
+
 } // namespace
 
 std::vector<Command> listeningCommands()
@@ -81,6 +133,13 @@ std::vector<Command> listeningCommands()
                         "nearest note with its octave (E2 is the low E of a guitar), its frequency and its deviation "
                         "from that note in cents. Notes are heard from 30 Hz to 1.4 kHz.",
          .run = runPitch},
+        {.name = "tuner",
+         .summary = "A live tuner on the terminal, from the default audio input, until Ctrl+C.",
+         .options = {kA4Option},
+         .description = "One line, rewritten as the pitch changes: the nearest note, its frequency, its deviation "
+                        "in cents and a bar of ±50 cents (O within 3 cents). Without an audio input: one line and "
+                        "exit 1.",
+         .run = runTuner},
     };
 }
 

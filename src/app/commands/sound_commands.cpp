@@ -1,5 +1,6 @@
 #include "app/commands/sound_commands.h"
 
+#include "app/commands/live_run.h"
 #include "app/commands/readers.h"
 #include "app/playback.h"
 #include "app/settings.h"
@@ -60,45 +61,6 @@ constexpr qint64 kProgressAfterMs = 2000;
 // Longest wait for the release tails after a live play on the built-in synthesizer.
 constexpr qint64 kMaxReleaseMs = 3000;
 
-std::atomic<bool> interrupted{false};
-
-void onInterrupt(int) { interrupted = true; }
-
-// Installs a Ctrl+C handler for the time of a live play, so that the notes are switched off.
-class InterruptGuard {
-public:
-    InterruptGuard()
-    {
-        interrupted = false;
-        struct sigaction action {};
-        action.sa_handler = onInterrupt;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &oldInt_);
-        sigaction(SIGTERM, &action, &oldTerm_);
-    }
-    ~InterruptGuard()
-    {
-        sigaction(SIGINT, &oldInt_, nullptr);
-        sigaction(SIGTERM, &oldTerm_, nullptr);
-    }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    struct sigaction oldInt_ {};
-    struct sigaction oldTerm_ {};
-};
-
-// Makes sure an application object exists for the event loop that playing needs.
-std::unique_ptr<QCoreApplication> ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return nullptr;
-    static int argc = 1;
-    static char name[] = "fretlore";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QCoreApplication>(argc, argv);
-}
 
 // True when the stream writes to a terminal (not a pipe, a file or a string).
 bool isTerminal(const QTextStream& stream)
