@@ -341,6 +341,9 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
                 state, PracticeFile(practiceFilePath()), practiceChoices(preferences),
                 [&preferences](const PracticeChoices& choices) { return keepPracticeChoices(preferences, choices); },
                 [playback](const std::vector<int>& notes, int ticks) { playback->playNotes(notes, ticks); }, &window);
+            (*practice)->setInputMaker([&preferences] {
+                return std::make_unique<listening::DeviceInput>(preferences.text(QStringLiteral("listening.input")));
+            });
         }
         return practice->data();
     };

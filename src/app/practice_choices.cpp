@@ -22,6 +22,7 @@ PracticeChoices practiceChoices(const Preferences& p)
     c.chordLevel = p.integer(QStringLiteral("practice.chord-level"), 0, 0, 2);
     c.intervalTogether = p.integer(QStringLiteral("practice.interval-together"), 0, 0, 1);
     c.drill = static_cast<practice::Drill>(p.integer(QStringLiteral("practice.drill"), 1, 0, 3));
+    c.answerBy = static_cast<PracticeChoices::AnswerBy>(p.integer(QStringLiteral("practice.answer-by"), 0, 0, 1));
     return c;
 }
 
@@ -39,6 +40,7 @@ QString keepPracticeChoices(Preferences& p, const PracticeChoices& c)
     p.set(QStringLiteral("practice.timer"), c.timer ? QStringLiteral("1") : QStringLiteral("0"));
     p.set(QStringLiteral("practice.chord-level"), QString::number(c.chordLevel));
     p.set(QStringLiteral("practice.interval-together"), QString::number(c.intervalTogether));
+    p.set(QStringLiteral("practice.answer-by"), QString::number(static_cast<int>(c.answerBy)));
     try {
         p.save();
     } catch (const SettingsError& e) {

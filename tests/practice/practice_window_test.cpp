@@ -7,9 +7,14 @@
 #include "fretboard/qt/geometry_loader.h"
 #include "fretboard/scene.h"
 #include "fretboard/types.h"
+#include "listening/fake_input.h"
+#include "listening/strings.h"
+#include "listening/tone.h"
+#include "listening/tones.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -355,4 +360,93 @@ TEST_F(PracticeWindowTest, WithTheTimerAnAnswerTooLateIsWrong)
     EXPECT_EQ(kept.counter(Drill::FindNote, 0, Item::position(q.positions.front().slot, q.positions.front().fret)).right, 1);
     EXPECT_EQ(kept.counter(Drill::FindNote, 0, Item::position(q.positions.back().slot, q.positions.back().fret)).wrong, 1);
     EXPECT_EQ(kept.counter(Drill::FindNote, 0, Item::note(q.note.index())).wrong, 1);
+}
+
+// "Find the note" answered by playing: a fake input plays a wrong pitch, then each place's pitch; the
+// same score, marks and statistics as clicks.
+TEST_F(PracticeWindowTest, FindTheNoteByPlayingIt)
+{
+    using namespace fretlore::listening;
+    tones::FakeInput* input = nullptr;
+    window->setInputMaker([&input] {
+        auto made = std::make_unique<tones::FakeInput>();
+        input = made.get();
+        return made;
+    });
+    window->show();
+    window->setAnswerBy(PracticeChoices::AnswerBy::Instrument);
+    start("drillFindNote");
+    QTRY_VERIFY_WITH_TIMEOUT(input && input->running(), 2000);
+    const Neck neck = window->board()->neck();
+    const auto play = [&input](int number) {
+        std::vector<float> samples;
+        tones::appendTone(samples, tones::ToneKind::Plucked, frequencyOf(number), 0.35);
+        tones::appendSilence(samples, 0.1);
+        input->play(samples);
+    };
+    const Question q = *window->question();
+    const Position first = q.positions.front();
+    // A semitone off is a place that is not the note: a wrong click there.
+    const int wrongNumber = soundedNumber(neck, first.slot, first.fret) + 1;
+    play(wrongNumber);
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Not there")))
+        << window->verdictLabel()->text().toStdString();
+    ASSERT_EQ(window->session()->mistakes().size(), 1u);
+    EXPECT_EQ(soundedNumber(neck, window->session()->mistakes()[0].slot, window->session()->mistakes()[0].fret),
+              wrongNumber);
+    for (const Position& p : q.positions)
+        play(soundedNumber(neck, p.slot, p.fret));
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Wrong")));
+    EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 0/1"));
+
+    waitForQuestion();
+    for (const Position& p : window->question()->positions)
+        play(soundedNumber(neck, p.slot, p.fret));
+    EXPECT_EQ(window->verdictLabel()->text(), QStringLiteral("Right!"));
+    EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 1/2"));
+    if (!qEnvironmentVariable("FRETLORE_SHOT_DIR").isEmpty())
+        window->grab().save(QDir(qEnvironmentVariable("FRETLORE_SHOT_DIR")).filePath("practice-instrument.png"));
+}
+
+TEST_F(PracticeWindowTest, NameTheNoteByPlayingItAndWithoutAnInput)
+{
+    using namespace fretlore::listening;
+    tones::FakeInput* input = nullptr;
+    bool available = false;
+    window->setInputMaker([&] {
+        auto made = std::make_unique<tones::FakeInput>(available);
+        input = made.get();
+        return made;
+    });
+    window->show();
+    window->setAnswerBy(PracticeChoices::AnswerBy::Instrument);
+    start("drillNameNote");
+    QTRY_VERIFY_WITH_TIMEOUT(window->verdictLabel()->text().startsWith(QLatin1String("No audio input")), 2000);
+    // Mouse answers go on as before.
+    QTest::mouseClick(window->answerButton(window->question()->rightChoice), Qt::LeftButton);
+    EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 1/1"));
+
+    // The input comes back: the pitch class answers, in the octave of the marked string.
+    available = true;
+    input = nullptr;
+    window->close();
+    open();
+    window->setInputMaker([&] {
+        auto made = std::make_unique<tones::FakeInput>(true);
+        input = made.get();
+        return made;
+    });
+    window->show();
+    EXPECT_EQ(window->answerBy(), PracticeChoices::AnswerBy::Instrument); // kept as the run started
+    start("drillNameNote");
+    QTRY_VERIFY_WITH_TIMEOUT(input && input->running(), 2000);
+    const Neck neck = window->board()->neck();
+    const Position marker = window->question()->positions.front();
+    const int asked = soundedNumber(neck, marker.slot, marker.fret);
+    input->play(tones::tone(tones::ToneKind::Harmonic, frequencyOf(asked + 12 <= soundedNumber(neck, marker.slot, neck.lastFret()) ? asked + 12 : asked - 12 >= soundedNumber(neck, marker.slot, 0) ? asked - 12 : asked), 0.35));
+    EXPECT_EQ(window->verdictLabel()->text(), QStringLiteral("Right!"));
+    waitForQuestion();
+    const Position next = window->question()->positions.front();
+    input->play(tones::tone(tones::ToneKind::Harmonic, frequencyOf(soundedNumber(neck, next.slot, next.fret) + 1), 0.35));
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Wrong")));
 }

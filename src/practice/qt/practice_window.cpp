@@ -3,6 +3,7 @@
 #include "chords/playback.h"
 #include "fretboard/scene.h"
 #include "fretboard/types.h"
+#include "listening/strings.h"
 #include "music/pitch.h"
 #include "support/qt_text.h"
 #include "widgets/page_style.h"
@@ -104,6 +105,7 @@ void PracticeWindow::restoreChoices(const PracticeChoices& choices)
     timer_->setChecked(choices.timer);
     level_->setCurrentIndex(choices.chordLevel);
     together_->setCurrentIndex(choices.intervalTogether);
+    answerBy_->setCurrentIndex(static_cast<int>(choices.answerBy));
     selectDrill(choices.drill);
 }
 
@@ -122,6 +124,7 @@ void PracticeWindow::keepChoices()
     choices.timer = timer_->isChecked();
     choices.chordLevel = level_->currentIndex();
     choices.intervalTogether = together_->currentIndex();
+    choices.answerBy = answerBy();
     const QString failure = keep_(choices);
     if (!failure.isEmpty())
         summary_->setText(failure);
@@ -205,7 +208,11 @@ void PracticeWindow::buildControls()
     together_ = new QComboBox(this);
     together_->setObjectName(QStringLiteral("intervalPlay"));
     together_->addItems({QStringLiteral("One after the other"), QStringLiteral("Together")});
-    for (QComboBox* box : {spelling_, questions_, level_, together_}) {
+    answerBy_ = new QComboBox(this);
+    answerBy_->setObjectName(QStringLiteral("answerBy"));
+    answerBy_->addItems({QStringLiteral("Answer by mouse"), QStringLiteral("Answer by instrument")});
+    connect(answerBy_, &QComboBox::currentIndexChanged, this, [this] { listen(answerBy() == PracticeChoices::AnswerBy::Instrument); });
+    for (QComboBox* box : {spelling_, questions_, level_, together_, answerBy_}) {
         box->setFocusPolicy(Qt::NoFocus);
         settings->addWidget(box);
     }
@@ -282,6 +289,7 @@ void PracticeWindow::followMainWindow()
 
 void PracticeWindow::showEvent(QShowEvent* event)
 {
+    QTimer::singleShot(0, this, [this] { listen(answerBy() == PracticeChoices::AnswerBy::Instrument); });
     QWidget::showEvent(event);
     // The first time over the middle of the main window; afterwards where the user left it.
     if (!placed_ && parentWidget()) {
@@ -676,8 +684,96 @@ void PracticeWindow::resetStatistics()
     verdict_->setText(QStringLiteral("The statistics are reset."));
 }
 
+void PracticeWindow::setAnswerBy(PracticeChoices::AnswerBy by) { answerBy_->setCurrentIndex(static_cast<int>(by)); }
+
+PracticeChoices::AnswerBy PracticeWindow::answerBy() const
+{
+    return answerBy_->currentIndex() == 1 ? PracticeChoices::AnswerBy::Instrument : PracticeChoices::AnswerBy::Mouse;
+}
+
+void PracticeWindow::listen(bool on)
+{
+    if (!on || !isVisible()) {
+        if (listening_)
+            input_->stop();
+        listening_ = false;
+        return;
+    }
+    if (listening_)
+        return;
+    if (!input_) {
+        input_ = makeInput_ ? makeInput_() : std::make_unique<listening::DeviceInput>();
+        listener_ = new listening::PitchListener(input_.get(), this);
+        connect(listener_, &listening::PitchListener::framed, this, [this](const listening::PitchFrame& frame) {
+            if (const auto held = steady_.push(frame))
+                playedNote(held->number);
+        });
+    }
+    QString why;
+    listener_->restart();
+    steady_.reset();
+    listening_ = input_->start(&why);
+    if (!listening_)
+        verdict_->setText(QStringLiteral("No audio input is available: %1. Answer by mouse meanwhile.").arg(why));
+}
+
+void PracticeWindow::playedNote(int number)
+{
+    if (!question_ || !session_)
+        return;
+    const Neck neck = board_->neck();
+    const Question& q = *question_;
+    if (q.drill == Drill::NameNote && !q.positions.empty()) {
+        // The pitch class answers; the marked string's range decides which octaves count.
+        const Position& marker = q.positions.front();
+        const int open = listening::soundedNumber(neck, marker.slot, neck.firstPlayableFret());
+        const int last = listening::soundedNumber(neck, marker.slot, neck.lastFret());
+        if (number < open || number > last) {
+            verdict_->setText(QStringLiteral("That note is not on string %1").arg(marker.slot));
+            return;
+        }
+        for (std::size_t i = 0; i < q.choices.size(); ++i) {
+            const auto choice = Note::parse(q.choices[i]);
+            if (choice && choice->index() == number % 12 + 1) {
+                chooseAnswer(static_cast<int>(i));
+                return;
+            }
+        }
+        return;
+    }
+    if (q.drill == Drill::FindNote) {
+        // A place not yet found that sounds the pitch; else the first place in the drill's frets that
+        // does, counted as a wrong click.
+        const DrillSettings settings = settingsFromControls();
+        std::optional<Position> wrong;
+        for (const Position& p : q.positions) {
+            const auto found = session_->found();
+            if (listening::soundedNumber(neck, p.slot, p.fret) == number &&
+                std::find(found.begin(), found.end(), p) == found.end()) {
+                boardClicked(p);
+                return;
+            }
+        }
+        for (int slot = 1; slot <= kSlotCount && !wrong; ++slot) {
+            if (!neck.hasString(slot) || !settings.strings[static_cast<std::size_t>(slot - 1)])
+                continue;
+            for (int fret = std::max(settings.lowFret, neck.firstPlayableFret());
+                 fret <= std::min(settings.highFret, neck.lastFret()); ++fret)
+                if (listening::soundedNumber(neck, slot, fret) == number) {
+                    wrong = Position{slot, fret};
+                    break;
+                }
+        }
+        if (wrong)
+            boardClicked(*wrong);
+        else
+            verdict_->setText(QStringLiteral("That note is outside the frets of the drill"));
+    }
+}
+
 void PracticeWindow::closeEvent(QCloseEvent* event)
 {
+    listen(false);
     // Every answer is saved as it is given: closing only ends the run.
     stop();
     QWidget::closeEvent(event);

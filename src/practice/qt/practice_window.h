@@ -3,6 +3,8 @@
 // hand), with sound, a score, a summary at the end of a run and the map of the neck. Every answer is
 // written to the statistics file at once, so closing the window in the middle of a run keeps it.
 
+#include "listening/qt/audio_input.h"
+#include "listening/steady_note.h"
 #include "practice/qt/practice_board.h"
 #include "practice/qt/practice_file.h"
 #include "practice/session.h"
@@ -41,6 +43,9 @@ struct PracticeChoices {
     bool timer = false;
     int chordLevel = 0;
     int intervalTogether = 0;
+    // How "Name the note" and "Find the note" are answered.
+    enum class AnswerBy { Mouse, Instrument };
+    AnswerBy answerBy = AnswerBy::Mouse;
 };
 
 class PracticeWindow : public QWidget {
@@ -65,6 +70,15 @@ public:
     // The seed of the next run; a new one each run when none is set.
     void setSeed(std::optional<std::uint32_t> seed) { seed_ = seed; }
     void setConfirmation(Confirmation confirm) { confirm_ = std::move(confirm); }
+    // Makes the input that answers by instrument listen to; made when that answer is first chosen.
+    using InputMaker = std::function<std::unique_ptr<listening::AudioInput>()>;
+    void setInputMaker(InputMaker maker) { makeInput_ = std::move(maker); }
+    void setAnswerBy(PracticeChoices::AnswerBy by);
+    PracticeChoices::AnswerBy answerBy() const;
+    // A note played on the instrument (a MIDI note number, held steady): the answer to "Name the
+    // note" when its pitch class is asked and it lies on the marked string, or a place found in "Find
+    // the note" where it sounds.
+    void playedNote(int number);
 
     void selectDrill(practice::Drill drill);
     practice::Drill drill() const { return drill_; }
@@ -123,6 +137,12 @@ private:
     const Scene& main_;
     PracticeFile file_;
     KeepChoices keep_;
+    InputMaker makeInput_;
+    std::unique_ptr<listening::AudioInput> input_;
+    listening::PitchListener* listener_ = nullptr;
+    listening::SteadyNote steady_;
+    bool listening_ = false;
+    void listen(bool on);
     practice::Statistics statistics_;
     Sound sound_;
     Confirmation confirm_;
@@ -156,6 +176,7 @@ private:
     QCheckBox* timer_ = nullptr;
     QComboBox* level_ = nullptr;
     QComboBox* together_ = nullptr;
+    QComboBox* answerBy_ = nullptr;
     QLabel* questionText_ = nullptr;
     QLabel* verdict_ = nullptr;
     QLabel* score_ = nullptr;
