@@ -22,7 +22,7 @@ PracticeChoices practiceChoices(const Preferences& p)
     c.chordLevel = p.integer(QStringLiteral("practice.chord-level"), 0, 0, 2);
     c.intervalTogether = p.integer(QStringLiteral("practice.interval-together"), 0, 0, 1);
     c.drill = static_cast<practice::Drill>(p.integer(QStringLiteral("practice.drill"), 1, 0, 3));
-    c.answerBy = static_cast<PracticeChoices::AnswerBy>(p.integer(QStringLiteral("practice.answer-by"), 0, 0, 1));
+    c.answerBy = static_cast<PracticeChoices::AnswerBy>(p.integer(QStringLiteral("practice.answer-by"), 0, 0, 2));
     return c;
 }
 

@@ -4,6 +4,9 @@
 #include "fake_input.h"
 #include "fretboard/types.h"
 #include "listening/qt/tuner_window.h"
+#include "command_run.h"
+#include "listening/held_notes.h"
+#include "listening/qt/midi_input.h"
 #include "listening/strings.h"
 #include "listening/tone.h"
 #include "tones.h"
@@ -134,4 +137,46 @@ TEST(HeardOnTheNeck, NearestStringAndMidiPlaces)
     // With a capo at 5 nothing is played behind it.
     EXPECT_EQ(placeOfMidiNote(withCapo(0, 5), 1, 64), (Place{2, 5}));
     EXPECT_EQ(placeOfMidiNote(withCapo(0, 5), 1, 40), std::nullopt);
+}
+
+// Held MIDI notes on the neck: a MIDI guitar's channels keep their strings, a keyboard's chord takes
+// the lowest free places, and a note off (or an on of velocity 0) lets go.
+TEST(HeardOnTheNeck, HeldMidiNotesTakeOneStringEach)
+{
+    const Neck guitar(0, defaultTuning(0));
+    HeldNotes held;
+    for (const MidiNote& n : std::vector<MidiNote>{{6, 43, true}, {5, 47, true}, {4, 50, true}})
+        EXPECT_TRUE(held.apply(n));
+    EXPECT_EQ(held.frets(guitar), (std::array<int, 7>{-1, -1, -1, 0, 2, 3, -1})); // G on strings 6, 5, 4
+    EXPECT_FALSE(held.apply({17, 40, true}));
+    EXPECT_FALSE(held.apply({1, 128, true}));
+    held.clear();
+    // Two keyboard notes whose lowest place is the same string: the second moves to a free one.
+    held.apply({1, 64, true});
+    held.apply({1, 59, true});
+    held.apply({1, 69, true});
+    EXPECT_EQ(held.frets(guitar), (std::array<int, 7>{0, 0, 14, -1, -1, -1, -1}));
+    held.apply({1, 64, false});
+    ASSERT_EQ(held.held().size(), 2u);
+    EXPECT_EQ(held.frets(guitar), (std::array<int, 7>{5, 0, -1, -1, -1, -1, -1}));
+}
+
+TEST(ListeningCommands, WithoutADeviceOneLineAndExitOne)
+{
+    using namespace fretlore::test_support;
+    // Only where the device is missing: with one, the command would listen until interrupted.
+    QString why;
+    std::vector<const char*> missing;
+    if (inputDeviceNames(&why).isEmpty())
+        missing.push_back("tuner");
+    if (readableMidiPorts(&why).isEmpty() && !why.isEmpty())
+        missing.push_back("listen");
+    for (const char* command : missing) {
+        const CommandRun run = runCommand(named(command), {});
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    const CommandRun bad = runCommand(named("tuner"), {QStringLiteral("--a4"), QStringLiteral("500")});
+    EXPECT_EQ(bad.status, 2);
 }

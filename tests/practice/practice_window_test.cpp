@@ -450,3 +450,31 @@ TEST_F(PracticeWindowTest, NameTheNoteByPlayingItAndWithoutAnInput)
     input->play(tones::tone(tones::ToneKind::Harmonic, frequencyOf(soundedNumber(neck, next.slot, next.fret) + 1), 0.35));
     EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Wrong")));
 }
+
+// The same drill answered by MIDI events: the struck note, not the channel, answers.
+TEST_F(PracticeWindowTest, FindTheNoteByMidi)
+{
+    using namespace fretlore::listening;
+    window->show();
+    window->setAnswerBy(PracticeChoices::AnswerBy::Midi);
+    start("drillFindNote");
+    const Neck neck = window->board()->neck();
+    const Question q = *window->question();
+    const int wrongNumber = soundedNumber(neck, q.positions.front().slot, q.positions.front().fret) + 1;
+    window->midiNote({1, wrongNumber, true});
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Not there")));
+    ASSERT_EQ(window->session()->mistakes().size(), 1u);
+    const Position mistake = window->session()->mistakes()[0];
+    // A note off answers nothing.
+    window->midiNote({1, soundedNumber(neck, q.positions.front().slot, q.positions.front().fret), false});
+    EXPECT_TRUE(window->session()->found().empty());
+    for (const Position& p : q.positions)
+        window->midiNote({3, soundedNumber(neck, p.slot, p.fret), true});
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Wrong")));
+    waitForQuestion();
+    for (const Position& p : window->question()->positions)
+        window->midiNote({1, soundedNumber(neck, p.slot, p.fret), true});
+    EXPECT_EQ(window->verdictLabel()->text(), QStringLiteral("Right!"));
+    EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 1/2"));
+    EXPECT_EQ(stored().counter(Drill::FindNote, 0, Item::position(mistake.slot, mistake.fret)).wrong, 1);
+}

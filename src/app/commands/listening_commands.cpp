@@ -1,6 +1,10 @@
 #include "app/commands/listening_commands.h"
 
 #include "app/commands/live_run.h"
+#include "app/commands/readers.h"
+#include "finders/chord_finder.h"
+#include "listening/held_notes.h"
+#include "listening/qt/midi_input.h"
 #include "listening/pitch_detector.h"
 #include "listening/qt/audio_input.h"
 #include "listening/segmentation.h"
@@ -119,6 +123,55 @@ int runTuner(const Arguments& args, QTextStream& out, QTextStream& err)
     return kSuccess;
 }
 
+// The chord the held notes make on the neck, named from its lowest string; empty when none.
+QString heldChord(const listening::HeldNotes& held, const Neck& neck)
+{
+    const std::array<int, 7> frets = held.frets(neck);
+    const RootLists lists = chordFinderRootLists(frets, neck.model(), neck.board());
+    for (int slot = kSlotCount; slot >= 1; --slot) {
+        if (frets[static_cast<std::size_t>(slot - 1)] < 0)
+            continue;
+        const TextList& names = lists.at(static_cast<std::size_t>(stringNumberOfSlot(neck.board(), slot) - 1));
+        return names.empty() ? QString() : toQString(names.front());
+    }
+    return {};
+}
+
+int runListen(const Arguments& args, QTextStream& out, QTextStream& err)
+{
+    const Neck neck = readNeckArguments(args);
+    auto app = ensureApplication();
+    listening::MidiInput input;
+    QString why;
+    if (!input.open(args.value("--midi").value_or(QString()), &why))
+        return fail(err, QStringLiteral("no MIDI input: %1").arg(why), kRunFailure);
+    InterruptGuard guard;
+    listening::HeldNotes held;
+    QString lastChord;
+    QObject::connect(&input, &listening::MidiInput::noteArrived, [&](const listening::MidiNote& note) {
+        if (!held.apply(note))
+            return;
+        out << (note.on ? "on\t" : "off\t") << QString::fromStdString(listening::noteName(note.number));
+        if (const auto place = listening::placeOfMidiNote(neck, note.channel, note.number); place && note.on)
+            out << "\tstring " << place->slot << " fret " << place->fret;
+        out << '\n';
+        const QString chord = held.held().size() >= 2 ? heldChord(held, neck) : QString();
+        if (chord != lastChord && !chord.isEmpty())
+            out << "chord\t" << chord << '\n';
+        lastChord = chord;
+        out.flush();
+    });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+        if (interrupted.load())
+            loop.quit();
+    });
+    poll.start(50);
+    loop.exec();
+    return kSuccess;
+}
+
 } // namespace
 
 std::vector<Command> listeningCommands()
@@ -140,6 +193,18 @@ std::vector<Command> listeningCommands()
                         "in cents and a bar of ±50 cents (O within 3 cents). Without an audio input: one line and "
                         "exit 1.",
          .run = runTuner},
+        {.name = "listen",
+         .summary = "Notes from a MIDI device as they come, with their place on the neck and the chord held.",
+         .options = {{"--midi", "PORT", "connect from this readable ALSA port (\"20:0\" or a client name); "
+                                        "without it, wait for a connection to \"Fretlore input\""},
+                     {"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
+                     {"--tuning", "T", kTuningHelp},
+                     kCapoOption},
+         .description = "Prints on<TAB>NOTE<TAB>string S fret F as a note is struck (channels 1 to 7 taken as "
+                        "the strings of a MIDI guitar, otherwise the lowest place), off<TAB>NOTE as it ends, and "
+                        "chord<TAB>NAME when the held notes make a chord. Ends with Ctrl+C. Without the ALSA "
+                        "sequencer or the port: one line and exit 1.",
+         .run = runListen},
     };
 }
 

@@ -210,8 +210,9 @@ void PracticeWindow::buildControls()
     together_->addItems({QStringLiteral("One after the other"), QStringLiteral("Together")});
     answerBy_ = new QComboBox(this);
     answerBy_->setObjectName(QStringLiteral("answerBy"));
-    answerBy_->addItems({QStringLiteral("Answer by mouse"), QStringLiteral("Answer by instrument")});
-    connect(answerBy_, &QComboBox::currentIndexChanged, this, [this] { listen(answerBy() == PracticeChoices::AnswerBy::Instrument); });
+    answerBy_->addItems(
+        {QStringLiteral("Answer by mouse"), QStringLiteral("Answer by instrument"), QStringLiteral("Answer by MIDI")});
+    connect(answerBy_, &QComboBox::currentIndexChanged, this, [this] { listen(answerBy() != PracticeChoices::AnswerBy::Mouse); });
     for (QComboBox* box : {spelling_, questions_, level_, together_, answerBy_}) {
         box->setFocusPolicy(Qt::NoFocus);
         settings->addWidget(box);
@@ -289,7 +290,7 @@ void PracticeWindow::followMainWindow()
 
 void PracticeWindow::showEvent(QShowEvent* event)
 {
-    QTimer::singleShot(0, this, [this] { listen(answerBy() == PracticeChoices::AnswerBy::Instrument); });
+    QTimer::singleShot(0, this, [this] { listen(answerBy() != PracticeChoices::AnswerBy::Mouse); });
     QWidget::showEvent(event);
     // The first time over the middle of the main window; afterwards where the user left it.
     if (!placed_ && parentWidget()) {
@@ -688,15 +689,37 @@ void PracticeWindow::setAnswerBy(PracticeChoices::AnswerBy by) { answerBy_->setC
 
 PracticeChoices::AnswerBy PracticeWindow::answerBy() const
 {
-    return answerBy_->currentIndex() == 1 ? PracticeChoices::AnswerBy::Instrument : PracticeChoices::AnswerBy::Mouse;
+    return static_cast<PracticeChoices::AnswerBy>(std::clamp(answerBy_->currentIndex(), 0, 2));
+}
+
+void PracticeWindow::midiNote(const listening::MidiNote& note)
+{
+    if (note.on && answerBy() == PracticeChoices::AnswerBy::Midi)
+        playedNote(note.number);
 }
 
 void PracticeWindow::listen(bool on)
 {
-    if (!on || !isVisible()) {
+    const bool midi = answerBy() == PracticeChoices::AnswerBy::Midi;
+    if (!on || !isVisible() || midi) {
         if (listening_)
             input_->stop();
         listening_ = false;
+    }
+    if (midi_ && (!on || !midi)) {
+        midi_->deleteLater();
+        midi_ = nullptr;
+    }
+    if (!on || !isVisible())
+        return;
+    if (midi) {
+        if (midi_)
+            return;
+        midi_ = new listening::MidiInput(this);
+        connect(midi_, &listening::MidiInput::noteArrived, this, &PracticeWindow::midiNote);
+        QString why;
+        if (!midi_->open({}, &why))
+            verdict_->setText(QStringLiteral("No MIDI input is available: %1. Answer by mouse meanwhile.").arg(why));
         return;
     }
     if (listening_)

@@ -4,6 +4,7 @@
 // written to the statistics file at once, so closing the window in the middle of a run keeps it.
 
 #include "listening/qt/audio_input.h"
+#include "listening/qt/midi_input.h"
 #include "listening/steady_note.h"
 #include "practice/qt/practice_board.h"
 #include "practice/qt/practice_file.h"
@@ -44,7 +45,7 @@ struct PracticeChoices {
     int chordLevel = 0;
     int intervalTogether = 0;
     // How "Name the note" and "Find the note" are answered.
-    enum class AnswerBy { Mouse, Instrument };
+    enum class AnswerBy { Mouse, Instrument, Midi };
     AnswerBy answerBy = AnswerBy::Mouse;
 };
 
@@ -79,6 +80,8 @@ public:
     // note" when its pitch class is asked and it lies on the marked string, or a place found in "Find
     // the note" where it sounds.
     void playedNote(int number);
+    // A note from the MIDI input; struck notes answer while answering by MIDI.
+    void midiNote(const listening::MidiNote& note);
 
     void selectDrill(practice::Drill drill);
     practice::Drill drill() const { return drill_; }
@@ -142,6 +145,7 @@ private:
     listening::PitchListener* listener_ = nullptr;
     listening::SteadyNote steady_;
     bool listening_ = false;
+    listening::MidiInput* midi_ = nullptr;
     void listen(bool on);
     practice::Statistics statistics_;
     Sound sound_;
