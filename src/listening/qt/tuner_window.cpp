@@ -155,7 +155,7 @@ TunerWindow::TunerWindow(NeckSource neck, std::unique_ptr<AudioInput> input, dou
     connect(listener_, &PitchListener::framed, this, &TunerWindow::heard);
     shownNeck_ = neck_();
     refreshRows();
-    resize(560, 360);
+    resize(580, 380);
 }
 
 TunerWindow::~TunerWindow() = default;
@@ -219,9 +219,7 @@ void TunerWindow::startListening()
     steady_.reset();
     listening_ = input_->start(&why);
     status_->setText(listening_ ? QStringLiteral("Listening. Play one string at a time.")
-                                : QStringLiteral("No audio input is available: %1. The tuner listens as soon as "
-                                                 "one is, when it is opened again.")
-                                      .arg(why));
+                                : QStringLiteral("No audio input is available: %1.").arg(why));
 }
 
 void TunerWindow::heard(const PitchFrame& frame)
