@@ -320,16 +320,14 @@ void OptionsPage::buildOwnTuningButtons()
     connect(deleteTuning_, &QPushButton::clicked, this, &OptionsPage::deleteOwnTuning);
 }
 
-bool OptionsPage::keepOwnTunings(const OwnTunings& tunings)
+std::optional<OwnTunings> OptionsPage::changeOwnTuningsFile(const std::function<void(OwnTunings&)>& change)
 {
     try {
-        writeOwnTunings(ownTuningsPath(), tunings);
+        return changeOwnTunings(ownTuningsPath(), change);
     } catch (const std::exception& e) {
         QMessageBox::warning(this, QStringLiteral("Tunings"), QString::fromStdString(e.what()));
-        return false;
+        return std::nullopt;
     }
-    setOwnTunings(tunings);
-    return true;
 }
 
 void OptionsPage::editOwnTuning(int index)
@@ -341,19 +339,19 @@ void OptionsPage::editOwnTuning(int index)
     OwnTuningDialog dialog(start, name, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    OwnTunings tunings = ownTunings();
-    try {
-        if (editing)
-            tunings.replace(index, dialog.name().toStdString(), dialog.tuning());
+    // The file is read again before the change: another copy may have changed it meanwhile, so the
+    // tuning edited is found by its name, not by its place.
+    const std::string newName = dialog.name().toStdString();
+    const auto tunings = changeOwnTuningsFile([&](OwnTunings& tunings) {
+        const auto edited = editing ? tunings.find(name.toStdString()) : std::nullopt;
+        if (edited)
+            tunings.replace(*edited, newName, dialog.tuning());
         else
-            tunings.add(dialog.name().toStdString(), dialog.tuning());
-    } catch (const std::exception& e) {
-        QMessageBox::warning(this, QStringLiteral("Tunings"), QString::fromStdString(e.what()));
+            tunings.add(newName, dialog.tuning());
+    });
+    if (!tunings)
         return;
-    }
-    if (!keepOwnTunings(tunings))
-        return;
-    controller_->selectTuning(kTuningCount + *tunings.find(dialog.name().toStdString()));
+    controller_->selectTuning(kTuningCount + *tunings->find(newName));
 }
 
 void OptionsPage::deleteOwnTuning()
@@ -361,9 +359,8 @@ void OptionsPage::deleteOwnTuning()
     const int row = controller_->state().fretboard.tuningRow;
     if (row < kTuningCount || row - kTuningCount >= ownTunings().count())
         return;
-    OwnTunings tunings = ownTunings();
-    tunings.remove(tunings.all()[static_cast<std::size_t>(row - kTuningCount)].name);
-    if (!keepOwnTunings(tunings))
+    const std::string name = ownTunings().all()[static_cast<std::size_t>(row - kTuningCount)].name;
+    if (!changeOwnTuningsFile([&](OwnTunings& tunings) { tunings.remove(name); }))
         return;
     // The rows after it move up; the fretboard goes back to the first tuning of its list.
     controller_->selectTuning(fretboardType(controller_->state().fretboard.type).tuningRun().first);

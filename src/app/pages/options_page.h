@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -86,8 +88,8 @@ private:
     // The dialog for a new tuning (index < 0) or for one's own tuning at index; saves and selects it.
     void editOwnTuning(int index);
     void deleteOwnTuning();
-    // Writes the tunings and lists them; false, after a message, when the file cannot be written.
-    bool keepOwnTunings(const OwnTunings& tunings);
+    // Changes tunings.ini (read again under its lock); says what went wrong and gives nothing on failure.
+    std::optional<OwnTunings> changeOwnTuningsFile(const std::function<void(OwnTunings&)>& change);
 
     FretboardController* controller_;
     QGroupBox* typeGroup_;
