@@ -2,14 +2,12 @@
 
 #include "app/config_folder.h"
 #include "support/atomic_file.h"
+#include "support/file_lock.h"
 #include "support/regular_file.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QThread>
 
 #include <cstdio>
 #include <vector>
@@ -20,34 +18,20 @@ namespace {
 
 // Far more than 200 tunings of 40 characters take.
 constexpr qint64 kReadLimit = 256 * 1024;
-// Another copy holds the lock only while it reads and writes one small file; even fifty at once are
-// through in well under this.
-constexpr qint64 kLockWaitMs = 20000;
-
-// QLockFile's own wait doubles its pause up to five seconds between tries: many copies at once would
-// wait seconds for a lock free again after a millisecond. Try again every few milliseconds instead.
-bool takeLock(QLockFile& lock)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!lock.tryLock(0)) {
-        if (lock.error() != QLockFile::LockFailedError || waited.elapsed() > kLockWaitMs)
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 struct FileContent {
     OwnTunings tunings;
     // Empty when every byte of the file was read into the tunings.
     QString damage;
+    // Set when the file is there but could not be read at all: it must not be written over.
+    QString unreadable;
 };
 
 FileContent readFile(const QString& path)
 {
     // One byte past the limit tells an oversized file from one exactly at it.
-    const QByteArray text = readRegularFile(path, kReadLimit + 1);
+    const FileBytes file = readOwnFile(path, kReadLimit + 1);
+    const QByteArray& text = file.bytes;
     const bool cut = text.size() > kReadLimit;
     std::vector<std::string> skipped;
     FileContent content;
@@ -55,6 +39,8 @@ FileContent readFile(const QString& path)
         std::string_view(text.constData(), static_cast<std::size_t>(std::min<qint64>(text.size(), kReadLimit))),
         &skipped);
     const QString name = QFileInfo(path).fileName();
+    if (file.state == FileState::Unreadable)
+        content.unreadable = file.reason;
     if (cut)
         content.damage = QStringLiteral("%1: longer than %2 KiB; the rest is not read").arg(name).arg(kReadLimit / 1024);
     else if (skipped.size() == 1)
@@ -94,15 +80,16 @@ OwnTunings changeOwnTunings(const QString& path, const std::function<void(OwnTun
         throw SettingsError(QStringLiteral("the tunings could not be saved to %1 (cannot create %2)")
                                 .arg(path, info.absolutePath())
                                 .toStdString());
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!takeLock(lock))
-        throw SettingsError(QStringLiteral("the tunings could not be saved to %1 (%2)")
-                                .arg(path,
-                                     lock.error() == QLockFile::LockFailedError
-                                         ? QStringLiteral("another copy of Fretlore is changing it")
-                                         : QStringLiteral("its lock file cannot be made"))
-                                .toStdString());
+    const FileLock lock(path);
+    if (!lock.failure().isEmpty())
+        throw SettingsError(
+            QStringLiteral("the tunings could not be saved to %1 (%2)").arg(path, lock.failure()).toStdString());
     FileContent content = readFile(path);
+    if (!content.unreadable.isEmpty())
+        throw SettingsError(QStringLiteral("the tunings could not be saved to %1 (it cannot be read: %2; it is left "
+                                           "as it is)")
+                                .arg(path, content.unreadable)
+                                .toStdString());
     change(content.tunings);
     if (!content.damage.isEmpty()) {
         // What could not be read is kept beside the file, never overwritten by the rewrite.
