@@ -205,7 +205,7 @@ TEST_F(PracticeWindowTest, MapOfTheNeckAndItsReset)
         statistics.record(Drill::NameNote, 0, Item::position(5, 7), false, 0);
         statistics.record(Drill::NameNote, 6, Item::position(2, 5), false, 0); // another fretboard
     }
-    ASSERT_TRUE(PracticeFile(path()).write(statistics));
+    ASSERT_TRUE(PracticeFile(path()).replace(statistics));
     open();
     click("drillNameNote");
     const QRgb before = discAt({2, 5});
@@ -248,6 +248,34 @@ TEST_F(PracticeWindowTest, DamagedFileIsKeptAsideAndTheWindowStartsEmpty)
     start("drillNameNote");
     QTest::mouseClick(window->answerButton(0), Qt::LeftButton);
     EXPECT_FALSE(stored().empty());
+}
+
+// Two windows on one folder (two copies of the program): every save adds that window's own answers to
+// the file as it is then, so neither drops the other's.
+TEST_F(PracticeWindowTest, TwoWindowsOnOneFolderKeepEveryAnswer)
+{
+    PracticeWindow other(
+        scene, PracticeFile(path()), practiceChoices(*preferences),
+        [this](const PracticeChoices& choices) { return keepPracticeChoices(*preferences, choices); },
+        [](const std::vector<int>&, int) {});
+    other.setSeed(5);
+    other.setPause(0);
+    const auto press = [](PracticeWindow& w, const char* name) {
+        QTest::mouseClick(w.findChild<QPushButton*>(name), Qt::LeftButton);
+    };
+    for (PracticeWindow* w : {window.get(), &other}) {
+        press(*w, "drillNameNote");
+        press(*w, "startButton");
+    }
+    for (int i = 0; i < 3; ++i)
+        for (PracticeWindow* w : {window.get(), &other}) {
+            QTRY_VERIFY_WITH_TIMEOUT(w->question().has_value(), 2000);
+            QTest::mouseClick(w->answerButton(0), Qt::LeftButton);
+        }
+    std::int64_t answers = 0;
+    for (const auto& [place, counter] : stored().positions(Drill::NameNote, 0))
+        answers += counter.answers();
+    EXPECT_EQ(answers, 6);
 }
 
 TEST_F(PracticeWindowTest, FollowsTheMainWindowsNeck)

@@ -1,6 +1,7 @@
 #include "practice/qt/practice_file.h"
 
 #include "support/atomic_file.h"
+#include "support/file_lock.h"
 
 #include <QFile>
 
@@ -42,6 +43,12 @@ Found readRegularFile(const QString& path, QByteArray& bytes)
 
 practice::Statistics PracticeFile::read()
 {
+    stored_ = readFile();
+    return stored_;
+}
+
+practice::Statistics PracticeFile::readFile()
+{
     damaged_ = false;
     keepOff_ = false;
     if (path_.isEmpty())
@@ -64,6 +71,41 @@ practice::Statistics PracticeFile::read()
     QFile::remove(badPath());
     keepOff_ = !QFile::rename(path_, badPath());
     return {};
+}
+
+bool PracticeFile::save(practice::Statistics& statistics, QString* error)
+{
+    if (path_.isEmpty() || keepOff_)
+        return write(statistics, error);
+    const FileLock lock(path_);
+    if (!lock.failure().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path_, lock.failure());
+        return false;
+    }
+    practice::Statistics merged = readFile();
+    merged.add(statistics.changesSince(stored_));
+    if (!write(merged, error))
+        return false;
+    stored_ = merged;
+    statistics = std::move(merged);
+    return true;
+}
+
+bool PracticeFile::replace(const practice::Statistics& statistics, QString* error)
+{
+    if (path_.isEmpty() || keepOff_)
+        return write(statistics, error);
+    const FileLock lock(path_);
+    if (!lock.failure().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path_, lock.failure());
+        return false;
+    }
+    if (!write(statistics, error))
+        return false;
+    stored_ = statistics;
+    return true;
 }
 
 bool PracticeFile::write(const practice::Statistics& statistics, QString* error)

@@ -653,7 +653,7 @@ void PracticeWindow::updateScore()
 void PracticeWindow::save()
 {
     QString error;
-    if (!file_.write(statistics_, &error))
+    if (!file_.save(statistics_, &error))
         summary_->setText(QStringLiteral("The statistics could not be saved: %1").arg(error));
 }
 
@@ -671,7 +671,9 @@ void PracticeWindow::resetStatistics()
     if (confirm_ && !confirm_(QStringLiteral("Forget every answer of every drill on every fretboard?")))
         return;
     statistics_.clear();
-    save();
+    QString error;
+    if (!file_.replace(statistics_, &error))
+        summary_->setText(QStringLiteral("The statistics could not be saved: %1").arg(error));
     refreshHeatMap();
     verdict_->setText(QStringLiteral("The statistics are reset."));
 }
