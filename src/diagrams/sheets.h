@@ -31,6 +31,8 @@ std::optional<Paper> paperFromName(std::string_view name); // "a4" or "letter"
 inline constexpr int kSheetColumns = 4;
 inline constexpr int kSheetRows = 6;
 inline constexpr int kBoxesPerPage = kSheetColumns * kSheetRows;
+// A songbook's worth (42 pages); a sheet is made and written whole in memory, so it has a bound.
+inline constexpr int kMostSheetChords = 1000;
 
 struct ChordSheet {
     std::string title;

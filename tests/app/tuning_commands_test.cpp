@@ -185,6 +185,9 @@ TEST_F(OwnTuningCommands, BadAddsAndRemovesChangeNothing)
         {{"tunings", "add", "", "E,B,G,D,A,E"}, "1 to 40 characters"},
         {{"tunings", "add", QString(41, 'n'), "E,B,G,D,A,E"}, "1 to 40 characters"},
         {{"tunings", "add", "Tab\there", "E,B,G,D,A,E"}, "printable"},
+        {{"tunings", "add", QString::fromUtf8("Line\u2028break"), "E,B,G,D,A,E"}, "invisible or text-direction"},
+        {{"tunings", "add", QString::fromUtf8("\u202Eesrever"), "E,B,G,D,A,E"}, "invisible or text-direction"},
+        {{"tunings", "add", QString::fromUtf8("Zero\u200Bwidth"), "E,B,G,D,A,E"}, "invisible or text-direction"},
         {{"tunings", "add", "Six on bass", "E,B,G,D,A,E", "--fretboard", "6"}, "does not fit fretboard 6"},
         {{"tunings", "remove", "Nobody"}, "no tuning of one's own is named \"Nobody\""},
         {{"tunings", "rename", "Mine"}, "unknown action \"rename\""},
@@ -265,8 +268,9 @@ TEST_F(OwnTuningCommands, WhatCannotBeReadIsKeptAsideAndWarnedOfOnce)
         EXPECT_EQ(contentOf(path + ".bad"), c.content) << c.what;
         const QByteArray kept = contentOf(path);
         EXPECT_TRUE(kept.endsWith("New\tG,D,A,E\n")) << c.what << ": " << kept.toStdString();
-        if (c.listed)
+        if (c.listed) {
             EXPECT_TRUE(kept.startsWith(c.listed)) << c.what << ": " << kept.toStdString();
+        }
     }
 }
 

@@ -235,6 +235,9 @@ int runSheet(const Arguments& args, QTextStream&, QTextStream& err)
                                         "fretlore sheet --scale NAME ROOT -o FILE"));
     if (args.value("--frets"))
         throw UsageError(QStringLiteral("--frets goes with --scale only"));
+    if (words.size() > kMostSheetChords)
+        throw UsageError(formatMessage(QStringLiteral("sheet: %1 chords given; a sheet holds at most %2"),
+                                       int(words.size()), kMostSheetChords));
     ChordSheet sheet;
     sheet.title = title;
     sheet.paper = paper;

@@ -57,6 +57,37 @@ ChordLevel readLevel(const QString& text)
     throw UsageError(QStringLiteral("bad level %1 (triads, sevenths or all)").arg(quoted(text)));
 }
 
+// An answer is a word or two; a line past this is no answer.
+constexpr std::size_t kLongestAnswer = 1024;
+// What is skipped of a line past kLongestAnswer before the next answer is read: an input without line
+// breaks (a device, a binary file) is worth one wrong answer a question, not a read without end.
+constexpr std::size_t kLongestSkip = 1024 * 1024;
+
+// The next line of the input, at most kLongestAnswer bytes; a longer line is read as an empty answer
+// (which every drill counts as wrong). False at the end of the input.
+bool readAnswer(std::istream& in, std::string& line)
+{
+    line.clear();
+    std::istream::int_type c = in.get();
+    if (c == std::istream::traits_type::eof())
+        return false;
+    std::size_t read = 0;
+    while (c != std::istream::traits_type::eof() && c != '\n') {
+        if (++read > kLongestAnswer) {
+            line.clear();
+            for (std::size_t skipped = 0; skipped < kLongestSkip; ++skipped) {
+                c = in.get();
+                if (c == std::istream::traits_type::eof() || c == '\n')
+                    break;
+            }
+            return true;
+        }
+        line += static_cast<char>(c);
+        c = in.get();
+    }
+    return true;
+}
+
 QString trimmedLine(const std::string& line) { return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())).trimmed(); }
 
 // The number of a choice (1..count) or a choice's text; -1 for anything else.
@@ -116,7 +147,7 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
     settings.questions = static_cast<int>(args.number("--questions").value_or(kDefaultQuestions));
     if (const auto frets = args.value("--frets")) {
         std::tie(settings.lowFret, settings.highFret) = readFretRange(*frets);
-        if (settings.lowFret > info.fretCount)
+        if (settings.highFret > info.fretCount)
             throw UsageError(formatMessage(QStringLiteral("--frets %1: fretboard %2 has frets 0 to %3"), *frets, board,
                                            info.fretCount));
     }
@@ -176,7 +207,7 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
         send();
 
         std::string line;
-        if (!std::getline(in, line))
+        if (!readAnswer(in, line))
             break;
         const QString answer = trimmedLine(line);
         bool right = false;
