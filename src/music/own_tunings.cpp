@@ -73,6 +73,10 @@ void checkName(std::string_view name)
 {
     if (const std::string reason = badTuningName(name); !reason.empty())
         throw std::invalid_argument(reason);
+    // A name the catalogue uses would hide the tuning from "name:" and read as the catalogue's row.
+    for (const TuningPreset& preset : tunings())
+        if (preset.name == name)
+            throw std::invalid_argument("\"" + std::string(name) + "\" is the name of a catalogue tuning");
 }
 
 OwnTunings& registry()

@@ -185,6 +185,7 @@ TEST_F(OwnTuningCommands, BadAddsAndRemovesChangeNothing)
         {{"tunings", "add", "", "E,B,G,D,A,E"}, "1 to 40 characters"},
         {{"tunings", "add", QString(41, 'n'), "E,B,G,D,A,E"}, "1 to 40 characters"},
         {{"tunings", "add", "Tab\there", "E,B,G,D,A,E"}, "printable"},
+        {{"tunings", "add", "Drop D", "D,A,D,G,B,E"}, "the name of a catalogue tuning"},
         {{"tunings", "add", QString::fromUtf8("Line\u2028break"), "E,B,G,D,A,E"}, "invisible or text-direction"},
         {{"tunings", "add", QString::fromUtf8("\u202Eesrever"), "E,B,G,D,A,E"}, "invisible or text-direction"},
         {{"tunings", "add", QString::fromUtf8("Zero\u200Bwidth"), "E,B,G,D,A,E"}, "invisible or text-direction"},

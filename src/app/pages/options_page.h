@@ -62,6 +62,8 @@ public:
     QPushButton* newTuningButton() const { return newTuning_; }
     QPushButton* editTuningButton() const { return editTuning_; }
     QPushButton* deleteTuningButton() const { return deleteTuning_; }
+    // Asks before a tuning of one's own is deleted (a message box unless replaced, as tests do).
+    void setConfirmation(std::function<bool(const QString&)> confirm) { confirm_ = std::move(confirm); }
     // The listed rows, list row 0 first: the fretboard's run, then one's own with as many strings.
     const std::vector<int>& listedTuningRows() const { return listedRows_; }
 
@@ -89,6 +91,7 @@ private:
     void editOwnTuning(int index);
     void deleteOwnTuning();
     // Changes tunings.ini (read again under its lock); says what went wrong and gives nothing on failure.
+    std::function<bool(const QString&)> confirm_;
     std::optional<OwnTunings> changeOwnTuningsFile(const std::function<void(OwnTunings&)>& change);
 
     FretboardController* controller_;
