@@ -1,0 +1,299 @@
+#include "chords/hand.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+
+namespace fretlore {
+
+namespace {
+
+constexpr int kMostStrings = 7;
+constexpr int kHighestCapo = 12;
+
+// How well a fingering fits the way players hold a shape; the lowest wins. The weights are in
+// "frets a finger stands off its place".
+constexpr double kFingerBelowItsFret = 1.2; // a finger lower than one-per-fret asks pulls the hand back
+constexpr double kShortIndexBarre = 1.1;    // the index flat over two strings, when two fingers fit as well
+constexpr double kLongIndexBarre = 3.5;     // ... over three or more, where free fingers could press them
+constexpr double kRingBarre = 1.5;
+// Three fingers side by side on one fret cramp the hand where the frets narrow, from the third up.
+constexpr double kCrowdedFret = 1.5;
+constexpr int kCrowdedFrom = 3;
+// The index flat across inner strings turns the hand: a string beyond its end takes the little finger.
+constexpr double kPastAPartialBarre = 1.5;
+// The middle finger right beside the index, one string up and one fret up, cramps both: players
+// reach with the ring finger instead (the D-form's grip).
+constexpr double kCrampedMiddle = 1.5;
+
+// A shape with open strings and no fret above this is held in the open position.
+constexpr int kOpenPositionTop = 3;
+constexpr double kLittleFingerInTheOpen = 1.5;
+
+struct Press {
+    int string = 0;
+    int fret = 0;
+};
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+class Search {
+public:
+    Search(std::span<const int> frets, int capo) : frets_(frets), capo_(capo)
+    {
+        for (int s = 0; s < static_cast<int>(frets.size()); ++s)
+            if (frets[at(s)] > 0)
+                presses_.push_back({s, frets[at(s)]});
+        std::stable_sort(presses_.begin(), presses_.end(),
+                         [](const Press& a, const Press& b) { return a.fret < b.fret; });
+        for (int s = 0; s < static_cast<int>(frets.size()); ++s)
+            if (frets[at(s)] >= 0) {
+                lowestSounding_ = lowestSounding_ < 0 ? s : lowestSounding_;
+                highestSounding_ = s;
+            }
+        assigned_.assign(presses_.size(), 0);
+    }
+
+    std::optional<HandFingering> run()
+    {
+        HandFingering result;
+        result.fingers.assign(frets_.size(), 0);
+        if (presses_.empty()) {
+            result.cost = costOf(result);
+            return result;
+        }
+        walk(0);
+        if (best_.empty())
+            return std::nullopt;
+        for (std::size_t i = 0; i < presses_.size(); ++i)
+            result.fingers[at(presses_[i].string)] = best_[i];
+        result.barres = barresOf(result.fingers);
+        result.cost = costOf(result);
+        return result;
+    }
+
+private:
+    std::span<const int> frets_;
+    int capo_ = 0;
+    std::vector<Press> presses_; // by fret, then from the lowest string
+    std::vector<int> assigned_;
+    std::vector<int> best_;
+    double bestFit_ = 0;
+    int lowestSounding_ = -1;
+    int highestSounding_ = -1;
+
+    // Fingers never decrease along the presses: a higher fret takes a higher finger, and on one fret
+    // a higher string the same finger (a barre) or a higher one.
+    void walk(std::size_t i)
+    {
+        if (i == presses_.size()) {
+            consider();
+            return;
+        }
+        const int previous = i == 0 ? 0 : assigned_[i - 1];
+        const bool sameFret = i > 0 && presses_[i].fret == presses_[i - 1].fret;
+        for (int finger = sameFret ? previous : previous + 1; finger <= kHandFingers; ++finger) {
+            if (finger == 0)
+                continue;
+            assigned_[i] = finger;
+            walk(i + 1);
+        }
+    }
+
+    std::vector<int> fingersByString() const
+    {
+        std::vector<int> fingers(frets_.size(), 0);
+        for (std::size_t i = 0; i < presses_.size(); ++i)
+            fingers[at(presses_[i].string)] = assigned_[i];
+        return fingers;
+    }
+
+    std::vector<HandBarre> barresOf(const std::vector<int>& fingers) const
+    {
+        std::vector<HandBarre> barres;
+        for (int finger = 1; finger <= kHandFingers; ++finger) {
+            int first = -1;
+            int last = -1;
+            for (int s = 0; s < static_cast<int>(fingers.size()); ++s)
+                if (fingers[at(s)] == finger) {
+                    first = first < 0 ? s : first;
+                    last = s;
+                }
+            if (first >= 0 && last > first)
+                barres.push_back({finger, frets_[at(first)], first, last});
+        }
+        return barres;
+    }
+
+    // The fret of each finger in use; 0 for a finger not used.
+    std::array<int, kHandFingers + 1> fingerFrets() const
+    {
+        std::array<int, kHandFingers + 1> fret{};
+        for (std::size_t i = 0; i < presses_.size(); ++i)
+            fret[at(assigned_[i])] = presses_[i].fret;
+        return fret;
+    }
+
+    bool holds(const std::vector<int>& fingers, const std::vector<HandBarre>& barres,
+               const std::array<int, kHandFingers + 1>& fret) const
+    {
+        for (const HandBarre& barre : barres) {
+            // Only the index and the ring finger lie flat, and nothing under a barre may sound below it.
+            if (barre.finger != 1 && barre.finger != 3)
+                return false;
+            for (int s = barre.first; s <= barre.last; ++s) {
+                const int f = frets_[at(s)];
+                if (f < barre.fret)
+                    return false;
+                // The ring finger's barre is a row of equal frets with nothing pressed over it.
+                if (barre.finger == 3 && fingers[at(s)] != 3)
+                    return false;
+            }
+            // Beyond the ring finger's row a lower fret is the index barre's, which it lies over:
+            // no other finger reaches under it.
+            if (barre.finger == 3) {
+                const bool indexUnder = std::any_of(barres.begin(), barres.end(), [&](const HandBarre& b) {
+                    return b.finger == 1 && b.first <= barre.first && b.last > barre.last;
+                });
+                for (int s = barre.last + 1; s < static_cast<int>(fingers.size()); ++s)
+                    if (frets_[at(s)] > 0 && frets_[at(s)] < barre.fret && !indexUnder)
+                        return false;
+            }
+        }
+        for (int a = 1; a <= kHandFingers; ++a)
+            for (int b = a + 1; b <= kHandFingers; ++b) {
+                if (fret[at(a)] == 0 || fret[at(b)] == 0)
+                    continue;
+                const int reach = fret[at(b)] - fret[at(a)];
+                if (reach > b - a + 1)
+                    return false;
+                if (reach == 4 && !(a == 1 && b == kHandFingers && fret[at(a)] + capo_ >= kHandWideReachFrom))
+                    return false;
+            }
+        return true;
+    }
+
+    double fitOf(const std::vector<int>& fingers, const std::vector<HandBarre>& barres,
+                 const std::array<int, kHandFingers + 1>& fret) const
+    {
+        double fit = 0;
+        // In the open position the hand rests with the index at the first fret, and the little
+        // finger is the last one called.
+        const bool open = std::any_of(frets_.begin(), frets_.end(), [](int f) { return f == 0; }) &&
+                          presses_.back().fret <= kOpenPositionTop;
+        const int base = open ? 1 : presses_.front().fret;
+        for (const Press& p : presses_) {
+            const int expected = std::min(kHandFingers, p.fret - base + 1);
+            const int off = fingers[at(p.string)] - expected;
+            fit += off >= 0 ? off : -off * kFingerBelowItsFret;
+        }
+        if (open && fret[kHandFingers] > 0)
+            fit += kLittleFingerInTheOpen;
+        for (const HandBarre& barre : barres) {
+            if (barre.finger == 1) {
+                fit += barre.last - barre.first + 1 <= 2 ? kShortIndexBarre : kLongIndexBarre;
+                if (barre.last < highestSounding_)
+                    for (int s = barre.last + 1; s < static_cast<int>(fingers.size()); ++s)
+                        if (fingers[at(s)] == 2 || fingers[at(s)] == 3)
+                            fit += kPastAPartialBarre;
+            } else {
+                fit += kRingBarre;
+            }
+        }
+        for (std::size_t i = 0; i < presses_.size();) {
+            std::size_t j = i;
+            int distinct = 0;
+            int last = 0;
+            for (; j < presses_.size() && presses_[j].fret == presses_[i].fret; ++j)
+                if (assigned_[j] != last) {
+                    ++distinct;
+                    last = assigned_[j];
+                }
+            if (distinct >= 3 && presses_[i].fret + capo_ >= kCrowdedFrom)
+                fit += kCrowdedFret * (distinct - 2);
+            i = j;
+        }
+        const auto single = [&](int finger) {
+            int string = -1;
+            for (int s = 0; s < static_cast<int>(fingers.size()); ++s)
+                if (fingers[at(s)] == finger) {
+                    if (string >= 0)
+                        return -1;
+                    string = s;
+                }
+            return string;
+        };
+        if (const int index = single(1), middle = single(2);
+            index >= 0 && middle == index + 1 && fret[2] == fret[1] + 1)
+            fit += kCrampedMiddle;
+        return fit;
+    }
+
+    void consider()
+    {
+        const std::vector<int> fingers = fingersByString();
+        const std::vector<HandBarre> barres = barresOf(fingers);
+        const auto fret = fingerFrets();
+        if (!holds(fingers, barres, fret))
+            return;
+        const double fit = fitOf(fingers, barres, fret);
+        if (best_.empty() || fit < bestFit_) {
+            best_ = assigned_;
+            bestFit_ = fit;
+        }
+    }
+
+    HandCost costOf(const HandFingering& hand) const
+    {
+        HandCost cost;
+        std::array<int, kHandFingers + 1> fret{};
+        int lowest = 0;
+        int highest = 0;
+        for (std::size_t s = 0; s < hand.fingers.size(); ++s) {
+            const int f = frets_[s];
+            if (f <= 0)
+                continue;
+            fret[at(hand.fingers[s])] = f;
+            lowest = lowest == 0 ? f : std::min(lowest, f);
+            highest = std::max(highest, f);
+        }
+        int previous = 0;
+        for (int finger = 1; finger <= kHandFingers; ++finger) {
+            if (fret[at(finger)] == 0)
+                continue;
+            ++cost.fingers;
+            if (previous > 0)
+                cost.stretch += std::max(0, (fret[at(finger)] - fret[at(previous)]) - (finger - previous));
+            previous = finger;
+        }
+        cost.span = highest == 0 ? 0 : highest - lowest + 1;
+        cost.barres = static_cast<int>(hand.barres.size());
+        for (int s = lowestSounding_ + 1; s < highestSounding_; ++s)
+            cost.skipped += frets_[at(s)] == kHandMuted ? 1 : 0;
+        cost.position = lowest == 0 ? 0 : lowest + capo_;
+        return cost;
+    }
+};
+
+} // namespace
+
+int HandCost::total() const
+{
+    return 3 * fingers + 2 * std::max(0, span - 1) + 4 * stretch + 2 * barres + 4 * skipped + position / 3;
+}
+
+std::optional<HandFingering> fingerShape(std::span<const int> frets, int capo)
+{
+    if (frets.size() > kMostStrings)
+        throw std::invalid_argument("a hand holds at most " + std::to_string(kMostStrings) + " strings, not " +
+                                    std::to_string(frets.size()));
+    for (const int fret : frets)
+        if (fret < kHandMuted)
+            throw std::invalid_argument("fret " + std::to_string(fret) + " below the nut");
+    if (capo < 0 || capo > kHighestCapo)
+        throw std::out_of_range("capo " + std::to_string(capo) + " outside 0.." + std::to_string(kHighestCapo));
+    return Search(frets, capo).run();
+}
+
+} // namespace fretlore
