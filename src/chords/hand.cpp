@@ -1,5 +1,9 @@
 #include "chords/hand.h"
 
+#include "fretboard/neck.h"
+#include "music/tuning.h"
+#include "music/voicing.h"
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -10,7 +14,6 @@ namespace fretlore {
 namespace {
 
 constexpr int kMostStrings = 7;
-constexpr int kHighestCapo = 12;
 
 // How well a fingering fits the way players hold a shape; the lowest wins. The weights are in
 // "frets a finger stands off its place".
@@ -27,8 +30,6 @@ constexpr double kPastAPartialBarre = 1.5;
 // reach with the ring finger instead (the D-form's grip).
 constexpr double kCrampedMiddle = 1.5;
 
-// A shape with open strings and no fret above this is held in the open position.
-constexpr int kOpenPositionTop = 3;
 constexpr double kLittleFingerInTheOpen = 1.5;
 
 struct Press {
@@ -150,9 +151,12 @@ private:
                 if (barre.finger == 3 && fingers[at(s)] != 3)
                     return false;
             }
-            // Beyond the ring finger's row a lower fret is the index barre's, which it lies over:
-            // no other finger reaches under it.
+            // The ring finger lies flat only on the shape's highest fret (the A form's row), and
+            // beyond it a lower fret is the index barre's, which it lies over: no other finger
+            // reaches under it.
             if (barre.finger == 3) {
+                if (barre.fret != presses_.back().fret)
+                    return false;
                 const bool indexUnder = std::any_of(barres.begin(), barres.end(), [&](const HandBarre& b) {
                     return b.finger == 1 && b.first <= barre.first && b.last > barre.last;
                 });
@@ -294,6 +298,41 @@ std::optional<HandFingering> fingerShape(std::span<const int> frets, int capo)
     if (capo < 0 || capo > kHighestCapo)
         throw std::out_of_range("capo " + std::to_string(capo) + " outside 0.." + std::to_string(kHighestCapo));
     return Search(frets, capo).run();
+}
+
+std::vector<int> shapeOnNeck(const Voicing& voicing, const Neck& neck)
+{
+    const FretboardTypeInfo& board = neck.board();
+    const Tuning& tuning = neck.tuning();
+    for (int string = 1; string <= voicing.stringCount(); ++string) {
+        const auto fret = voicing.fret(string);
+        if (!fret)
+            continue;
+        const std::string where = "string " + std::to_string(string);
+        if (!board.hasSlot(string))
+            throw ShapeError("the voicing plays " + where + ", which the " + std::string(board.caption) +
+                             " fretboard lacks");
+        if (!tuning.hasString(string))
+            throw ShapeError("the voicing plays " + where + ", which the tuning leaves out");
+        if (*fret > neck.lastFret())
+            throw ShapeError("fret " + std::to_string(*fret) + " on " + where + " lies beyond the last fret (" +
+                             std::to_string(neck.lastFret()) + ")");
+        if (*fret < neck.firstPlayableFret())
+            throw ShapeError("fret " + std::to_string(*fret) + " on " + where + " lies behind the capo at fret " +
+                             std::to_string(neck.capo()));
+    }
+    std::vector<int> frets;
+    for (int slot = board.lastSlot; slot >= board.firstSlot; --slot) {
+        const auto fret = voicing.fret(slot);
+        frets.push_back(fret ? *fret - neck.capo() : kHandMuted);
+    }
+    return frets;
+}
+
+std::optional<HandFingering> fingerVoicing(const Voicing& voicing, const Neck& neck)
+{
+    const std::vector<int> frets = shapeOnNeck(voicing, neck);
+    return fingerShape(frets, neck.capo());
 }
 
 } // namespace fretlore

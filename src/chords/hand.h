@@ -14,12 +14,19 @@
 
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 namespace fretlore {
 
+class Neck;
+class Voicing;
+
 inline constexpr int kHandFingers = 4;
 inline constexpr int kHandMuted = -1;
+// A shape with open strings and no fret above this is held in the open position, the index at the
+// first fret.
+inline constexpr int kOpenPositionTop = 3;
 // The lowest fret of the index from which the little finger reaches four frets.
 inline constexpr int kHandWideReachFrom = 6;
 
@@ -57,5 +64,20 @@ struct HandFingering {
 // for a fret below kHandMuted or more than seven strings, and std::out_of_range for a capo outside
 // 0..12.
 std::optional<HandFingering> fingerShape(std::span<const int> frets, int capo = 0);
+
+// A voicing the neck cannot play: a string it lacks, a fret beyond its last or behind the capo.
+class ShapeError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// A voicing's shape on a neck, as the hand meets it: one fret per string of the fretboard type,
+// lowest string first, counted from the capo; kHandMuted for a string not played. Throws ShapeError,
+// naming the string (1 the highest), for a voicing that plays a string the neck lacks or a fret
+// beyond the last or behind the capo.
+std::vector<int> shapeOnNeck(const Voicing& voicing, const Neck& neck);
+
+// The hand holding a voicing on a neck: fingerShape of its shape, with the neck's capo.
+std::optional<HandFingering> fingerVoicing(const Voicing& voicing, const Neck& neck);
 
 } // namespace fretlore

@@ -94,6 +94,7 @@ TEST(Hand, FingersAsChordBooksWriteThem)
         // partial barres and moved shapes
         {"x x 5 5 5 7", "x x 1 1 1 4", "1@5:2-4"},
         {"x x 5 5 5 8", "x x 1 1 1 4", "1@5:2-4"},
+        {"6 5 3 3 3 6", "3 2 1 1 1 4", "1@3:2-4"}, // the G form
         {"x x 10 12 13 12", "x x 1 2 4 3", ""},
         {"5 7 5 6 0 5", "1 4 1 3 0 2", "1@5:0-2"}, // the open string ends the barre
         {"2 2 2 2 2 2", "1 1 1 1 1 1", "1@2:0-5"},

@@ -270,10 +270,10 @@ TEST_F(ChordPageTest, RememberedCellsSurvivePageSwitchesAndNewRootsResetThem)
     QTest::mouseClick(button("chordsPlusPageButton"), Qt::LeftButton);
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 0));
     EXPECT_EQ(grid()->cell(0, 0), "1st position");
-    EXPECT_EQ(displayItemText(state().display), "3 3 2 x 1 3 ");
-    EXPECT_GT(grid()->rowCount(), 40);
-    clickCell(0, 1);
     EXPECT_EQ(displayItemText(state().display), "x 3 2 x 1 3 ");
+    EXPECT_GT(grid()->rowCount(), 30);
+    clickCell(0, 1);
+    EXPECT_EQ(displayItemText(state().display), "x 3 2 x 5 3 ");
     EXPECT_EQ(page->rememberedCell(/*chart=*/true), QPoint(0, 1));
 
     QTest::mouseClick(button("chordsPageButton"), Qt::LeftButton);
