@@ -292,8 +292,10 @@ ChartRanking storedChartRanking(const ChartChord& chord)
 namespace {
 
 // Familiar shapes first, then root before fifth in the bass, then the forms players learn, then
-// what the shape costs the hand, more strings and a lower position.
+// what the shape costs the hand against how full it sounds (a chord book prints the whole open G7
+// before its three-string top), more strings and a lower position.
 using Rank = std::tuple<bool, bool, int, int, int, int>;
+constexpr int kWorthOfAString = 4; // in the hand's cost: about one finger and a fret of span
 
 // A voicing's place: the rank of the shape it is placed with, whether it follows that shape (a
 // fifth-below variant), and its own frets, which settle the rest so that the order never depends
@@ -328,7 +330,8 @@ Ranked rankAll(const ChartChord& chord, const ChartNeck& neck, const ChartRankin
     r.ranks.reserve(r.all.size());
     for (const auto& [frets, facts] : r.all)
         r.ranks.push_back(Rank{!ranking.familiar.contains(frets), facts.bass != ChartBass::Root,
-                               shapeRank(chord, neck, frets, facts), facts.hand.total(), -facts.strings,
+                               shapeRank(chord, neck, frets, facts),
+                               facts.hand.total() - kWorthOfAString * facts.strings, -facts.strings,
                                facts.lowestFret});
     const auto byFrets = [](const FoundVoicing& v, const NeckFrets& frets) { return v.frets < frets; };
     r.placed.reserve(r.all.size());
