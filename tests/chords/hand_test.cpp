@@ -75,6 +75,7 @@ TEST(Hand, FingersAsChordBooksWriteThem)
         {"x x 3 2 1 0", "x x 3 2 1 0", ""},    // Fmaj7
         {"x 0 2 1 2 0", "x 0 2 1 3 0", ""},    // Amaj7
         {"x x 0 2 3 0", "x x 0 2 3 0", ""},    // Dsus2: not index and middle side by side
+        {"x x x 2 3 x", "x x x 1 3 x", ""},    // ... nor away from the nut: index and ring, as in D
         // E-form barres
         {"1 3 3 2 1 1", "1 3 4 2 1 1", "1@1:0-5"}, // F
         {"1 3 3 1 1 1", "1 3 4 1 1 1", "1@1:0-5"}, // Fm
