@@ -100,12 +100,16 @@ int shapeRank(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& f
     return 2;
 }
 
-// The rules past the tones, on facts already made: what brokenNeckRule says in words.
+// The rules past the tones, on facts already made, but for the hand's: what brokenNeckRule says in
+// words. The hand is asked last, and only of what keeps these.
 bool keepsShapeRules(const ChartNeck& neck, const ChartVoicingFacts& facts)
 {
     return facts.bass != ChartBass::Other && facts.mutedInner <= 1 && facts.span <= neck.longestSpan() &&
-           facts.held && facts.backwardStretch <= kChartLongestBackwardStretch;
+           facts.backwardStretch <= kChartLongestBackwardStretch;
 }
+
+void addTheHand(const ChartNeck& neck, const NeckFrets& frets, ChartVoicingFacts& facts);
+ChartVoicingFacts voicingFacts(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets, bool withHand);
 
 struct FoundVoicing {
     NeckFrets frets;
@@ -137,8 +141,11 @@ std::vector<FoundVoicing> allVoicings(const ChartChord& chord, const ChartNeck& 
         if (string == neck.strings()) {
             if (strings < fewest || (chord.requiredTones & ~sounded) != 0)
                 return;
-            const ChartVoicingFacts facts = neckVoicingFacts(chord, neck, frets);
-            if (keepsShapeRules(neck, facts))
+            ChartVoicingFacts facts = voicingFacts(chord, neck, frets, false);
+            if (!keepsShapeRules(neck, facts))
+                return;
+            addTheHand(neck, frets, facts);
+            if (facts.held)
                 found.push_back({frets, facts});
             return;
         }
@@ -198,7 +205,19 @@ bool ChartNeck::isStandardGuitar() const
     return !bass && openPitches == standardGuitar().openPitches && stringSlots == standardGuitar().stringSlots;
 }
 
-ChartVoicingFacts neckVoicingFacts(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets)
+namespace {
+
+void addTheHand(const ChartNeck& neck, const NeckFrets& frets, ChartVoicingFacts& facts)
+{
+    if (const auto hand = fingerShape(std::span<const int>(frets.data(), at(neck.strings())))) {
+        facts.held = true;
+        facts.fingers = hand->cost.fingers;
+        facts.hand = hand->cost;
+    }
+}
+
+// The facts, the hand's perhaps left out: it is the one costly question, asked last.
+ChartVoicingFacts voicingFacts(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets, bool withHand)
 {
     ChartVoicingFacts facts;
     int lowestString = -1;
@@ -233,11 +252,8 @@ ChartVoicingFacts neckVoicingFacts(const ChartChord& chord, const ChartNeck& nec
             if (const int fret = frets[at(string)]; fret > 0)
                 facts.backwardStretch = std::max(facts.backwardStretch, frets[at(lowestString)] - fret);
     facts.span = facts.highestFret == 0 ? 0 : facts.highestFret - facts.lowestFret + 1;
-    if (const auto hand = fingerShape(std::span<const int>(frets.data(), at(neck.strings())))) {
-        facts.held = true;
-        facts.fingers = hand->cost.fingers;
-        facts.hand = hand->cost;
-    }
+    if (withHand)
+        addTheHand(neck, frets, facts);
     if (facts.bassClass >= 0 && (facts.bassClass == chord.rootClass ||
                                  (chord.everyInversion && ((chord.chordTones >> facts.bassClass) & 1u) != 0)))
         facts.bass = ChartBass::Root;
@@ -248,6 +264,13 @@ ChartVoicingFacts neckVoicingFacts(const ChartChord& chord, const ChartNeck& nec
                     : facts.strings >= neck.strings() - 1 ? ChartSection::FullFretted
                                                             : ChartSection::OtherFretted;
     return facts;
+}
+
+} // namespace
+
+ChartVoicingFacts neckVoicingFacts(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets)
+{
+    return voicingFacts(chord, neck, frets, true);
 }
 
 std::string brokenNeckRule(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets)
