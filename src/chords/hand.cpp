@@ -32,6 +32,17 @@ constexpr double kCrampedMiddle = 1.5;
 
 constexpr double kLittleFingerInTheOpen = 1.5;
 
+using Fingers = std::array<int, kMostStrings>; // by string as given, 0 for none
+
+// The barres of one fingering, at most one a finger: kept without allocating, as the search makes
+// thousands of fingerings for a chart.
+struct Barres {
+    std::array<HandBarre, kHandFingers> items{};
+    int count = 0;
+    const HandBarre* begin() const { return items.data(); }
+    const HandBarre* end() const { return items.data() + count; }
+};
+
 struct Press {
     int string = 0;
     int fret = 0;
@@ -54,6 +65,7 @@ public:
                 highestSounding_ = s;
             }
         assigned_.assign(presses_.size(), 0);
+        strings_ = static_cast<int>(frets.size());
     }
 
     std::optional<HandFingering> run()
@@ -67,9 +79,12 @@ public:
         walk(0);
         if (best_.empty())
             return std::nullopt;
-        for (std::size_t i = 0; i < presses_.size(); ++i)
-            result.fingers[at(presses_[i].string)] = best_[i];
-        result.barres = barresOf(result.fingers);
+        assigned_ = best_;
+        const Fingers fingers = fingersByString();
+        for (int s = 0; s < strings_; ++s)
+            result.fingers[at(s)] = fingers[at(s)];
+        const Barres barres = barresOf(fingers);
+        result.barres.assign(barres.begin(), barres.end());
         result.cost = costOf(result);
         return result;
     }
@@ -83,6 +98,8 @@ private:
     double bestFit_ = 0;
     int lowestSounding_ = -1;
     int highestSounding_ = -1;
+    int strings_ = 0;
+    std::array<int, kHandFingers + 1> fingerFret_{}; // while walking: the fret of each finger placed
 
     // Fingers never decrease along the presses: a higher fret takes a higher finger, and on one fret
     // a higher string the same finger (a barre) or a higher one.
@@ -97,47 +114,58 @@ private:
         for (int finger = sameFret ? previous : previous + 1; finger <= kHandFingers; ++finger) {
             if (finger == 0)
                 continue;
+            const bool placed = finger == previous;
+            if (!placed && !reaches(finger, presses_[i].fret))
+                continue;
             assigned_[i] = finger;
+            fingerFret_[at(finger)] = presses_[i].fret;
             walk(i + 1);
+            if (!placed)
+                fingerFret_[at(finger)] = 0;
         }
     }
 
-    std::vector<int> fingersByString() const
+    // A finger placed at the fret stays within reach of every finger placed before it (all lower).
+    bool reaches(int finger, int fret) const
     {
-        std::vector<int> fingers(frets_.size(), 0);
+        for (int a = 1; a < finger; ++a) {
+            if (fingerFret_[at(a)] == 0)
+                continue;
+            const int reach = fret - fingerFret_[at(a)];
+            if (reach > finger - a + 1)
+                return false;
+            if (reach == 4 && !(a == 1 && finger == kHandFingers && fingerFret_[1] + capo_ >= kHandWideReachFrom))
+                return false;
+        }
+        return true;
+    }
+
+    Fingers fingersByString() const
+    {
+        Fingers fingers{};
         for (std::size_t i = 0; i < presses_.size(); ++i)
             fingers[at(presses_[i].string)] = assigned_[i];
         return fingers;
     }
 
-    std::vector<HandBarre> barresOf(const std::vector<int>& fingers) const
+    Barres barresOf(const Fingers& fingers) const
     {
-        std::vector<HandBarre> barres;
+        Barres barres;
         for (int finger = 1; finger <= kHandFingers; ++finger) {
             int first = -1;
             int last = -1;
-            for (int s = 0; s < static_cast<int>(fingers.size()); ++s)
+            for (int s = 0; s < strings_; ++s)
                 if (fingers[at(s)] == finger) {
                     first = first < 0 ? s : first;
                     last = s;
                 }
             if (first >= 0 && last > first)
-                barres.push_back({finger, frets_[at(first)], first, last});
+                barres.items[at(barres.count++)] = {finger, frets_[at(first)], first, last};
         }
         return barres;
     }
 
-    // The fret of each finger in use; 0 for a finger not used.
-    std::array<int, kHandFingers + 1> fingerFrets() const
-    {
-        std::array<int, kHandFingers + 1> fret{};
-        for (std::size_t i = 0; i < presses_.size(); ++i)
-            fret[at(assigned_[i])] = presses_[i].fret;
-        return fret;
-    }
-
-    bool holds(const std::vector<int>& fingers, const std::vector<HandBarre>& barres,
-               const std::array<int, kHandFingers + 1>& fret) const
+    bool holds(const Fingers& fingers, const Barres& barres) const
     {
         for (const HandBarre& barre : barres) {
             // Only the index and the ring finger lie flat, and nothing under a barre may sound below it.
@@ -160,25 +188,16 @@ private:
                 const bool indexUnder = std::any_of(barres.begin(), barres.end(), [&](const HandBarre& b) {
                     return b.finger == 1 && b.first <= barre.first && b.last > barre.last;
                 });
-                for (int s = barre.last + 1; s < static_cast<int>(fingers.size()); ++s)
+                for (int s = barre.last + 1; s < strings_; ++s)
                     if (frets_[at(s)] > 0 && frets_[at(s)] < barre.fret && !indexUnder)
                         return false;
             }
         }
-        for (int a = 1; a <= kHandFingers; ++a)
-            for (int b = a + 1; b <= kHandFingers; ++b) {
-                if (fret[at(a)] == 0 || fret[at(b)] == 0)
-                    continue;
-                const int reach = fret[at(b)] - fret[at(a)];
-                if (reach > b - a + 1)
-                    return false;
-                if (reach == 4 && !(a == 1 && b == kHandFingers && fret[at(a)] + capo_ >= kHandWideReachFrom))
-                    return false;
-            }
+        // The reach of the fingers is kept while walking (reaches).
         return true;
     }
 
-    double fitOf(const std::vector<int>& fingers, const std::vector<HandBarre>& barres,
+    double fitOf(const Fingers& fingers, const Barres& barres,
                  const std::array<int, kHandFingers + 1>& fret) const
     {
         double fit = 0;
@@ -198,7 +217,7 @@ private:
             if (barre.finger == 1) {
                 fit += barre.last - barre.first + 1 <= 2 ? kShortIndexBarre : kLongIndexBarre;
                 if (barre.last < highestSounding_)
-                    for (int s = barre.last + 1; s < static_cast<int>(fingers.size()); ++s)
+                    for (int s = barre.last + 1; s < strings_; ++s)
                         if (fingers[at(s)] == 2 || fingers[at(s)] == 3)
                             fit += kPastAPartialBarre;
             } else {
@@ -220,7 +239,7 @@ private:
         }
         const auto single = [&](int finger) {
             int string = -1;
-            for (int s = 0; s < static_cast<int>(fingers.size()); ++s)
+            for (int s = 0; s < strings_; ++s)
                 if (fingers[at(s)] == finger) {
                     if (string >= 0)
                         return -1;
@@ -236,12 +255,11 @@ private:
 
     void consider()
     {
-        const std::vector<int> fingers = fingersByString();
-        const std::vector<HandBarre> barres = barresOf(fingers);
-        const auto fret = fingerFrets();
-        if (!holds(fingers, barres, fret))
+        const Fingers fingers = fingersByString();
+        const Barres barres = barresOf(fingers);
+        if (!holds(fingers, barres))
             return;
-        const double fit = fitOf(fingers, barres, fret);
+        const double fit = fitOf(fingers, barres, fingerFret_);
         if (best_.empty() || fit < bestFit_) {
             best_ = assigned_;
             bestFit_ = fit;
