@@ -54,30 +54,40 @@ class Search {
 public:
     Search(std::span<const int> frets, int capo) : frets_(frets), capo_(capo)
     {
-        for (int s = 0; s < static_cast<int>(frets.size()); ++s)
-            if (frets[at(s)] > 0)
-                presses_.push_back({s, frets[at(s)]});
-        std::stable_sort(presses_.begin(), presses_.end(),
-                         [](const Press& a, const Press& b) { return a.fret < b.fret; });
-        for (int s = 0; s < static_cast<int>(frets.size()); ++s)
-            if (frets[at(s)] >= 0) {
+        strings_ = static_cast<int>(frets.size());
+        bool anyOpen = false;
+        for (int s = 0; s < strings_; ++s) {
+            const int fret = frets[at(s)];
+            if (fret > 0) {
+                // By fret, then from the lowest string: an insertion keeps the order of equal frets.
+                int i = presses_.count++;
+                for (; i > 0 && presses_.items[at(i - 1)].fret > fret; --i)
+                    presses_.items[at(i)] = presses_.items[at(i - 1)];
+                presses_.items[at(i)] = {s, fret};
+            }
+            if (fret >= 0) {
                 lowestSounding_ = lowestSounding_ < 0 ? s : lowestSounding_;
                 highestSounding_ = s;
             }
-        assigned_.assign(presses_.size(), 0);
-        strings_ = static_cast<int>(frets.size());
+            anyOpen = anyOpen || fret == 0;
+        }
+        if (presses_.count > 0) {
+            // In the open position the hand rests with the index at the first fret.
+            open_ = anyOpen && presses_.back().fret <= kOpenPositionTop;
+            base_ = open_ ? 1 : presses_.front().fret;
+        }
     }
 
     std::optional<HandFingering> run()
     {
         HandFingering result;
         result.fingers.assign(frets_.size(), 0);
-        if (presses_.empty()) {
-            result.cost = costOf(result);
+        if (presses_.count == 0) {
+            result.cost = costOf(Fingers{}, 0);
             return result;
         }
         walk(0);
-        if (best_.empty())
+        if (!found_)
             return std::nullopt;
         assigned_ = best_;
         const Fingers fingers = fingersByString();
@@ -85,20 +95,35 @@ public:
             result.fingers[at(s)] = fingers[at(s)];
         const Barres barres = barresOf(fingers);
         result.barres.assign(barres.begin(), barres.end());
-        result.cost = costOf(result);
+        result.cost = costOf(fingers, barres.count);
         return result;
     }
 
 private:
+    // The fretted strings, kept without allocating, as a chart asks the hand of thousands of shapes.
+    struct Presses {
+        std::array<Press, kMostStrings> items{};
+        int count = 0;
+        std::size_t size() const { return at(count); }
+        const Press& operator[](std::size_t i) const { return items[i]; }
+        const Press* begin() const { return items.data(); }
+        const Press* end() const { return items.data() + count; }
+        const Press& front() const { return items.front(); }
+        const Press& back() const { return items[at(count - 1)]; }
+    };
+
     std::span<const int> frets_;
     int capo_ = 0;
-    std::vector<Press> presses_; // by fret, then from the lowest string
-    std::vector<int> assigned_;
-    std::vector<int> best_;
+    Presses presses_; // by fret, then from the lowest string
+    std::array<int, kMostStrings> assigned_{}; // the finger of each press
+    std::array<int, kMostStrings> best_{};
+    bool found_ = false;
     double bestFit_ = 0;
     int lowestSounding_ = -1;
     int highestSounding_ = -1;
     int strings_ = 0;
+    bool open_ = false; // held in the open position
+    int base_ = 0;      // the fret of the index where the hand rests
     std::array<int, kHandFingers + 1> fingerFret_{}; // while walking: the fret of each finger placed
 
     // Fingers never decrease along the presses: a higher fret takes a higher finger, and on one fret
@@ -115,7 +140,7 @@ private:
             if (finger == 0)
                 continue;
             const bool placed = finger == previous;
-            if (!placed && !reaches(finger, presses_[i].fret))
+            if (placed ? !liesFlatOn(i) : !reaches(finger, presses_[i].fret))
                 continue;
             assigned_[i] = finger;
             fingerFret_[at(finger)] = presses_[i].fret;
@@ -123,6 +148,22 @@ private:
             if (!placed)
                 fingerFret_[at(finger)] = 0;
         }
+    }
+
+    // The finger of the press before lies flat on to press i, on the same fret: only the index and the
+    // ring finger lie flat, and nothing under a barre may sound below it. The ring finger's barre is a
+    // row of equal frets with nothing pressed over it, on the shape's highest fret (the A form's row).
+    // Asked while walking, so that no fingering with such a barre is made.
+    bool liesFlatOn(std::size_t i) const
+    {
+        const int finger = assigned_[i - 1];
+        const int fret = presses_[i].fret;
+        if (finger != 1 && finger != 3)
+            return false;
+        for (int s = presses_[i - 1].string + 1; s < presses_[i].string; ++s)
+            if (finger == 3 || frets_[at(s)] < fret)
+                return false;
+        return finger == 1 || fret == presses_.back().fret;
     }
 
     // A finger placed at the fret stays within reach of every finger placed before it (all lower).
@@ -165,26 +206,13 @@ private:
         return barres;
     }
 
-    bool holds(const Fingers& fingers, const Barres& barres) const
+    bool holds(const Barres& barres) const
     {
+        // Which fingers lie flat, and where, is kept while walking (liesFlatOn); so is their reach.
         for (const HandBarre& barre : barres) {
-            // Only the index and the ring finger lie flat, and nothing under a barre may sound below it.
-            if (barre.finger != 1 && barre.finger != 3)
-                return false;
-            for (int s = barre.first; s <= barre.last; ++s) {
-                const int f = frets_[at(s)];
-                if (f < barre.fret)
-                    return false;
-                // The ring finger's barre is a row of equal frets with nothing pressed over it.
-                if (barre.finger == 3 && fingers[at(s)] != 3)
-                    return false;
-            }
-            // The ring finger lies flat only on the shape's highest fret (the A form's row), and
-            // beyond it a lower fret is the index barre's, which it lies over: no other finger
-            // reaches under it.
+            // Beyond the ring finger's barre a lower fret is the index barre's, which it lies over: no
+            // other finger reaches under it.
             if (barre.finger == 3) {
-                if (barre.fret != presses_.back().fret)
-                    return false;
                 const bool indexUnder = std::any_of(barres.begin(), barres.end(), [&](const HandBarre& b) {
                     return b.finger == 1 && b.first <= barre.first && b.last > barre.last;
                 });
@@ -193,7 +221,6 @@ private:
                         return false;
             }
         }
-        // The reach of the fingers is kept while walking (reaches).
         return true;
     }
 
@@ -203,15 +230,12 @@ private:
         double fit = 0;
         // In the open position the hand rests with the index at the first fret, and the little
         // finger is the last one called.
-        const bool open = std::any_of(frets_.begin(), frets_.end(), [](int f) { return f == 0; }) &&
-                          presses_.back().fret <= kOpenPositionTop;
-        const int base = open ? 1 : presses_.front().fret;
         for (const Press& p : presses_) {
-            const int expected = std::min(kHandFingers, p.fret - base + 1);
+            const int expected = std::min(kHandFingers, p.fret - base_ + 1);
             const int off = fingers[at(p.string)] - expected;
             fit += off >= 0 ? off : -off * kFingerBelowItsFret;
         }
-        if (open && fret[kHandFingers] > 0)
+        if (open_ && fret[kHandFingers] > 0)
             fit += kLittleFingerInTheOpen;
         for (const HandBarre& barre : barres) {
             if (barre.finger == 1) {
@@ -257,26 +281,27 @@ private:
     {
         const Fingers fingers = fingersByString();
         const Barres barres = barresOf(fingers);
-        if (!holds(fingers, barres))
+        if (!holds(barres))
             return;
         const double fit = fitOf(fingers, barres, fingerFret_);
-        if (best_.empty() || fit < bestFit_) {
+        if (!found_ || fit < bestFit_) {
+            found_ = true;
             best_ = assigned_;
             bestFit_ = fit;
         }
     }
 
-    HandCost costOf(const HandFingering& hand) const
+    HandCost costOf(const Fingers& fingers, int barres) const
     {
         HandCost cost;
         std::array<int, kHandFingers + 1> fret{};
         int lowest = 0;
         int highest = 0;
-        for (std::size_t s = 0; s < hand.fingers.size(); ++s) {
-            const int f = frets_[s];
+        for (int s = 0; s < strings_; ++s) {
+            const int f = frets_[at(s)];
             if (f <= 0)
                 continue;
-            fret[at(hand.fingers[s])] = f;
+            fret[at(fingers[at(s)])] = f;
             lowest = lowest == 0 ? f : std::min(lowest, f);
             highest = std::max(highest, f);
         }
@@ -290,7 +315,7 @@ private:
             previous = finger;
         }
         cost.span = highest == 0 ? 0 : highest - lowest + 1;
-        cost.barres = static_cast<int>(hand.barres.size());
+        cost.barres = barres;
         for (int s = lowestSounding_ + 1; s < highestSounding_; ++s)
             cost.skipped += frets_[at(s)] == kHandMuted ? 1 : 0;
         cost.position = lowest == 0 ? 0 : lowest + capo_;
