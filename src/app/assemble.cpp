@@ -12,6 +12,7 @@
 #include "app/picture_export.h"
 #include "app/playback.h"
 #include "app/practice_choices.h"
+#include "app/preferences.h"
 #include "app/settings_keeper.h"
 #include "chords/qt/built_in_charts.h"
 #include "chords/qt/chord_page.h"
@@ -233,6 +234,11 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
     auto* chordPage = new ChordPage(state, fretboard, builtInChartStore(), chordsSheet);
     chordPage->setGeometry(QRect(QPoint(0, 0), chordsSheet->parentWidget()->size()));
     chordPage->setSynthPadAction([&window] { window.synthPadButton()->click(); });
+    // "Most playable first" on "Chords +", kept for the next start.
+    chordPage->setMostPlayableFirst(preferences.text(QStringLiteral("chords.most-playable-first")) == "1");
+    QObject::connect(chordPage, &ChordPage::mostPlayableFirstToggled, chordPage, [&preferences](bool on) {
+        preferences.set(QStringLiteral("chords.most-playable-first"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
     QObject::connect(&window, &MainWindow::chordTypeReselectRequested, chordPage, &ChordPage::reselectChordType);
     QObject::connect(&window, &MainWindow::missingTonesShown, chordPage, &ChordPage::setVoicingDetailsVisible);
     QObject::connect(&window, &MainWindow::rootChanged, chordPage, &ChordPage::reselectChordType);

@@ -7,6 +7,7 @@
 #include "chords/qt/arpeggio_editor.h"
 #include "chords/qt/chord_shape_view.h"
 #include "fretboard/drawing_state.h"
+#include "fretboard/neck.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "music/chord_names.h"
 #include "music/chords.h"
@@ -17,10 +18,12 @@
 #include "widgets/page_style.h"
 #include "widgets/string_grid.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <exception>
@@ -225,6 +228,17 @@ void ChordPage::buildLayout()
     });
     grid_->setSelectCellHandler([this](int column, int row) { return gridSelectCell(column, row); });
 
+    playableFirst_ = new QCheckBox(QStringLiteral("most playable first"), this);
+    playableFirst_->setObjectName(QStringLiteral("mostPlayableFirst"));
+    style::makeCheckBox(playableFirst_);
+    playableFirst_->setGeometry(kGridLeft, kGridTop + kGridHeight + 6, kGridWidth + 16, 18);
+    playableFirst_->setToolTip(QStringLiteral("Within each position, the voicings easiest for the hand first"));
+    playableFirst_->hide();
+    connect(playableFirst_, &QCheckBox::toggled, this, [this](bool on) {
+        reselectChordType();
+        emit mostPlayableFirstToggled(on);
+    });
+
     gridBar_ = new GaugeBar(this);
     gridBar_->setObjectName(QStringLiteral("positionScrollBar"));
     gridBar_->setGeometry(kGridLeft + kGridWidth + 4, kGridTop, 12, kGridHeight);
@@ -288,9 +302,13 @@ void ChordPage::selectChordType(QLabel* label)
     accordion_->setCurrentLabel(label);
 
     const int page = chordPageIndex();
+    playableFirst_->setVisible(page == 1);
     if (page >= 0) {
         const bool plus = page == 1;
-        showPositions(chordPositions(key, root, plus, *charts_, state_.fretboard.type, state_.model));
+        const PositionGrid grid = chordPositions(key, root, plus, *charts_, state_.fretboard.type, state_.model);
+        showPositions(plus && playableFirst_->isChecked()
+                          ? easiestFirst(grid, Neck(state_.fretboard.type, state_.model.tuning()))
+                          : grid);
         // A new chord on "Chords" opens on its open voicing when it has one.
         if (!plus && newChord && positions_.hasLabel(kOpenColumn, 0))
             remembered_[0] = QPoint(kOpenColumn, 0);
@@ -454,6 +472,15 @@ void ChordPage::setArpeggioEditorVisible(bool visible)
     arpeggioHint_->setVisible(visible);
     header_->setPixmap(QPixmap::fromImage(headerPicture(798 - 2 * kMargin, !visible, devicePixelRatioF())));
 }
+
+void ChordPage::setMostPlayableFirst(bool on)
+{
+    // The choice as the window starts or restores it: shown at the next selection, not reported.
+    const QSignalBlocker quiet(playableFirst_);
+    playableFirst_->setChecked(on);
+}
+
+bool ChordPage::mostPlayableFirst() const { return playableFirst_->isChecked(); }
 
 void ChordPage::setVoicingDetailsVisible(bool visible)
 {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 
+class QCheckBox;
 class QLabel;
 
 namespace fretlore {
@@ -78,6 +79,12 @@ public:
     // The check box of a cell in the grid's coordinates; nullopt for a cell without a voicing.
     std::optional<QRect> sheetTickRect(int column, int row) const;
 
+    // "Most playable first" on "Chords +": the voicings of each position ordered by what they cost
+    // the hand instead of by their text. Off at first; the window remembers it.
+    void setMostPlayableFirst(bool on);
+    bool mostPlayableFirst() const;
+    QCheckBox* mostPlayableFirstBox() const { return playableFirst_; }
+
     FamilyAccordion* accordion() const { return accordion_; }
     StringGrid* positionGrid() const { return grid_; }
     GaugeBar* gridScrollBar() const { return gridBar_; }
@@ -107,6 +114,8 @@ signals:
     void chordTypeSelected(const QString& key);
     // The user clicked the sheet's check box of a voicing cell.
     void sheetTickToggled(int column, int row);
+    // The user turned "most playable first" on or off.
+    void mostPlayableFirstToggled(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -140,6 +149,7 @@ private:
     ChordShapeView* shape_ = nullptr;
     ArpeggioEditor* editor_ = nullptr;
     QLabel* arpeggioHint_ = nullptr;
+    QCheckBox* playableFirst_ = nullptr;
 
     PositionGrid positions_;
     FormulaPanelRows panelRows_{};

@@ -134,10 +134,14 @@ void paintBox(QPainter& painter, const ChordDiagram& d)
         }
     }
 
-    if (!d.caption.empty()) {
+    qreal below = bottom + kBottom;
+    for (const std::string* line : {&d.caption, &d.remark}) {
+        if (line->empty())
+            continue;
         painter.setPen(kInk);
         painter.setFont(font(10));
-        centredText(painter, {centreX, bottom + kBottom + kCaptionHeight / 2}, toQString(d.caption));
+        centredText(painter, {centreX, below + kCaptionHeight / 2}, toQString(*line));
+        below += kCaptionHeight;
     }
 }
 
@@ -158,8 +162,12 @@ QSizeF chordBoxSize(const ChordDiagram& diagram)
 {
     const qreal width = kLeft + (diagram.strings - 1) * kStringGap + kRight;
     // Wide captions (a seven-string tuning) widen the box rather than run off it.
-    const qreal caption = QFontMetricsF(font(10)).horizontalAdvance(toQString(diagram.caption)) + 8;
-    const qreal height = gridTop() + diagram.rows * kFretGap + kBottom + (diagram.caption.empty() ? 0 : kCaptionHeight);
+    const QFontMetricsF metrics(font(10));
+    const qreal caption = std::max(metrics.horizontalAdvance(toQString(diagram.caption)),
+                                   metrics.horizontalAdvance(toQString(diagram.remark))) +
+                          8;
+    const qreal height = gridTop() + diagram.rows * kFretGap + kBottom + (diagram.caption.empty() ? 0 : kCaptionHeight) +
+                         (diagram.remark.empty() ? 0 : kCaptionHeight);
     return {std::max(width, caption), height};
 }
 
