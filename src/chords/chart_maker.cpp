@@ -209,10 +209,10 @@ namespace {
 
 void addTheHand(const ChartNeck& neck, const NeckFrets& frets, ChartVoicingFacts& facts)
 {
-    if (const auto hand = fingerShape(std::span<const int>(frets.data(), at(neck.strings())))) {
+    if (const auto cost = shapeCost(std::span<const int>(frets.data(), at(neck.strings())))) {
         facts.held = true;
-        facts.fingers = hand->cost.fingers;
-        facts.hand = hand->cost;
+        facts.fingers = cost->fingers;
+        facts.hand = *cost;
     }
 }
 

@@ -78,26 +78,30 @@ public:
         }
     }
 
-    std::optional<HandFingering> run()
+    // The best fingering, left in place of the fingers walked; false when no hand holds the shape.
+    bool solve()
+    {
+        if (presses_.count == 0)
+            return true;
+        walk(0, 0);
+        if (!found_)
+            return false;
+        assigned_ = best_;
+        return true;
+    }
+
+    HandFingering fingering() const
     {
         HandFingering result;
-        result.fingers.assign(frets_.size(), 0);
-        if (presses_.count == 0) {
-            result.cost = costOf(Fingers{}, 0);
-            return result;
-        }
-        walk(0);
-        if (!found_)
-            return std::nullopt;
-        assigned_ = best_;
         const Fingers fingers = fingersByString();
-        for (int s = 0; s < strings_; ++s)
-            result.fingers[at(s)] = fingers[at(s)];
-        const Barres barres = barresOf(fingers);
+        result.fingers.assign(fingers.begin(), fingers.begin() + strings_);
+        const Barres barres = barresOf();
         result.barres.assign(barres.begin(), barres.end());
         result.cost = costOf(fingers, barres.count);
         return result;
     }
+
+    HandCost cost() const { return costOf(fingersByString(), barresOf().count); }
 
 private:
     // The fretted strings, kept without allocating, as a chart asks the hand of thousands of shapes.
@@ -127,11 +131,13 @@ private:
     std::array<int, kHandFingers + 1> fingerFret_{}; // while walking: the fret of each finger placed
 
     // Fingers never decrease along the presses: a higher fret takes a higher finger, and on one fret
-    // a higher string the same finger (a barre) or a higher one.
-    void walk(std::size_t i)
+    // a higher string the same finger (a barre) or a higher one. `fit` is what the fingers placed so
+    // far stand off their places; every other part of a fingering's fit only adds to it, so a branch
+    // already no better than the best fingering found is given up.
+    void walk(std::size_t i, double fit)
     {
         if (i == presses_.size()) {
-            consider();
+            consider(fit);
             return;
         }
         const int previous = i == 0 ? 0 : assigned_[i - 1];
@@ -142,9 +148,12 @@ private:
             const bool placed = finger == previous;
             if (placed ? !liesFlatOn(i) : !reaches(finger, presses_[i].fret))
                 continue;
+            const double placedFit = fit + offItsPlace(presses_[i], finger);
+            if (found_ && placedFit >= bestFit_)
+                continue;
             assigned_[i] = finger;
             fingerFret_[at(finger)] = presses_[i].fret;
-            walk(i + 1);
+            walk(i + 1, placedFit);
             if (!placed)
                 fingerFret_[at(finger)] = 0;
         }
@@ -189,19 +198,19 @@ private:
         return fingers;
     }
 
-    Barres barresOf(const Fingers& fingers) const
+    // A finger on two or more presses lies flat from its lowest string to its highest; its presses
+    // follow one another, on one fret.
+    Barres barresOf() const
     {
         Barres barres;
-        for (int finger = 1; finger <= kHandFingers; ++finger) {
-            int first = -1;
-            int last = -1;
-            for (int s = 0; s < strings_; ++s)
-                if (fingers[at(s)] == finger) {
-                    first = first < 0 ? s : first;
-                    last = s;
-                }
-            if (first >= 0 && last > first)
-                barres.items[at(barres.count++)] = {finger, frets_[at(first)], first, last};
+        for (std::size_t i = 0; i < presses_.size();) {
+            std::size_t j = i;
+            while (j + 1 < presses_.size() && assigned_[j + 1] == assigned_[i])
+                ++j;
+            if (j > i)
+                barres.items[at(barres.count++)] = {assigned_[i], presses_[i].fret, presses_[i].string,
+                                                     presses_[j].string};
+            i = j + 1;
         }
         return barres;
     }
@@ -224,17 +233,21 @@ private:
         return true;
     }
 
-    double fitOf(const Fingers& fingers, const Barres& barres,
+    // How far the finger pressing p stands off its place, one per fret from where the hand rests.
+    double offItsPlace(const Press& p, int finger) const
+    {
+        const int expected = std::min(kHandFingers, p.fret - base_ + 1);
+        const int off = finger - expected;
+        return off >= 0 ? off : -off * kFingerBelowItsFret;
+    }
+
+    // The fit of a whole fingering, from what its fingers stand off their places (offItsPlace, summed
+    // while walking).
+    double fitOf(double fit, const Fingers& fingers, const Barres& barres,
                  const std::array<int, kHandFingers + 1>& fret) const
     {
-        double fit = 0;
         // In the open position the hand rests with the index at the first fret, and the little
         // finger is the last one called.
-        for (const Press& p : presses_) {
-            const int expected = std::min(kHandFingers, p.fret - base_ + 1);
-            const int off = fingers[at(p.string)] - expected;
-            fit += off >= 0 ? off : -off * kFingerBelowItsFret;
-        }
         if (open_ && fret[kHandFingers] > 0)
             fit += kLittleFingerInTheOpen;
         for (const HandBarre& barre : barres) {
@@ -263,11 +276,11 @@ private:
         }
         const auto single = [&](int finger) {
             int string = -1;
-            for (int s = 0; s < strings_; ++s)
-                if (fingers[at(s)] == finger) {
+            for (std::size_t i = 0; i < presses_.size(); ++i)
+                if (assigned_[i] == finger) {
                     if (string >= 0)
                         return -1;
-                    string = s;
+                    string = presses_[i].string;
                 }
             return string;
         };
@@ -277,13 +290,13 @@ private:
         return fit;
     }
 
-    void consider()
+    void consider(double placedFit)
     {
         const Fingers fingers = fingersByString();
-        const Barres barres = barresOf(fingers);
+        const Barres barres = barresOf();
         if (!holds(barres))
             return;
-        const double fit = fitOf(fingers, barres, fingerFret_);
+        const double fit = fitOf(placedFit, fingers, barres, fingerFret_);
         if (!found_ || fit < bestFit_) {
             found_ = true;
             best_ = assigned_;
@@ -330,7 +343,9 @@ int HandCost::total() const
     return 3 * fingers + 2 * std::max(0, span - 1) + 4 * stretch + 2 * barres + 4 * skipped + position / 3;
 }
 
-std::optional<HandFingering> fingerShape(std::span<const int> frets, int capo)
+namespace {
+
+Search searchOf(std::span<const int> frets, int capo)
 {
     if (frets.size() > kMostStrings)
         throw std::invalid_argument("a hand holds at most " + std::to_string(kMostStrings) + " strings, not " +
@@ -340,7 +355,25 @@ std::optional<HandFingering> fingerShape(std::span<const int> frets, int capo)
             throw std::invalid_argument("fret " + std::to_string(fret) + " below the nut");
     if (capo < 0 || capo > kHighestCapo)
         throw std::out_of_range("capo " + std::to_string(capo) + " outside 0.." + std::to_string(kHighestCapo));
-    return Search(frets, capo).run();
+    return Search(frets, capo);
+}
+
+} // namespace
+
+std::optional<HandFingering> fingerShape(std::span<const int> frets, int capo)
+{
+    Search search = searchOf(frets, capo);
+    if (!search.solve())
+        return std::nullopt;
+    return search.fingering();
+}
+
+std::optional<HandCost> shapeCost(std::span<const int> frets, int capo)
+{
+    Search search = searchOf(frets, capo);
+    if (!search.solve())
+        return std::nullopt;
+    return search.cost();
 }
 
 std::vector<int> shapeOnNeck(const Voicing& voicing, const Neck& neck)

@@ -65,6 +65,9 @@ struct HandFingering {
 // 0..12.
 std::optional<HandFingering> fingerShape(std::span<const int> frets, int capo = 0);
 
+// fingerShape's cost alone, for a caller that judges thousands of shapes and needs no fingers.
+std::optional<HandCost> shapeCost(std::span<const int> frets, int capo = 0);
+
 // A voicing the neck cannot play: a string it lacks, a fret beyond its last or behind the capo.
 class ShapeError : public std::invalid_argument {
 public:

@@ -91,8 +91,9 @@ void checkChart(std::string_view key, std::string_view root, std::string_view te
             // Held by a four-finger hand, and five frets wide only from the sixth fret up.
             EXPECT_TRUE(fingerShape(*frets)) << where << ": \"" << line << "\"";
             const Voicing voicing = chartVoicing(*frets);
-            if (const auto lowest = voicing.lowestFret(); lowest && *voicing.highestFret() - *lowest >= 4)
+            if (const auto lowest = voicing.lowestFret(); lowest && *voicing.highestFret() - *lowest >= 4) {
                 EXPECT_GE(*lowest, kHandWideReachFrom) << where << ": \"" << line << "\"";
+            }
             EXPECT_EQ(chartVoicingFacts(chord, *frets).section, *section) << where << ": \"" << line << "\"";
             EXPECT_TRUE(seen.insert(*frets).second) << where << ": \"" << line << "\" twice";
             const std::set<int> sounded = soundedNotes(model, line);

@@ -194,9 +194,10 @@ TEST(FoundVoicings, OnlyTheStringsTheNeckHas)
             for (const Voicing& voicing : grid.ordered) {
                 EXPECT_LE(voicing.stringCount(), board.lastSlot) << where << ": " << voicing.line();
                 for (int slot = 1; slot <= voicing.stringCount(); ++slot)
-                    if (voicing.fret(slot))
+                    if (voicing.fret(slot)) {
                         EXPECT_TRUE(board.hasSlot(slot) && model.tuning().hasString(slot))
                             << where << ": " << voicing.line() << " sounds string " << slot;
+                    }
             }
         }
     }
@@ -220,8 +221,9 @@ TEST(FoundVoicings, EveryHandHoldsThemInEveryTuning)
                     const std::vector<int> shape(frets->begin(), frets->begin() + neck.strings());
                     EXPECT_TRUE(fingerShape(shape)) << row << " " << key << ": " << voicing.line();
                     const auto lowest = voicing.lowestFret();
-                    if (lowest && *voicing.highestFret() - *lowest >= 4)
+                    if (lowest && *voicing.highestFret() - *lowest >= 4) {
                         EXPECT_GE(*lowest, kHandWideReachFrom) << row << " " << key << ": " << voicing.line();
+                    }
                 }
             }
         }

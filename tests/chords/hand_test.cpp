@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fretlore {
@@ -154,6 +155,22 @@ TEST(Hand, CostOfAShape)
     EXPECT_THROW(fingerShape(frets("x 3 2 0 1 0 0 0")), std::invalid_argument);
     EXPECT_THROW(fingerShape(std::vector<int>{-2, 0}), std::invalid_argument);
     EXPECT_THROW(fingerShape(frets("x 3 2 0 1 0"), 13), std::out_of_range);
+}
+
+// The cost alone is the cost of the whole fingering, and missing where no hand holds the shape.
+TEST(Hand, CostWithoutTheFingers)
+{
+    for (const auto& [shape, capo] : std::vector<std::pair<const char*, int>>{
+             {"x 0 0 0 0 0", 0}, {"1 3 3 2 1 1", 0}, {"8 x 10 x 12 x", 2}, {"x 1 x 2 3 5", 5},
+             {"5 7 5 6 0 5", 0}, {"x x 10 12 13 12", 0}, {"x 1 x 2 3 5", 0}, {"6 8 x 7 8 6", 0}}) {
+        const auto hand = fingerShape(frets(shape), capo);
+        const auto cost = shapeCost(frets(shape), capo);
+        ASSERT_EQ(cost.has_value(), hand.has_value()) << shape;
+        if (hand) {
+            EXPECT_EQ(*cost, hand->cost) << shape;
+        }
+    }
+    EXPECT_THROW(shapeCost(frets("x 3 2 0 1 0"), 13), std::out_of_range);
 }
 
 } // namespace
