@@ -1,5 +1,7 @@
 #include "positions/positions.h"
 
+#include "music/scales.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -439,6 +441,14 @@ PositionScale::PositionScale(const NoteList& notes)
         steps_.push_back(step);
         notes_.push_back(note);
     }
+}
+
+PositionScale catalogueScale(std::string_view scaleName, std::string_view sharpRoot)
+{
+    NoteList notes;
+    for (const auto& text : spellScale(scaleName, sharpRoot))
+        notes.push_back(Note::fromName(text));
+    return PositionScale(notes); // an unknown name has no notes, and is refused there
 }
 
 bool PositionScale::contains(int noteIndex) const { return degreeOf(noteIndex) >= 0; }

@@ -60,6 +60,10 @@ private:
     NoteList notes_;
 };
 
+// A scale of the catalogue spelled on a sharp-spelled root. Throws std::invalid_argument for an
+// unknown name.
+PositionScale catalogueScale(std::string_view scaleName, std::string_view sharpRoot);
+
 struct PositionNote {
     int slot = 0;
     int fret = 0;
