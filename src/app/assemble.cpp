@@ -11,6 +11,7 @@
 #include "app/picture_button.h"
 #include "app/picture_export.h"
 #include "app/playback.h"
+#include "app/preferences.h"
 #include "app/practice/practice_window.h"
 #include "app/settings_keeper.h"
 #include "chords/qt/built_in_charts.h"
@@ -23,6 +24,7 @@
 #include "fretboard/qt/keyboard_strip.h"
 #include "music/chord_names.h"
 #include "music/chords.h"
+#include "positions/qt/position_choice.h"
 #include "sound/qt/system_midi_service.h"
 #include "widgets/string_grid.h"
 
@@ -65,6 +67,24 @@ void buildLateParts(Parts& late, MainWindow& window, FretboardController* fretbo
     QObject::connect(&window, &MainWindow::scaleReselectRequested, scalesPage, &ScalesPage::reselectScale);
     QObject::connect(&window, &MainWindow::scaleToChordsShown, scalesPage, &ScalesPage::setScaleToChordsVisible);
     QObject::connect(&window, &MainWindow::rootChanged, scalesPage, &ScalesPage::reselectScale);
+    QObject::connect(&window, &MainWindow::positionStepRequested, scalesPage, &ScalesPage::stepPosition);
+    {
+        // Hidden or dimmed notes outside a position, and the numbering, are our own preferences.
+        PositionChoice* positions = scalesPage->positionChoice();
+        positions->setDimOthers(preferences.text(QStringLiteral("positions.outside")) == QLatin1String("dim"));
+        positions->setNumbering(preferences.text(QStringLiteral("positions.numbering")) == QLatin1String("neck")
+                                    ? PositionNumbering::Neck
+                                    : PositionNumbering::Root);
+        QObject::connect(positions, &PositionChoice::dimOthersChanged, &window, [&preferences](bool dim) {
+            preferences.set(QStringLiteral("positions.outside"), dim ? QStringLiteral("dim") : QStringLiteral("hide"));
+        });
+        QObject::connect(positions, &PositionChoice::numberingChanged, &window,
+                         [&preferences](PositionNumbering numbering) {
+                             preferences.set(QStringLiteral("positions.numbering"),
+                                             numbering == PositionNumbering::Neck ? QStringLiteral("neck")
+                                                                                  : QStringLiteral("root"));
+                         });
+    }
 
     // Built now, so that the first click on a finder or a chord type on "Arpeggios" does not pay for it.
     chordNameTable();

@@ -534,6 +534,24 @@ std::vector<ScalePosition> scalePositions(const PositionScale& scale, const Neck
     return positions;
 }
 
+PositionMarks positionMarks(const ScalePosition& position, DisplayMode mode, bool dimOthers)
+{
+    PositionMarks marks;
+    marks.mode = mode;
+    marks.dimOthers = dimOthers;
+    for (const auto& note : position.ascending())
+        marks.marks.push_back({note.slot, note.fret, note.finger, note.stretch});
+    return marks;
+}
+
+std::string positionChoiceText(const ScalePosition& position)
+{
+    std::string text = std::string(positionSystemName(position.system)) + " " + std::to_string(position.number);
+    if (position.system == PositionSystem::Caged)
+        text += " (" + std::string(cagedShapeLetter(position.shape)) + " shape)";
+    return text;
+}
+
 int stringNumber(const Neck& neck, int slot) { return slot - neck.board().firstSlot + 1; }
 
 } // namespace fretlore

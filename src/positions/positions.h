@@ -18,6 +18,7 @@
 // 1 starts on the root) and the CAGED ones by the word (C 1, A 2, G 3, E 4, D 5); "neck" numbers them
 // from the lowest on the neck up.
 
+#include "fretboard/display_state.h"
 #include "fretboard/neck.h"
 #include "music/note.h"
 
@@ -114,6 +115,12 @@ PositionSystem notesPerStringSystem(const PositionScale& scale);
 // reason when the system does not apply.
 std::vector<ScalePosition> scalePositions(const PositionScale& scale, const Neck& neck, PositionSystem system,
                                           PositionNumbering numbering = PositionNumbering::Root);
+
+// The position's places, in pitch order, as the fretboard marks them for a display mode.
+PositionMarks positionMarks(const ScalePosition& position, DisplayMode mode, bool dimOthers);
+
+// "3 notes per string 2", "CAGED 4 (E shape)": how the position choice names a position.
+std::string positionChoiceText(const ScalePosition& position);
 
 // String number as the player counts it: 1 the highest string of the instrument.
 int stringNumber(const Neck& neck, int slot);
