@@ -645,7 +645,7 @@ void FretboardRenderer::dotsOfNote(std::string_view note, const Drawing& drawing
                 fingerShown = false;
             }
             if (mark && display.dotStyle == DotStyle::Dots && mark->finger > 0) {
-                writeOnMarker(QString::number(mark->finger), mark->stretch);
+                writeOnMarker(QString::number(mark->finger), isRoot(note), mark->stretch);
                 fingerShown = true;
             }
             if (overlay || !drawing.ranged)
@@ -659,16 +659,21 @@ void FretboardRenderer::dotsOfNote(std::string_view note, const Drawing& drawing
     }
 }
 
-void FretboardRenderer::writeOnMarker(const QString& text, bool stretch)
+void FretboardRenderer::writeOnMarker(const QString& text, bool root, bool stretch)
 {
+    // On the plain dot: the root's letter would clash with the text.
+    const int opacity = markerOpacity_;
+    composeMarker(3, 3, 0);
+    markerOpacity_ = opacity;
     QPainter p(&marker_);
     p.setRenderHint(QPainter::TextAntialiasing);
     QFont font = p.font();
     font.setBold(true);
     font.setPixelSize(markerPixels_ * 13 / 20);
+    // A stretched finger is underlined, so that the reach stands out; the root is written in red.
+    font.setUnderline(stretch);
     p.setFont(font);
-    // A stretched finger is written in red, so that the reach stands out.
-    p.setPen(stretch ? QColor(200, 0, 0) : QColor(Qt::black));
+    p.setPen(root ? QColor(200, 0, 0) : QColor(Qt::black));
     p.drawText(QRect(0, 0, markerPixels_, markerPixels_), Qt::AlignCenter, text);
 }
 

@@ -11,7 +11,7 @@
 namespace fretlore {
 
 PositionChoice::PositionChoice(QWidget* parent)
-    : QWidget(parent), list_(new QComboBox(this)), dim_(new QCheckBox(QStringLiteral("dim the other notes"), this)),
+    : QWidget(parent), list_(new QComboBox(this)), dim_(new QCheckBox(QStringLiteral("dim the rest"), this)),
       neck_(new QCheckBox(QStringLiteral("number from the neck"), this))
 {
     setObjectName(QStringLiteral("positionChoice"));
@@ -28,8 +28,8 @@ PositionChoice::PositionChoice(QWidget* parent)
         box->setFocusPolicy(Qt::NoFocus);
     }
     list_->setGeometry(0, 0, kWidth, 22);
-    dim_->setGeometry(0, 26, kWidth / 2 - 4, 18);
-    neck_->setGeometry(kWidth / 2, 26, kWidth / 2, 18);
+    dim_->setGeometry(0, 26, 100, 18);
+    neck_->setGeometry(104, 26, kWidth - 104, 18);
     resize(kWidth, kHeight);
     items_.push_back(std::nullopt);
     list_->addItem(QStringLiteral("whole neck"));
