@@ -78,6 +78,16 @@ void buildLateParts(Parts& late, MainWindow& window, FretboardController* fretbo
         QObject::connect(positions, &PositionChoice::dimOthersChanged, &window, [&preferences](bool dim) {
             preferences.set(QStringLiteral("positions.outside"), dim ? QStringLiteral("dim") : QStringLiteral("hide"));
         });
+        QObject::connect(positions, &PositionChoice::sheetRequested, &window,
+                         [&window, &preferences, scalesPage, &state](PositionSystem system, PositionNumbering numbering) {
+                             PositionSheetRequest request;
+                             request.scale = scalesPage->currentScale().toStdString();
+                             request.root = state.currentRoot;
+                             request.neck = Neck(state.fretboard.type, state.model.tuning());
+                             request.system = system;
+                             request.numbering = numbering;
+                             savePositionSheet(&window, request, preferences);
+                         });
         QObject::connect(positions, &PositionChoice::numberingChanged, &window,
                          [&preferences](PositionNumbering numbering) {
                              preferences.set(QStringLiteral("positions.numbering"),

@@ -1,4 +1,8 @@
 #include "command_run.h"
+#include "diagrams/sheets.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +81,64 @@ TEST(PositionsCommand, RefusesWhatDoesNotApplyInOneLine)
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
     }
+}
+
+} // namespace
+} // namespace fretlore
+
+namespace fretlore {
+namespace {
+
+TEST(PositionSheet, EveryPositionOfTheSystemAsABox)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString svg = folder.filePath(QStringLiteral("caged.svg"));
+    const CommandRun made = test_support::runCommand(
+        test_support::named("sheet"), {"--scale", "Major (Ionian)", "C", "--positions", "caged", "-o", svg});
+    ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const char* caption : {"position 1 (C shape): frets 0-3", "position 2 (A shape): frets 2-6",
+                                "position 3 (G shape): frets 5-9", "position 4 (E shape): frets 7-10",
+                                "position 5 (D shape): frets 9-13"})
+        EXPECT_TRUE(text.contains(QLatin1String(caption))) << caption;
+
+    // Where the system does not apply nothing is written.
+    const QString bass = folder.filePath(QStringLiteral("bass.pdf"));
+    const CommandRun refused = test_support::runCommand(
+        test_support::named("sheet"),
+        {"--scale", "Major (Ionian)", "C", "--positions", "caged", "--fretboard", "6", "-o", bass});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.err.contains(QLatin1String("six-string guitar"))) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(bass));
+}
+
+TEST(PositionSheet, BoxesStartAtTheNutOrAboveThePosition)
+{
+    PositionSheetRequest request;
+    request.scale = "Major (Ionian)";
+    request.root = "G";
+    const PositionSheet sheet = positionSheet(request);
+    ASSERT_EQ(sheet.boxes.size(), 7u);
+    // Position 1 (frets 3-8) starts below fret 2; its low G is the root, fingered 1 with a stretch.
+    const PositionBox& first = sheet.boxes.front();
+    EXPECT_EQ(first.topFret, 2);
+    EXPECT_FALSE(first.nut);
+    EXPECT_EQ(first.rows, 6);
+    ASSERT_FALSE(first.dots.empty());
+    EXPECT_EQ(first.dots.front().column, 0);
+    EXPECT_EQ(first.dots.front().row, 1);
+    EXPECT_EQ(first.dots.front().label, "1");
+    EXPECT_TRUE(first.dots.front().root);
+    EXPECT_TRUE(first.dots.front().stretch);
+    // Position 6 starts on the open E: rings above the nut, without fingers.
+    const PositionBox& open = sheet.boxes[5];
+    EXPECT_TRUE(open.nut);
+    EXPECT_EQ(open.topFret, 0);
+    EXPECT_EQ(open.dots.front().row, 0);
+    EXPECT_EQ(open.dots.front().label, "");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
@@ -12,7 +13,8 @@ namespace fretlore {
 
 PositionChoice::PositionChoice(QWidget* parent)
     : QWidget(parent), list_(new QComboBox(this)), dim_(new QCheckBox(QStringLiteral("dim the rest"), this)),
-      neck_(new QCheckBox(QStringLiteral("number from the neck"), this))
+      neck_(new QCheckBox(QStringLiteral("number from the neck"), this)),
+      sheet_(new QPushButton(QStringLiteral("Save sheet…"), this))
 {
     setObjectName(QStringLiteral("positionChoice"));
     list_->setObjectName(QStringLiteral("positionList"));
@@ -27,14 +29,28 @@ PositionChoice::PositionChoice(QWidget* parent)
         style::makeCheckBox(box);
         box->setFocusPolicy(Qt::NoFocus);
     }
-    list_->setGeometry(0, 0, kWidth, 22);
+    constexpr int kButtonWidth = 86;
+    list_->setGeometry(0, 0, kWidth - kButtonWidth - 4, 22);
+    sheet_->setObjectName(QStringLiteral("positionSheetButton"));
+    sheet_->setFocusPolicy(Qt::NoFocus);
+    sheet_->setFont(style::uiFont(11));
+    sheet_->setGeometry(kWidth - kButtonWidth, 0, kButtonWidth, 22);
+    sheet_->setToolTip(QStringLiteral("Every position of the chosen system as boxes with fingers (PDF or SVG)"));
+    sheet_->setEnabled(false);
+    connect(sheet_, &QPushButton::clicked, this, [this] {
+        if (const auto position = current())
+            emit sheetRequested(position->system, numbering());
+    });
     dim_->setGeometry(0, 26, 100, 18);
     neck_->setGeometry(104, 26, kWidth - 104, 18);
     resize(kWidth, kHeight);
     items_.push_back(std::nullopt);
     list_->addItem(QStringLiteral("whole neck"));
 
-    connect(list_, &QComboBox::currentIndexChanged, this, &PositionChoice::changed);
+    connect(list_, &QComboBox::currentIndexChanged, this, [this] {
+        sheet_->setEnabled(current().has_value());
+        emit changed();
+    });
     connect(dim_, &QCheckBox::toggled, this, [this](bool dim) {
         emit dimOthersChanged(dim);
         emit changed();
@@ -89,6 +105,7 @@ void PositionChoice::fill()
         }
     }
     list_->setCurrentIndex(chosen);
+    sheet_->setEnabled(current().has_value());
 }
 
 std::optional<ScalePosition> PositionChoice::current() const

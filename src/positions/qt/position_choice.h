@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QPushButton;
 
 namespace fretlore {
 
@@ -47,12 +48,15 @@ public:
     QComboBox* list() const { return list_; }
     QCheckBox* dimBox() const { return dim_; }
     QCheckBox* neckBox() const { return neck_; }
+    // "Save sheet…": every position of the chosen system; enabled while a position is chosen.
+    QPushButton* sheetButton() const { return sheet_; }
 
 signals:
     // The position, the dimming or the numbering changed: draw again.
     void changed();
     void dimOthersChanged(bool dim);
     void numberingChanged(PositionNumbering numbering);
+    void sheetRequested(PositionSystem system, PositionNumbering numbering);
 
 private:
     void fill();
@@ -60,6 +64,7 @@ private:
     QComboBox* list_;
     QCheckBox* dim_;
     QCheckBox* neck_;
+    QPushButton* sheet_;
     NoteList notes_;
     Neck neckValue_;
     // The positions behind the list's items, item 0 (the whole neck) excepted; nullopt for a
