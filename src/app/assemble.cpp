@@ -11,8 +11,8 @@
 #include "app/picture_button.h"
 #include "app/picture_export.h"
 #include "app/playback.h"
+#include "app/practice_choices.h"
 #include "app/preferences.h"
-#include "app/practice/practice_window.h"
 #include "app/settings_keeper.h"
 #include "chords/qt/built_in_charts.h"
 #include "chords/qt/chord_page.h"
@@ -366,7 +366,8 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
     parts.practice = [&window, &state, playback, practice, &preferences] {
         if (!*practice) {
             *practice = new PracticeWindow(
-                state, PracticeFile(PracticeFile::defaultPath()), preferences,
+                state, PracticeFile(practiceFilePath()), practiceChoices(preferences),
+                [&preferences](const PracticeChoices& choices) { return keepPracticeChoices(preferences, choices); },
                 [playback](const std::vector<int>& notes, int ticks) { playback->playNotes(notes, ticks); }, &window);
         }
         return practice->data();

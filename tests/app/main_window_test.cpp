@@ -1,5 +1,5 @@
 #include "app/assemble.h"
-#include "app/practice/practice_window.h"
+#include "practice/qt/practice_window.h"
 #include "app/error_handling.h"
 #include "app/main_window.h"
 #include "app/pages/snapshot_page.h"

@@ -8,7 +8,7 @@
 #include "app/pages/sound_settings_group.h"
 #include "app/picture_button.h"
 #include "app/picture_export.h"
-#include "app/practice/practice_window.h"
+#include "practice/qt/practice_window.h"
 #include "app/preferences.h"
 #include "app/settings.h"
 #include "app/settings_keeper.h"

@@ -1,7 +1,5 @@
-#include "app/practice/practice_window.h"
+#include "practice/qt/practice_window.h"
 
-#include "app/config_folder.h"
-#include "app/preferences.h"
 #include "chords/playback.h"
 #include "fretboard/scene.h"
 #include "fretboard/types.h"
@@ -57,9 +55,9 @@ QString seconds(std::int64_t millis) { return QString::number(static_cast<double
 
 } // namespace
 
-PracticeWindow::PracticeWindow(const Scene& main, PracticeFile file, Preferences& preferences, Sound sound,
-                               QWidget* parent)
-    : QWidget(parent, Qt::Window), main_(main), file_(std::move(file)), preferences_(preferences),
+PracticeWindow::PracticeWindow(const Scene& main, PracticeFile file, const PracticeChoices& choices,
+                               KeepChoices keep, Sound sound, QWidget* parent)
+    : QWidget(parent, Qt::Window), main_(main), file_(std::move(file)), keep_(std::move(keep)),
       sound_(std::move(sound))
 {
     setObjectName(QStringLiteral("practiceWindow"));
@@ -86,7 +84,7 @@ PracticeWindow::PracticeWindow(const Scene& main, PracticeFile file, Preferences
     typing_.setInterval(kTypingMillis);
     connect(&typing_, &QTimer::timeout, this, &PracticeWindow::typedNote);
 
-    restoreChoices();
+    restoreChoices(choices);
     if (file_.foundDamaged())
         verdict_->setText(QStringLiteral("The statistics file was damaged; it is kept as %1 and the statistics "
                                          "start empty.")
@@ -95,42 +93,38 @@ PracticeWindow::PracticeWindow(const Scene& main, PracticeFile file, Preferences
 
 PracticeWindow::~PracticeWindow() = default;
 
-void PracticeWindow::restoreChoices()
+void PracticeWindow::restoreChoices(const PracticeChoices& choices)
 {
-    const Preferences& p = preferences_;
-    lowFret_->setValue(p.integer(QStringLiteral("practice.low-fret"), 0, 0, kHighestDrillFret));
-    highFret_->setValue(p.integer(QStringLiteral("practice.high-fret"), 12, 0, kHighestDrillFret));
-    const QString strings = p.text(QStringLiteral("practice.strings"));
+    lowFret_->setValue(choices.lowFret);
+    highFret_->setValue(choices.highFret);
     for (std::size_t i = 0; i < strings_.size(); ++i)
-        strings_[i]->setChecked(strings.size() != 7 || strings[static_cast<qsizetype>(i)] != QLatin1Char('0'));
-    spelling_->setCurrentIndex(p.integer(QStringLiteral("practice.spelling"), 2, 0, 2));
-    questions_->setCurrentIndex(p.integer(QStringLiteral("practice.questions"), 0, 0, 3));
-    timer_->setChecked(p.integer(QStringLiteral("practice.timer"), 0, 0, 1) == 1);
-    level_->setCurrentIndex(p.integer(QStringLiteral("practice.chord-level"), 0, 0, 2));
-    together_->setCurrentIndex(p.integer(QStringLiteral("practice.interval-together"), 0, 0, 1));
-    selectDrill(static_cast<Drill>(p.integer(QStringLiteral("practice.drill"), 1, 0, 3)));
+        strings_[i]->setChecked(choices.strings[i]);
+    spelling_->setCurrentIndex(choices.spelling);
+    questions_->setCurrentIndex(choices.questions);
+    timer_->setChecked(choices.timer);
+    level_->setCurrentIndex(choices.chordLevel);
+    together_->setCurrentIndex(choices.intervalTogether);
+    selectDrill(choices.drill);
 }
 
 void PracticeWindow::keepChoices()
 {
-    Preferences& p = preferences_;
-    QString strings;
-    for (const QCheckBox* box : strings_)
-        strings += box->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
-    p.set(QStringLiteral("practice.drill"), QString::number(static_cast<int>(drill_)));
-    p.set(QStringLiteral("practice.low-fret"), QString::number(lowFret_->value()));
-    p.set(QStringLiteral("practice.high-fret"), QString::number(highFret_->value()));
-    p.set(QStringLiteral("practice.strings"), strings);
-    p.set(QStringLiteral("practice.spelling"), QString::number(spelling_->currentIndex()));
-    p.set(QStringLiteral("practice.questions"), QString::number(questions_->currentIndex()));
-    p.set(QStringLiteral("practice.timer"), timer_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    p.set(QStringLiteral("practice.chord-level"), QString::number(level_->currentIndex()));
-    p.set(QStringLiteral("practice.interval-together"), QString::number(together_->currentIndex()));
-    try {
-        p.save();
-    } catch (const SettingsError& e) {
-        summary_->setText(QString::fromUtf8(e.what()));
-    }
+    if (!keep_)
+        return;
+    PracticeChoices choices;
+    choices.drill = drill_;
+    choices.lowFret = lowFret_->value();
+    choices.highFret = highFret_->value();
+    for (std::size_t i = 0; i < strings_.size(); ++i)
+        choices.strings[i] = strings_[i]->isChecked();
+    choices.spelling = spelling_->currentIndex();
+    choices.questions = questions_->currentIndex();
+    choices.timer = timer_->isChecked();
+    choices.chordLevel = level_->currentIndex();
+    choices.intervalTogether = together_->currentIndex();
+    const QString failure = keep_(choices);
+    if (!failure.isEmpty())
+        summary_->setText(failure);
 }
 
 void PracticeWindow::buildControls()

@@ -3,8 +3,8 @@
 // hand), with sound, a score, a summary at the end of a run and the map of the neck. Every answer is
 // written to the statistics file at once, so closing the window in the middle of a run keeps it.
 
-#include "app/practice/practice_board.h"
-#include "app/practice/practice_file.h"
+#include "practice/qt/practice_board.h"
+#include "practice/qt/practice_file.h"
 #include "practice/session.h"
 
 #include <QElapsedTimer>
@@ -27,8 +27,21 @@ class QSpinBox;
 
 namespace fretlore {
 
-class Preferences;
 struct Scene;
+
+// The window's choices that come back at the next start; whoever makes the window keeps them.
+struct PracticeChoices {
+    practice::Drill drill = practice::Drill::NameNote;
+    int lowFret = 0;
+    int highFret = 12;
+    std::array<bool, 7> strings = {true, true, true, true, true, true, true};
+    // The indices of the spelling, question count, chord level and interval boxes.
+    int spelling = 2;
+    int questions = 0;
+    bool timer = false;
+    int chordLevel = 0;
+    int intervalTogether = 0;
+};
 
 class PracticeWindow : public QWidget {
     Q_OBJECT
@@ -38,9 +51,12 @@ public:
     // Asks a yes-or-no question; true for yes.
     using Confirmation = std::function<bool(const QString& question)>;
 
-    // The drill and its settings as chosen last time come from the preferences and are kept there.
-    PracticeWindow(const Scene& main, PracticeFile file, Preferences& preferences, Sound sound,
-                   QWidget* parent = nullptr);
+    // Keeps the choices as a run starts; returns why they could not be kept, empty when they were.
+    using KeepChoices = std::function<QString(const PracticeChoices& choices)>;
+
+    // The drill and its settings start as chosen last time.
+    PracticeWindow(const Scene& main, PracticeFile file, const PracticeChoices& choices, KeepChoices keep,
+                   Sound sound, QWidget* parent = nullptr);
     ~PracticeWindow() override;
 
     // The main window's board, tuning or hand changed: a run on the old neck ends.
@@ -101,12 +117,12 @@ private:
     QString placeText(const practice::Position& position) const;
     QString spelled(const Note& note) const;
     void updateScore();
-    void restoreChoices();
+    void restoreChoices(const PracticeChoices& choices);
     void keepChoices();
 
     const Scene& main_;
     PracticeFile file_;
-    Preferences& preferences_;
+    KeepChoices keep_;
     practice::Statistics statistics_;
     Sound sound_;
     Confirmation confirm_;

@@ -1,6 +1,5 @@
-#include "app/practice/practice_file.h"
+#include "practice/qt/practice_file.h"
 
-#include "app/config_folder.h"
 #include "support/atomic_file.h"
 
 #include <QFile>
@@ -40,15 +39,6 @@ Found readRegularFile(const QString& path, QByteArray& bytes)
 }
 
 } // namespace
-
-QString PracticeFile::defaultPath()
-{
-    try {
-        return configFilePath(QStringLiteral("practice.ini"));
-    } catch (const SettingsError&) {
-        return {};
-    }
-}
 
 practice::Statistics PracticeFile::read()
 {

@@ -1,5 +1,5 @@
 #pragma once
-// The practice statistics on disk: "practice.ini" in the configuration folder. Reading never stops the
+// The practice statistics on disk ("practice.ini" in the configuration folder). Reading never stops the
 // window: a file that is not a statistics file is moved aside as "practice.ini.bad" (replacing an
 // older one) and the statistics start empty. Writing replaces the file whole or not at all.
 
@@ -11,9 +11,7 @@ namespace fretlore {
 
 class PracticeFile {
 public:
-    // "practice.ini" in the configuration folder; empty when there is no configuration folder.
-    static QString defaultPath();
-
+    // An empty path stands for no file: nothing is read, and writing fails.
     explicit PracticeFile(QString path) : path_(std::move(path)) {}
 
     const QString& path() const { return path_; }

@@ -1,4 +1,4 @@
-#include "app/practice/practice_board.h"
+#include "practice/qt/practice_board.h"
 
 #include "art/marker_art.h"
 #include "fretboard/display_state.h"

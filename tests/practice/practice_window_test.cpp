@@ -1,8 +1,9 @@
 // The practice window driven as a player drives it: clicks on its buttons and on the neck, typed
 // notes; what it shows is read from its labels and its picture, what it keeps from the file.
 
-#include "app/practice/practice_window.h"
+#include "app/practice_choices.h"
 #include "app/preferences.h"
+#include "practice/qt/practice_window.h"
 #include "fretboard/qt/geometry_loader.h"
 #include "fretboard/scene.h"
 #include "fretboard/types.h"
@@ -51,10 +52,10 @@ protected:
     {
         window.reset();
         preferences = std::make_unique<Preferences>(dir.filePath(QStringLiteral("preferences.ini")));
-        window = std::make_unique<PracticeWindow>(scene, PracticeFile(path()), *preferences,
-                                                  [this](const std::vector<int>& notes, int ticks) {
-                                                      played.push_back({notes, ticks});
-                                                  });
+        window = std::make_unique<PracticeWindow>(
+            scene, PracticeFile(path()), practiceChoices(*preferences),
+            [this](const PracticeChoices& choices) { return keepPracticeChoices(*preferences, choices); },
+            [this](const std::vector<int>& notes, int ticks) { played.push_back({notes, ticks}); });
         window->setSeed(11);
         window->setPause(0);
         window->setConfirmation([this](const QString&) { return confirmReset; });
