@@ -69,15 +69,26 @@ void buildLateParts(Parts& late, MainWindow& window, FretboardController* fretbo
     QObject::connect(&window, &MainWindow::rootChanged, scalesPage, &ScalesPage::reselectScale);
     QObject::connect(&window, &MainWindow::positionStepRequested, scalesPage, &ScalesPage::stepPosition);
     {
-        // Hidden or dimmed notes outside a position, and the numbering, are our own preferences.
+        // Hidden or dimmed notes outside a position, and the numbering, are our own preferences, the
+        // same on the Scales and the Arpeggios page.
+        QObject::connect(&window, &MainWindow::positionStepRequested, chordPage, &ChordPage::stepPosition);
         PositionChoice* positions = scalesPage->positionChoice();
-        positions->setDimOthers(preferences.text(QStringLiteral("positions.outside")) == QLatin1String("dim"));
-        positions->setNumbering(preferences.text(QStringLiteral("positions.numbering")) == QLatin1String("neck")
-                                    ? PositionNumbering::Neck
-                                    : PositionNumbering::Root);
-        QObject::connect(positions, &PositionChoice::dimOthersChanged, &window, [&preferences](bool dim) {
-            preferences.set(QStringLiteral("positions.outside"), dim ? QStringLiteral("dim") : QStringLiteral("hide"));
-        });
+        for (PositionChoice* choice : {positions, chordPage->positionChoice()}) {
+            choice->setDimOthers(preferences.text(QStringLiteral("positions.outside")) == QLatin1String("dim"));
+            choice->setNumbering(preferences.text(QStringLiteral("positions.numbering")) == QLatin1String("neck")
+                                     ? PositionNumbering::Neck
+                                     : PositionNumbering::Root);
+            QObject::connect(choice, &PositionChoice::dimOthersChanged, &window, [&preferences](bool dim) {
+                preferences.set(QStringLiteral("positions.outside"),
+                                dim ? QStringLiteral("dim") : QStringLiteral("hide"));
+            });
+            QObject::connect(choice, &PositionChoice::numberingChanged, &window,
+                             [&preferences](PositionNumbering numbering) {
+                                 preferences.set(QStringLiteral("positions.numbering"),
+                                                 numbering == PositionNumbering::Neck ? QStringLiteral("neck")
+                                                                                      : QStringLiteral("root"));
+                             });
+        }
         QObject::connect(positions, &PositionChoice::sheetRequested, &window,
                          [&window, &preferences, scalesPage, &state](PositionSystem system, PositionNumbering numbering) {
                              PositionSheetRequest request;
@@ -87,12 +98,6 @@ void buildLateParts(Parts& late, MainWindow& window, FretboardController* fretbo
                              request.system = system;
                              request.numbering = numbering;
                              savePositionSheet(&window, request, preferences);
-                         });
-        QObject::connect(positions, &PositionChoice::numberingChanged, &window,
-                         [&preferences](PositionNumbering numbering) {
-                             preferences.set(QStringLiteral("positions.numbering"),
-                                             numbering == PositionNumbering::Neck ? QStringLiteral("neck")
-                                                                                  : QStringLiteral("root"));
                          });
     }
 

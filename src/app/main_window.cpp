@@ -533,11 +533,11 @@ void MainWindow::keyPress(QChar c)
             emit copyVoicingToFinderRequested();
         break;
     case u',':
-        if (isScalePage(page_))
+        if (isNotePage(page_))
             emit positionStepRequested(-1);
         break;
     case u'.':
-        if (isScalePage(page_))
+        if (isNotePage(page_))
             emit positionStepRequested(1);
         break;
     case u'[':

@@ -57,6 +57,20 @@ TEST(PositionsCommand, EveryPositionAsABlockInTheNumberingAsked)
         << caged.out.toStdString();
 }
 
+// A capo at 12 on the 19-fret nylon neck leaves seven frets: a position runs off the end of the neck.
+TEST(PositionsCommand, APositionCutOffByTheEndOfTheNeckSaysSo)
+{
+    const CommandRun r = positions({"Major (Ionian)", "C", "--fretboard", "4", "--capo", "12", "--position", "6"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(), "position 6 (starts on A): frets 17-19, cut off by the end of the neck\n"
+                                   "string 6: 17 19  fingers 1 3\n"
+                                   "string 5: -\n"
+                                   "string 4: -\n"
+                                   "string 3: -\n"
+                                   "string 2: -\n"
+                                   "string 1: -\n");
+}
+
 TEST(PositionsCommand, RefusesWhatDoesNotApplyInOneLine)
 {
     const struct {

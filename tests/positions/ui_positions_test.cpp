@@ -5,6 +5,8 @@
 #include "app/main_window.h"
 #include "app/picture_button.h"
 #include "app/preferences.h"
+#include "chords/qt/chord_page.h"
+#include "widgets/family_accordion.h"
 #include "finders/qt/scales_page.h"
 #include "fretboard/drawing_state.h"
 #include "fretboard/qt/fretboard_controller.h"
@@ -158,6 +160,30 @@ TEST_F(PositionChoiceTest, ANewNeckMakesThePositionAgainAndNumberingFollowsTheBo
     choice()->neckBox()->click();
     EXPECT_EQ(list()->currentText(), QStringLiteral("3 notes per string 3"));
     EXPECT_EQ(state().display.position.marks.front().fret, 3);
+}
+
+// The Arpeggios page has a choice of its own: a triad's positions, two notes per string and CAGED.
+TEST_F(PositionChoiceTest, ArpeggiosShowOnePositionOfTheChord)
+{
+    QTest::mouseClick(window.findChild<PictureButton*>(QStringLiteral("arpeggiosPageButton")), Qt::LeftButton);
+    auto* chords = window.findChild<ChordPage*>();
+    ASSERT_NE(chords, nullptr);
+    QLabel* major = chords->accordion()->findMember(QStringLiteral("maj"));
+    ASSERT_NE(major, nullptr);
+    QTest::mouseClick(major, Qt::LeftButton, Qt::NoModifier, major->rect().center());
+    PositionChoice* arpeggio = chords->positionChoice();
+    ASSERT_TRUE(arpeggio->isVisible());
+    EXPECT_GE(arpeggio->list()->findText(QStringLiteral("CAGED 4 (E shape)")), 0);
+    QTest::keyClick(&window, '.');
+    EXPECT_EQ(arpeggio->list()->currentText(), QStringLiteral("2 notes per string 1"));
+    EXPECT_EQ(state().display.position.mode, DisplayMode::Arpeggios);
+    // G major's root position on the low E string: G and B at 3 and 7.
+    ASSERT_FALSE(state().display.position.empty());
+    EXPECT_EQ(state().display.position.marks.front().fret, 3);
+    EXPECT_GT(markerStrength(6, 3), 40);
+    EXPECT_EQ(markerStrength(6, 15), 0);
+    // The Scales page's choice stays as it was.
+    EXPECT_EQ(list()->currentText(), QStringLiteral("whole neck"));
 }
 
 } // namespace

@@ -105,8 +105,16 @@ int runPositions(const Arguments& args, QTextStream& out, QTextStream&)
         if (!first)
             out << '\n';
         first = false;
-        out << toQString(position.title()) << ": frets " << position.lowestFret << '-' << position.highestFret << '\n';
+        out << toQString(position.title()) << ": frets " << position.lowestFret << '-' << position.highestFret;
+        // Only a capo high on a short neck leaves a position without room for all its notes.
+        if (!position.complete)
+            out << ", cut off by the end of the neck";
+        out << '\n';
         for (const auto& string : position.strings) {
+            if (string.notes.empty()) {
+                out << "string " << stringNumber(neck, string.slot) << ": -\n";
+                continue;
+            }
             QStringList frets;
             QStringList fingers;
             for (const auto& note : string.notes) {
@@ -159,7 +167,8 @@ std::vector<Command> scaleCommands()
              "behind the nut or capo). caged gives the five shapes of the root's major or minor triad, six-string\n"
              "standard tuning only. Numbering root: 3nps/2nps position 1 starts on the root, position 2 on the\n"
              "next note up; CAGED positions count the word, C 1, A 2, G 3, E 4, D 5. Numbering neck: position 1\n"
-             "is the lowest on the neck, and so on up.",
+             "is the lowest on the neck, and so on up. Where a capo high on a short neck leaves no room, a\n"
+             "position is cut off at the last fret (\"string 1: -\" for a string left without notes).",
          .moreHelp = printScaleNames,
          .run = runPositions},
     };

@@ -33,6 +33,7 @@ class FamilyAccordion;
 class FormulaPanel;
 class FretboardController;
 class GaugeBar;
+class PositionChoice;
 class StringGrid;
 
 class ChordPage : public QWidget {
@@ -88,6 +89,10 @@ public:
     ChordShapeView* shapeView() const { return shape_; }
     ArpeggioEditor* arpeggioEditor() const { return editor_; }
     QLabel* arpeggioHint() const { return arpeggioHint_; }
+    // The arpeggio's position choice: on "Arpeggios" only.
+    PositionChoice* positionChoice() const { return positionChoice_; }
+    // The next (+1) or previous (-1) position of the arpeggio, on "Arpeggios".
+    void stepPosition(int direction);
     // The hidden label that stands for "maj" until the user picks a chord type.
     QLabel* startLabel() const { return startLabel_; }
     QLabel* selectedLabel() const;
@@ -140,6 +145,7 @@ private:
     ChordShapeView* shape_ = nullptr;
     ArpeggioEditor* editor_ = nullptr;
     QLabel* arpeggioHint_ = nullptr;
+    PositionChoice* positionChoice_ = nullptr;
 
     PositionGrid positions_;
     FormulaPanelRows panelRows_{};

@@ -105,6 +105,8 @@ ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
     // Under the hint: one position of the scale in place of the whole neck.
     positions_->move(0, 54 + FormulaPanel::kHeight + 64);
     connect(positions_, &PositionChoice::changed, this, [this] {
+        if (!fretboard_->state().policy.scales())
+            return;
         fretboard_->setPositionMarks(positions_->marks(DisplayMode::Scales));
         drawCurrentScale();
     });
@@ -186,7 +188,9 @@ void ScalesPage::updatePositions()
     const std::string name = currentScale().toStdString();
     const Neck neck(state.fretboard.type, state.model.tuning());
     positions_->setNotes(parseNoteList(join(spellScale(name, state.currentRoot))), neck);
-    fretboard_->setPositionMarks(positions_->marks(DisplayMode::Scales));
+    // The fretboard keeps one position, the shown page's.
+    if (state.policy.scales())
+        fretboard_->setPositionMarks(positions_->marks(DisplayMode::Scales));
 }
 
 void ScalesPage::drawCurrentScale()
@@ -195,7 +199,11 @@ void ScalesPage::drawCurrentScale()
         drawScale(*fretboard_, currentScale().toStdString());
 }
 
-void ScalesPage::stepPosition(int direction) { positions_->step(direction); }
+void ScalesPage::stepPosition(int direction)
+{
+    if (fretboard_->state().policy.scales())
+        positions_->step(direction);
+}
 
 void ScalesPage::setScaleToChordsVisible(bool visible)
 {
