@@ -169,7 +169,8 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
     if (word == QLatin1String("position"))
         return runPositionQuiz(args, in, out);
     const auto drill = drillFromWord(word.toStdString());
-    if (!drill)
+    // On the terminal a position is answered string by string: that drill is "position".
+    if (!drill || *drill == Drill::PlayPosition)
         throw UsageError(QStringLiteral("unknown drill %1 (name-note, find-note, name-chord, interval or position)")
                              .arg(quoted(word)));
     const Neck neck = readNeckArguments(args);
@@ -237,6 +238,8 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
                 << q.positions[1].fret << "?\n";
             printChoices(q, out);
             break;
+        case Drill::PlayPosition:
+            break; // refused above
         }
         send();
 
@@ -282,6 +285,8 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
                 session.timeUp(0);
             break;
         }
+        case Drill::PlayPosition:
+            break; // refused above
         }
         out << (right ? QStringLiteral("right") : QStringLiteral("wrong: ") + expected) << "\n";
         send();
