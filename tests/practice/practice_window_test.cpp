@@ -386,6 +386,9 @@ TEST_F(PracticeWindowTest, PlayThePositionNoteByNote)
     }
     EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Wrong")));
     EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 0/1"));
+    // Played in its turn, the note clicked early is no longer marked wrong.
+    for (const PracticeBoard::Mark& mark : window->board()->marks())
+        EXPECT_FALSE(mark.kind == PracticeBoard::MarkKind::Wrong && mark.position == early);
     const Statistics kept = stored();
     EXPECT_EQ(kept.counter(Drill::PlayPosition, 0, Item::position(early.slot, early.fret)), (Counter{1, 1, 0}));
     const Position first = q.positions.front();

@@ -21,6 +21,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace fretlore {
 
 using namespace practice;
@@ -613,8 +615,11 @@ void PracticeWindow::boardClicked(Position position)
     std::vector<PracticeBoard::Mark> marks;
     for (const Position& p : session_->found())
         marks.push_back({p, PracticeBoard::MarkKind::Named});
+    const auto& found = session_->found();
     for (const Position& p : session_->mistakes())
-        marks.push_back({p, PracticeBoard::MarkKind::Wrong});
+        // A note of the position clicked out of turn and found later shows as found.
+        if (std::find(found.begin(), found.end(), p) == found.end())
+            marks.push_back({p, PracticeBoard::MarkKind::Wrong});
     switch (result) {
     case FindResult::Found:
         playPositions({position}, 0);
