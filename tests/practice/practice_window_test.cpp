@@ -408,4 +408,8 @@ TEST_F(PracticeWindowTest, PlayThePositionNoteByNote)
     const QColor disc(discAt(first));
     EXPECT_GT(disc.green(), 150);
     EXPECT_LT(disc.red(), 120);
+
+    // The drill comes back at the next start.
+    open();
+    EXPECT_EQ(window->drill(), Drill::PlayPosition);
 }
