@@ -24,6 +24,7 @@
 #include "fretboard/qt/keyboard_strip.h"
 #include "music/chord_names.h"
 #include "music/chords.h"
+#include "positions/qt/position_choice.h"
 #include "sound/qt/system_midi_service.h"
 #include "widgets/string_grid.h"
 
@@ -66,6 +67,39 @@ void buildLateParts(Parts& late, MainWindow& window, FretboardController* fretbo
     QObject::connect(&window, &MainWindow::scaleReselectRequested, scalesPage, &ScalesPage::reselectScale);
     QObject::connect(&window, &MainWindow::scaleToChordsShown, scalesPage, &ScalesPage::setScaleToChordsVisible);
     QObject::connect(&window, &MainWindow::rootChanged, scalesPage, &ScalesPage::reselectScale);
+    QObject::connect(&window, &MainWindow::positionStepRequested, scalesPage, &ScalesPage::stepPosition);
+    {
+        // Hidden or dimmed notes outside a position, and the numbering, are our own preferences, the
+        // same on the Scales and the Arpeggios page.
+        QObject::connect(&window, &MainWindow::positionStepRequested, chordPage, &ChordPage::stepPosition);
+        PositionChoice* positions = scalesPage->positionChoice();
+        for (PositionChoice* choice : {positions, chordPage->positionChoice()}) {
+            choice->setDimOthers(preferences.text(QStringLiteral("positions.outside")) == QLatin1String("dim"));
+            choice->setNumbering(preferences.text(QStringLiteral("positions.numbering")) == QLatin1String("neck")
+                                     ? PositionNumbering::Neck
+                                     : PositionNumbering::Root);
+            QObject::connect(choice, &PositionChoice::dimOthersChanged, &window, [&preferences](bool dim) {
+                preferences.set(QStringLiteral("positions.outside"),
+                                dim ? QStringLiteral("dim") : QStringLiteral("hide"));
+            });
+            QObject::connect(choice, &PositionChoice::numberingChanged, &window,
+                             [&preferences](PositionNumbering numbering) {
+                                 preferences.set(QStringLiteral("positions.numbering"),
+                                                 numbering == PositionNumbering::Neck ? QStringLiteral("neck")
+                                                                                      : QStringLiteral("root"));
+                             });
+        }
+        QObject::connect(positions, &PositionChoice::sheetRequested, &window,
+                         [&window, &preferences, scalesPage, &state](PositionSystem system, PositionNumbering numbering) {
+                             PositionSheetRequest request;
+                             request.scale = scalesPage->currentScale().toStdString();
+                             request.root = state.currentRoot;
+                             request.neck = Neck(state.fretboard.type, state.model.tuning());
+                             request.system = system;
+                             request.numbering = numbering;
+                             savePositionSheet(&window, request, preferences);
+                         });
+    }
 
     // Built now, so that the first click on a finder or a chord type on "Arpeggios" does not pay for it.
     chordNameTable();

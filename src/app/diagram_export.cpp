@@ -284,6 +284,36 @@ bool saveChordSheet(QWidget* parent, const ChordSheetList& list, Preferences& pr
     return false;
 }
 
+bool savePositionSheet(QWidget* parent, PositionSheetRequest request, Preferences& preferences,
+                       const std::function<QString()>& chooseFile)
+{
+    const QString title = QStringLiteral("Save sheet");
+    const QString path = chooseFile ? chooseFile()
+                                    : askFileName(parent, preferences, title, QStringLiteral("positions"),
+                                                  kSheetFilters, kSheetFormatKey);
+    if (path.isEmpty())
+        return false;
+    QString failure;
+    const auto format = documentFormatOf(path);
+    if (!format || *format == DocumentFormat::Png) {
+        failure = QStringLiteral("the name must end in .pdf or .svg");
+    } else {
+        request.paper = regionalPaper();
+        const PositionSheet sheet = positionSheet(request);
+        Document document;
+        document.pageSize = paperSize(sheet.paper);
+        document.title = toQString(sheet.title);
+        document.paint = [&sheet](QPainter& painter, int) { paintPositionSheet(painter, sheet); };
+        failure = writeFileAtomically(path, renderDocument(document, *format), MissingFolder::Refuse);
+        if (failure.isEmpty()) {
+            remember(preferences, path, *format, kSheetFormatKey);
+            return true;
+        }
+    }
+    showWriteFailure(parent, title, path, failure);
+    return false;
+}
+
 bool printSheetPages(QPrinter& printer, const ChordSheet& sheet)
 {
     // The sheet lays itself out on the whole paper, margins included.

@@ -532,6 +532,14 @@ void MainWindow::keyPress(QChar c)
         if (isChordPage(page_))
             emit copyVoicingToFinderRequested();
         break;
+    case u',':
+        if (isNotePage(page_))
+            emit positionStepRequested(-1);
+        break;
+    case u'.':
+        if (isNotePage(page_))
+            emit positionStepRequested(1);
+        break;
     case u'[':
         emit capoStepRequested(-1);
         break;

@@ -98,6 +98,8 @@ signals:
     void clearFretboardRequested();
     // "[" and "]": the capo a fret down or up.
     void capoStepRequested(int frets);
+    // "," and "." on the Scales and Arpeggios pages: the previous or next position.
+    void positionStepRequested(int direction);
     void copyVoicingToFinderRequested();
     // The title bar's double click; unconnected, the window shows or hides the strip itself.
     void keyboardOptionToggleRequested();

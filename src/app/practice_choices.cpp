@@ -18,7 +18,7 @@ PracticeChoices practiceChoices(const Preferences& p)
     c.timer = p.integer(QStringLiteral("practice.timer"), 0, 0, 1) == 1;
     c.chordLevel = p.integer(QStringLiteral("practice.chord-level"), 0, 0, 2);
     c.intervalTogether = p.integer(QStringLiteral("practice.interval-together"), 0, 0, 1);
-    c.drill = static_cast<practice::Drill>(p.integer(QStringLiteral("practice.drill"), 1, 0, 3));
+    c.drill = static_cast<practice::Drill>(p.integer(QStringLiteral("practice.drill"), 1, 0, static_cast<int>(practice::kDrills.size()) - 1));
     return c;
 }
 

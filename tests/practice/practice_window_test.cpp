@@ -384,3 +384,60 @@ TEST_F(PracticeWindowTest, WithTheTimerAnAnswerTooLateIsWrong)
     EXPECT_EQ(kept.counter(Drill::FindNote, 0, Item::position(q.positions.back().slot, q.positions.back().fret)).wrong, 1);
     EXPECT_EQ(kept.counter(Drill::FindNote, 0, Item::note(q.note.index())).wrong, 1);
 }
+
+TEST_F(PracticeWindowTest, PlayThePositionNoteByNote)
+{
+    start("drillPlayPosition");
+    const Question q = *window->question();
+    ASSERT_GE(q.positions.size(), 3u);
+    EXPECT_TRUE(window->findChild<QLabel*>("questionText")->text().contains(QString::fromStdString(q.title)));
+    // The frame shows where the position lies, not its notes.
+    EXPECT_TRUE(window->board()->marks().empty());
+    ASSERT_TRUE(window->board()->frame());
+    const PracticeBoard::Frame frame = *window->board()->frame();
+    for (const Position& p : q.positions) {
+        EXPECT_TRUE(frame.lowSlot <= p.slot && p.slot <= frame.highSlot);
+        EXPECT_TRUE(frame.lowFret <= p.fret && p.fret <= frame.highFret);
+    }
+
+    clickPlace(q.positions[0]);
+    // The third note before the second: a note of the position, out of turn.
+    const Position early = q.positions[2];
+    clickPlace(early);
+    const QColor ring(pixelAt(early));
+    EXPECT_GT(ring.red(), 150);
+    EXPECT_LT(ring.green(), 90);
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Not the next note")));
+    for (std::size_t i = 1; i < q.positions.size(); ++i) {
+        ASSERT_TRUE(window->question());
+        clickPlace(q.positions[i]);
+    }
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Wrong")));
+    EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 0/1"));
+    // Played in its turn, the note clicked early is no longer marked wrong.
+    for (const PracticeBoard::Mark& mark : window->board()->marks())
+        EXPECT_FALSE(mark.kind == PracticeBoard::MarkKind::Wrong && mark.position == early);
+    const Statistics kept = stored();
+    EXPECT_EQ(kept.counter(Drill::PlayPosition, 0, Item::position(early.slot, early.fret)), (Counter{1, 1, 0}));
+    const Position first = q.positions.front();
+    EXPECT_EQ(kept.counter(Drill::PlayPosition, 0, Item::position(first.slot, first.fret)), (Counter{1, 0, 0}));
+    EXPECT_EQ(kept.positions(Drill::PlayPosition, 0).size(), q.positions.size());
+
+    waitForQuestion();
+    const Question second = *window->question();
+    for (const Position& p : second.positions)
+        clickPlace(p);
+    EXPECT_EQ(window->verdictLabel()->text(), QStringLiteral("Right!"));
+    EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 1/2"));
+
+    // The map shows this drill's places: the first note, always right, in green.
+    window->stop();
+    click("heatMapButton");
+    const QColor disc(discAt(first));
+    EXPECT_GT(disc.green(), 150);
+    EXPECT_LT(disc.red(), 120);
+
+    // The drill comes back at the next start.
+    open();
+    EXPECT_EQ(window->drill(), Drill::PlayPosition);
+}

@@ -12,6 +12,7 @@
 #include "music/chord_names.h"
 #include "music/chords.h"
 #include "music/pitch.h"
+#include "positions/qt/position_choice.h"
 #include "widgets/family_accordion.h"
 #include "widgets/formula_panel.h"
 #include "widgets/gauge_bar.h"
@@ -24,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QPushButton>
 
 #include <algorithm>
 #include <exception>
@@ -263,6 +265,32 @@ void ChordPage::buildLayout()
     arpeggioHint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     arpeggioHint_->setGeometry(kMiddleLeft, kContentTop + 56 + FormulaPanel::kHeight + 10, FormulaPanel::kWidth, 48);
     arpeggioHint_->hide();
+
+    // One position of the arpeggio in place of the whole neck; its sheet is the Scales page's.
+    positionChoice_ = new PositionChoice(this);
+    positionChoice_->sheetButton()->hide();
+    positionChoice_->move(kMiddleLeft, kContentTop + 56 + FormulaPanel::kHeight + 10 + 50);
+    positionChoice_->hide();
+    connect(positionChoice_, &PositionChoice::changed, this, [this] {
+        if (!fretboard_ || !state_.policy.arpeggios)
+            return;
+        fretboard_->setPositionMarks(positionChoice_->marks(DisplayMode::Arpeggios));
+        fretboard_->redraw();
+    });
+    if (fretboard_) {
+        // Positions are made for the neck: another neck makes them again.
+        const auto neckChanged = [this] {
+            if (!state_.policy.arpeggios || state_.display.mode != DisplayMode::Arpeggios)
+                return;
+            positionChoice_->setNotes(shownNotes(state_.display),
+                                      Neck(state_.fretboard.type, state_.model.tuning()));
+            fretboard_->setPositionMarks(positionChoice_->marks(DisplayMode::Arpeggios));
+            fretboard_->redraw();
+        };
+        connect(fretboard_, &FretboardController::fretboardTypeChanged, this, neckChanged);
+        connect(fretboard_, &FretboardController::tuningChanged, this, neckChanged);
+        connect(fretboard_, &FretboardController::capoChanged, this, neckChanged);
+    }
 }
 
 QLabel* ChordPage::selectedLabel() const { return accordion_->currentLabel(); }
@@ -449,7 +477,10 @@ void ChordPage::evaluateEditor()
     const EditedChordNaming naming = nameEditedChord(editor_->chord(), root, lastChordType_);
     if (fretboard_) {
         fretboard_->setDegreeLabels(makeDegreeLabelSet(naming.formula, root));
-        fretboard_->drawNotes(parseNoteList(join(naming.notes)));
+        const NoteList notes = parseNoteList(join(naming.notes));
+        positionChoice_->setNotes(notes, Neck(state_.fretboard.type, state_.model.tuning()));
+        fretboard_->setPositionMarks(positionChoice_->marks(DisplayMode::Arpeggios));
+        fretboard_->drawNotes(notes);
     }
     panelRows_ = naming.panel;
     formula_->setRows(panelRows_);
@@ -470,6 +501,10 @@ void ChordPage::setArpeggioEditorVisible(bool visible)
     editor_->setVisible(visible);
     editor_->raise();
     arpeggioHint_->setVisible(visible);
+    positionChoice_->setVisible(visible);
+    // The fretboard keeps one position, the shown page's.
+    if (visible && fretboard_)
+        fretboard_->setPositionMarks(positionChoice_->marks(DisplayMode::Arpeggios));
     header_->setPixmap(QPixmap::fromImage(headerPicture(798 - 2 * kMargin, !visible, devicePixelRatioF())));
 }
 
@@ -481,6 +516,12 @@ void ChordPage::setMostPlayableFirst(bool on)
 }
 
 bool ChordPage::mostPlayableFirst() const { return playableFirst_->isChecked(); }
+
+void ChordPage::stepPosition(int direction)
+{
+    if (state_.policy.arpeggios)
+        positionChoice_->step(direction);
+}
 
 void ChordPage::setVoicingDetailsVisible(bool visible)
 {

@@ -34,6 +34,7 @@ class FamilyAccordion;
 class FormulaPanel;
 class FretboardController;
 class GaugeBar;
+class PositionChoice;
 class StringGrid;
 
 class ChordPage : public QWidget {
@@ -95,6 +96,10 @@ public:
     ChordShapeView* shapeView() const { return shape_; }
     ArpeggioEditor* arpeggioEditor() const { return editor_; }
     QLabel* arpeggioHint() const { return arpeggioHint_; }
+    // The arpeggio's position choice: on "Arpeggios" only.
+    PositionChoice* positionChoice() const { return positionChoice_; }
+    // The next (+1) or previous (-1) position of the arpeggio, on "Arpeggios".
+    void stepPosition(int direction);
     // The hidden label that stands for "maj" until the user picks a chord type.
     QLabel* startLabel() const { return startLabel_; }
     QLabel* selectedLabel() const;
@@ -150,6 +155,7 @@ private:
     ArpeggioEditor* editor_ = nullptr;
     QLabel* arpeggioHint_ = nullptr;
     QCheckBox* playableFirst_ = nullptr;
+    PositionChoice* positionChoice_ = nullptr;
 
     PositionGrid positions_;
     FormulaPanelRows panelRows_{};

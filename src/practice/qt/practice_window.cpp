@@ -21,6 +21,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace fretlore {
 
 using namespace practice;
@@ -136,7 +138,8 @@ void PracticeWindow::buildControls()
     // Drills and the run.
     auto* top = new QHBoxLayout;
     drillGroup_ = new QButtonGroup(this);
-    const std::array<const char*, 4> names = {"drillFindNote", "drillNameNote", "drillNameChord", "drillInterval"};
+    const std::array<const char*, kDrills.size()> names = {"drillFindNote", "drillNameNote", "drillNameChord",
+                                                           "drillInterval", "drillPlayPosition"};
     for (const Drill drill : kDrills) {
         const auto i = static_cast<std::size_t>(drill);
         auto* button = makeButton(toQString(drillTitle(drill)), QString::fromLatin1(names[i]), this);
@@ -322,6 +325,7 @@ void PracticeWindow::selectDrill(Drill drill)
         for (QPushButton* b : answers_)
             b->setVisible(false);
         board_->setMarks({});
+        board_->setFrame(std::nullopt);
     }
     refreshHeatMap();
 }
@@ -401,6 +405,7 @@ void PracticeWindow::showQuestion()
             answers_[i]->setVisible(true);
         }
     };
+    board_->setFrame(std::nullopt);
     const QString number = settings.questions == kEndless ? QStringLiteral("%1.").arg(q.number)
                                                           : QStringLiteral("%1/%2.").arg(q.number).arg(settings.questions);
     switch (q.drill) {
@@ -430,6 +435,23 @@ void PracticeWindow::showQuestion()
         questionText_->setText(QStringLiteral("%1 Which interval do you hear?").arg(number));
         setChoices(false);
         break;
+    case Drill::PlayPosition: {
+        PracticeBoard::Frame frame{q.positions.front().slot, q.positions.front().slot, q.positions.front().fret,
+                                   q.positions.front().fret};
+        for (const Position& p : q.positions) {
+            frame.lowSlot = std::min(frame.lowSlot, p.slot);
+            frame.highSlot = std::max(frame.highSlot, p.slot);
+            frame.lowFret = std::min(frame.lowFret, p.fret);
+            frame.highFret = std::max(frame.highFret, p.fret);
+        }
+        board_->setSpelling(Spelling::Sharp);
+        board_->setMarks({});
+        board_->setFrame(frame);
+        questionText_->setText(QStringLiteral("%1 Play %2: lowest string first, up in pitch (%3 notes)")
+                                   .arg(number, QString::fromStdString(q.title))
+                                   .arg(q.positions.size()));
+        break;
+    }
     }
     clock_.start();
     clockText_->setText(settings.timer ? seconds(timeLimit()) : QString());
@@ -439,7 +461,8 @@ void PracticeWindow::showQuestion()
 
 int PracticeWindow::timeLimit() const
 {
-    return question_ && question_->drill == Drill::FindNote ? findLimitMillis_ : answerLimitMillis_;
+    const bool finding = question_ && (question_->drill == Drill::FindNote || question_->drill == Drill::PlayPosition);
+    return finding ? findLimitMillis_ : answerLimitMillis_;
 }
 
 std::int64_t PracticeWindow::elapsed() const { return clock_.isValid() ? clock_.elapsed() : 0; }
@@ -466,6 +489,7 @@ void PracticeWindow::playQuestion()
         playPositions(q.positions, 0);
         break;
     case Drill::FindNote:
+    case Drill::PlayPosition:
         break; // each place found sounds
     case Drill::NameChord:
         playPositions(q.positions, 7);
@@ -487,7 +511,7 @@ void PracticeWindow::answered(bool right, const QString& expected)
     verdict_->setText(right ? QStringLiteral("Right!") : QStringLiteral("Wrong: %1").arg(expected));
     // What was asked is named on the neck.
     std::vector<PracticeBoard::Mark> marks;
-    if (q.drill == Drill::FindNote)
+    if (q.drill == Drill::FindNote || q.drill == Drill::PlayPosition)
         marks = board_->marks();
     for (const Position& p : q.positions)
         marks.push_back({p, PracticeBoard::MarkKind::Named});
@@ -585,21 +609,27 @@ void PracticeWindow::typedNote()
 
 void PracticeWindow::boardClicked(Position position)
 {
-    if (!question_ || question_->drill != Drill::FindNote || !session_)
+    if (!question_ || !session_ || (question_->drill != Drill::FindNote && question_->drill != Drill::PlayPosition))
         return;
     const FindResult result = session_->click(position, elapsed());
     std::vector<PracticeBoard::Mark> marks;
     for (const Position& p : session_->found())
         marks.push_back({p, PracticeBoard::MarkKind::Named});
+    const auto& found = session_->found();
     for (const Position& p : session_->mistakes())
-        marks.push_back({p, PracticeBoard::MarkKind::Wrong});
+        // A note of the position clicked out of turn and found later shows as found.
+        if (std::find(found.begin(), found.end(), p) == found.end())
+            marks.push_back({p, PracticeBoard::MarkKind::Wrong});
     switch (result) {
     case FindResult::Found:
         playPositions({position}, 0);
         break;
     case FindResult::Wrong:
-        verdict_->setText(QStringLiteral("Not there: that is %1").arg(
-            toQString(board_->scene().model.noteAt(position.slot, position.fret, question_->note.spelling()))));
+        if (question_->drill == Drill::PlayPosition)
+            verdict_->setText(QStringLiteral("Not the next note: that is %1").arg(placeText(position)));
+        else
+            verdict_->setText(QStringLiteral("Not there: that is %1").arg(toQString(
+                board_->scene().model.noteAt(position.slot, position.fret, question_->note.spelling()))));
         break;
     case FindResult::AlreadyFound:
     case FindResult::OutOfPlay:
@@ -629,6 +659,7 @@ void PracticeWindow::tick()
         expected = spelled(question_->note);
         break;
     case Drill::FindNote:
+    case Drill::PlayPosition:
         expected = QStringLiteral("the places are shown");
         break;
     case Drill::NameChord:

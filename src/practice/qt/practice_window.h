@@ -1,5 +1,5 @@
 #pragma once
-// The practice window: four drills on the neck of the main window (its fretboard type, tuning and
+// The practice window: the drills on the neck of the main window (its fretboard type, tuning and
 // hand), with sound, a score, a summary at the end of a run and the map of the neck. Every answer is
 // written to the statistics file at once, so closing the window in the middle of a run keeps it.
 
@@ -141,7 +141,7 @@ private:
     int findLimitMillis_ = practice::kFindTimeLimitMillis;
 
     PracticeBoard* board_ = nullptr;
-    std::array<QPushButton*, 4> drillButtons_{};
+    std::array<QPushButton*, practice::kDrills.size()> drillButtons_{};
     QButtonGroup* drillGroup_ = nullptr;
     QPushButton* start_ = nullptr;
     QPushButton* stop_ = nullptr;
