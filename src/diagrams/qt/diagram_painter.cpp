@@ -346,7 +346,8 @@ void paintPositionSheet(QPainter& painter, const PositionSheet& sheet)
             painter.setPen(kInk);
             painter.setFont(font(9));
             if (!box.nut || box.topFret > 0)
-                painter.drawText(QRectF(left - 44, top, 38, kRowGap), Qt::AlignRight | Qt::AlignVCenter,
+                // Right-aligned clear of a dot on the lowest string, which reaches kRadius left of its line.
+                painter.drawText(QRectF(left - kRadius - 50, top, 46, kRowGap), Qt::AlignRight | Qt::AlignVCenter,
                                  box.nut ? QStringLiteral("capo %1").arg(box.topFret)
                                          : QStringLiteral("%1fr").arg(box.topFret + 1));
             for (const PositionBoxDot& dot : box.dots) {
