@@ -89,6 +89,11 @@ void buildLateParts(Parts& late, MainWindow& window, FretboardController* fretbo
                                                                                       : QStringLiteral("root"));
                              });
         }
+        // The Arpeggios page shows no boxes of its own for them: it follows the Scales page's.
+        QObject::connect(positions, &PositionChoice::dimOthersChanged, chordPage->positionChoice(),
+                         &PositionChoice::setDimOthers);
+        QObject::connect(positions, &PositionChoice::numberingChanged, chordPage->positionChoice(),
+                         &PositionChoice::setNumbering);
         QObject::connect(positions, &PositionChoice::sheetRequested, &window,
                          [&window, &preferences, scalesPage, &state](PositionSystem system, PositionNumbering numbering) {
                              PositionSheetRequest request;

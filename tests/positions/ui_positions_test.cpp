@@ -184,6 +184,13 @@ TEST_F(PositionChoiceTest, ArpeggiosShowOnePositionOfTheChord)
     EXPECT_EQ(markerStrength(6, 15), 0);
     // The Scales page's choice stays as it was.
     EXPECT_EQ(list()->currentText(), QStringLiteral("whole neck"));
+    // Dimming and numbering are set on the Scales page, for both pages.
+    EXPECT_FALSE(arpeggio->dimBox()->isVisible());
+    EXPECT_FALSE(arpeggio->neckBox()->isVisible());
+    choice()->dimBox()->click();
+    choice()->neckBox()->click();
+    EXPECT_TRUE(arpeggio->dimBox()->isChecked());
+    EXPECT_TRUE(arpeggio->neckBox()->isChecked());
 }
 
 } // namespace

@@ -230,11 +230,12 @@ void ChordPage::buildLayout()
     });
     grid_->setSelectCellHandler([this](int column, int row) { return gridSelectCell(column, row); });
 
+    // Below the formula panel (where the arpeggio page has its hint): the page ends below the grid.
     playableFirst_ = new QCheckBox(QStringLiteral("most playable first"), this);
     playableFirst_->setObjectName(QStringLiteral("mostPlayableFirst"));
     style::makeCheckBox(playableFirst_);
-    playableFirst_->setGeometry(kGridLeft, kGridTop + kGridHeight + 6, kGridWidth + 16, 18);
-    playableFirst_->setToolTip(QStringLiteral("Within each position, the voicings easiest for the hand first"));
+    playableFirst_->setGeometry(kMiddleLeft, kContentTop + 56 + FormulaPanel::kHeight + 10, FormulaPanel::kWidth, 18);
+    playableFirst_->setToolTip(QStringLiteral("Orders the voicings of each position in the grid: the easiest for the hand first"));
     playableFirst_->hide();
     connect(playableFirst_, &QCheckBox::toggled, this, [this](bool on) {
         reselectChordType();
@@ -269,6 +270,9 @@ void ChordPage::buildLayout()
     // One position of the arpeggio in place of the whole neck; its sheet is the Scales page's.
     positionChoice_ = new PositionChoice(this);
     positionChoice_->sheetButton()->hide();
+    // The page ends below the choice: dimming and numbering are set on the Scales page, for both pages.
+    positionChoice_->dimBox()->hide();
+    positionChoice_->neckBox()->hide();
     positionChoice_->move(kMiddleLeft, kContentTop + 56 + FormulaPanel::kHeight + 10 + 50);
     positionChoice_->hide();
     connect(positionChoice_, &PositionChoice::changed, this, [this] {
