@@ -275,6 +275,23 @@ TEST_F(OwnTuningCommands, WhatCannotBeReadIsKeptAsideAndWarnedOfOnce)
     }
 }
 
+// Without any configuration folder there is nowhere to keep a tuning: a failure at run time (exit 1),
+// not a bad command line.
+TEST_F(OwnTuningCommands, WithoutAConfigurationFolderAnAddFailsAtRunTime)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"FRETLORE_CONFIG_DIR", "HOME", "XDG_CONFIG_HOME"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(FRETLORE_BINARY_DIR "/fretlore"), {"tunings", "add", "Mine", "D,A,D,G,B,E"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(err.startsWith("fretlore: ")) << err.toStdString();
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+}
+
 // Each change reads the file again under a lock: fifty copies adding at once keep all fifty.
 TEST_F(OwnTuningCommands, ConcurrentAddsAreAllKept)
 {
