@@ -114,8 +114,10 @@ TEST_F(PracticeWindowTest, NameTheNoteByButtonAndByTyping)
     QTRY_COMPARE_WITH_TIMEOUT(window->scoreLabel()->text(), QStringLiteral("Score 2/2"), 2000);
     waitForQuestion();
     q = *window->question();
-    QTest::mouseClick(window->answerButton((q.rightChoice + 1) % 12), Qt::LeftButton);
-    EXPECT_EQ(window->verdictLabel()->text(), "Wrong: " + QString::fromStdString(std::string(q.note.name())));
+    QPushButton* wrong = window->answerButton((q.rightChoice + 1) % 12);
+    QTest::mouseClick(wrong, Qt::LeftButton);
+    EXPECT_EQ(window->verdictLabel()->text(), QString::fromUtf8("Wrong \u2014 you answered ") + wrong->text() +
+                                                  "; it is " + QString::fromStdString(std::string(q.note.name())));
     EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 2/3"));
 }
 
@@ -138,7 +140,7 @@ TEST_F(PracticeWindowTest, FindTheNoteOnTheNeck)
     for (const Position& p : q.positions)
         clickPlace(p);
     EXPECT_EQ(played.size(), sounds + q.positions.size()); // every place found sounds
-    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Wrong")));
+    EXPECT_EQ(window->verdictLabel()->text(), QString::fromUtf8("Wrong \u2014 1 mistaken place"));
     EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 0/1"));
     EXPECT_EQ(stored().counter(Drill::FindNote, 0, Item::position(wrong.slot, wrong.fret)).wrong, 1);
 
@@ -158,7 +160,8 @@ TEST_F(PracticeWindowTest, NameTheChordAndHearTheInterval)
     EXPECT_EQ(played.back().ticks, 7); // strummed
     QTest::mouseClick(window->answerButton((q.rightChoice + 1) % 4), Qt::LeftButton);
     EXPECT_EQ(window->verdictLabel()->text(),
-              "Wrong: " + QString::fromStdString(q.choices[static_cast<std::size_t>(q.rightChoice)]));
+              QString::fromUtf8("Wrong \u2014 you answered ") + window->answerButton((q.rightChoice + 1) % 4)->text() +
+                  "; it is " + QString::fromStdString(q.choices[static_cast<std::size_t>(q.rightChoice)]));
     EXPECT_EQ(stored().counter(Drill::NameChord, 0, Item::chordType(q.chordKey)).wrong, 1);
 
     start("drillInterval");
@@ -375,7 +378,7 @@ TEST_F(PracticeWindowTest, WithTheTimerAnAnswerTooLateIsWrong)
     const Question q = *window->question();
     clickPlace(q.positions.front());
     QTRY_VERIFY_WITH_TIMEOUT(!window->question(), 3000);
-    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Wrong: time is up")))
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QString::fromUtf8("Wrong \u2014 time is up")))
         << window->verdictLabel()->text().toStdString();
     EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 0/1"));
     // The place found counts right, the places left count missed.

@@ -500,6 +500,12 @@ void PracticeWindow::playQuestion()
     }
 }
 
+// What a wrong answer's verdict says: the answer given first, so that it cannot be read as the right one.
+QString PracticeWindow::answeredInstead(const QString& given, const QString& expected)
+{
+    return QStringLiteral("you answered %1; it is %2").arg(given, expected);
+}
+
 void PracticeWindow::answered(bool right, const QString& expected)
 {
     const Question q = *question_;
@@ -508,7 +514,7 @@ void PracticeWindow::answered(bool right, const QString& expected)
     typing_.stop();
     for (QPushButton* b : answers_)
         b->setEnabled(false);
-    verdict_->setText(right ? QStringLiteral("Right!") : QStringLiteral("Wrong: %1").arg(expected));
+    verdict_->setText(right ? QStringLiteral("Right!") : QStringLiteral("Wrong \u2014 %1").arg(expected));
     // What was asked is named on the neck.
     std::vector<PracticeBoard::Mark> marks;
     if (q.drill == Drill::FindNote || q.drill == Drill::PlayPosition)
@@ -557,8 +563,9 @@ void PracticeWindow::chooseAnswer(int index)
         return;
     const QString expected = q.drill == Drill::NameNote ? spelled(q.note)
                                                         : QString::fromStdString(q.choices[static_cast<std::size_t>(q.rightChoice)]);
+    const QString given = answers_[static_cast<std::size_t>(index)]->text();
     const bool right = session_->answerChoice(index, elapsed());
-    answered(right, expected);
+    answered(right, answeredInstead(given, expected));
 }
 
 void PracticeWindow::keyPressEvent(QKeyEvent* event)
@@ -604,7 +611,7 @@ void PracticeWindow::typedNote()
     if (!note)
         return;
     const QString expected = spelled(question_->note);
-    answered(session_->answerNote(*note, elapsed()), expected);
+    answered(session_->answerNote(*note, elapsed()), answeredInstead(spelled(*note), expected));
 }
 
 void PracticeWindow::boardClicked(Position position)
@@ -640,7 +647,9 @@ void PracticeWindow::boardClicked(Position position)
     save();
     if (!session_->current()) {
         const bool right = session_->mistakes().empty();
-        answered(right, QStringLiteral("%1 mistaken places").arg(session_->mistakes().size()));
+        const std::size_t mistakes = session_->mistakes().size();
+        answered(right, mistakes == 1 ? QStringLiteral("1 mistaken place")
+                                      : QStringLiteral("%1 mistaken places").arg(mistakes));
     }
 }
 

@@ -102,6 +102,7 @@ private:
     void applyBoardToControls();
     void nextQuestion();
     void showQuestion();
+    static QString answeredInstead(const QString& given, const QString& expected);
     void answered(bool right, const QString& expected);
     void finishRun();
     void chooseAnswer(int index);
