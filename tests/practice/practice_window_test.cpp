@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QMessageBox>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace fretlore;
@@ -279,6 +281,27 @@ TEST_F(PracticeWindowTest, TwoWindowsOnOneFolderKeepEveryAnswer)
     for (const auto& [place, counter] : stored().positions(Drill::NameNote, 0))
         answers += counter.answers();
     EXPECT_EQ(answers, 6);
+}
+
+// The window's light text must not fall on a dialog's light background: the reset question is read.
+TEST_F(PracticeWindowTest, TheResetQuestionIsReadable)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Reset statistics"),
+                    QStringLiteral("Forget every answer of every drill on every fretboard?"),
+                    QMessageBox::Yes | QMessageBox::No, window.get());
+    const QImage picture = box.grab().toImage();
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_TRUE(label);
+    const QColor text = label->palette().color(label->foregroundRole());
+    const QColor background = picture.pixelColor(2, 2);
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double lighter = std::max(luminance(text), luminance(background));
+    const double darker = std::min(luminance(text), luminance(background));
+    EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << text.name().toStdString() << " on "
+                                                       << background.name().toStdString();
 }
 
 TEST_F(PracticeWindowTest, FollowsTheMainWindowsNeck)

@@ -36,6 +36,8 @@ constexpr int kTypingMillis = 700;
 
 const char* const kStyle =
     "QWidget { color: #e2e2e2; }"
+    // Its dialogs (the reset question) take the light text too: they get the window's dark ground.
+    "QDialog { background: #1e1e1e; }"
     "QPushButton { color: #e2e2e2; background: #1a1a1a; border: 1px solid #4a4a4a; border-radius: 3px;"
     "  padding: 3px 8px; }"
     "QPushButton:hover { color: #ffc86a; }"
