@@ -221,6 +221,13 @@ TEST_F(PracticeWindowTest, MapOfTheNeckAndItsReset)
     EXPECT_GT(bad.red(), 180);
     EXPECT_LT(bad.green(), 100);
     EXPECT_EQ(discAt({2, 5}), before);
+    // While a question is open the map is off the neck: a red place must not sit on a right answer.
+    click("startButton");
+    ASSERT_TRUE(window->question());
+    EXPECT_NE(QColor(discAt({5, 7})), bad);
+    QTest::mouseClick(window->answerButton(window->question()->rightChoice), Qt::LeftButton);
+    EXPECT_EQ(QColor(discAt({5, 7})), bad) << "back between questions";
+    click("stopButton");
     // Another drill has no answers here.
     click("drillFindNote");
     EXPECT_NE(QColor(discAt({2, 3})), good);

@@ -408,6 +408,7 @@ void PracticeWindow::showQuestion()
         }
     };
     board_->setFrame(std::nullopt);
+    refreshHeatMap();
     const QString number = settings.questions == kEndless ? QStringLiteral("%1.").arg(q.number)
                                                           : QStringLiteral("%1/%2.").arg(q.number).arg(settings.questions);
     switch (q.drill) {
@@ -701,7 +702,8 @@ void PracticeWindow::save()
 
 void PracticeWindow::refreshHeatMap()
 {
-    if (!heatMap_->isChecked()) {
+    // The map shows between questions: during one, a red place could sit on a right answer.
+    if (!heatMap_->isChecked() || question_) {
         board_->setHeatMap(std::nullopt);
         return;
     }
