@@ -17,9 +17,9 @@ namespace {
 
 using namespace fretlore;
 
-void oneChart(benchmark::State& state, std::string_view tuning, bool bass, std::string_view key, std::string_view root)
+void oneChart(benchmark::State& state, std::string_view tuning, int board, std::string_view key, std::string_view root)
 {
-    const ChartNeck neck = ChartNeck::of(Tuning::parse(tuning), bass);
+    const ChartNeck neck = ChartNeck::of(Tuning::parse(tuning), board);
     const ChartChord chord = chartChord(key, root);
     ChartRanking ranking;
     ranking.fifthBelowFollowsItsShape = true;
@@ -33,10 +33,10 @@ void oneChart(benchmark::State& state, std::string_view tuning, bool bass, std::
 }
 
 // The seven-string neck has the most strings to walk; a four-tone chord the most tones per string.
-void BM_ChartSevenString(benchmark::State& state) { oneChart(state, "E,B,G,D,A,E,B", false, "Tm7", "E"); }
-void BM_ChartOpenG(benchmark::State& state) { oneChart(state, "D,B,G,D,G,D,x", false, "Tmaj", "G"); }
-void BM_ChartDadgadThirteenth(benchmark::State& state) { oneChart(state, "D,A,G,D,A,D,x", false, "T13", "D"); }
-void BM_ChartFiveStringBass(benchmark::State& state) { oneChart(state, "x,x,G,D,A,E,B", true, "T7", "A"); }
+void BM_ChartSevenString(benchmark::State& state) { oneChart(state, "E,B,G,D,A,E,B", 8, "Tm7", "E"); }
+void BM_ChartOpenG(benchmark::State& state) { oneChart(state, "D,B,G,D,G,D,x", 0, "Tmaj", "G"); }
+void BM_ChartDadgadThirteenth(benchmark::State& state) { oneChart(state, "D,A,G,D,A,D,x", 0, "T13", "D"); }
+void BM_ChartFiveStringBass(benchmark::State& state) { oneChart(state, "x,x,G,D,A,E,B", 7, "T7", "A"); }
 
 void BM_CachedSelection(benchmark::State& state)
 {

@@ -1,10 +1,13 @@
 #include "app/assemble.h"
 
 #include "app/diagram_export.h"
+#include "app/held_chord.h"
 #include "app/help.h"
+#include "app/live_midi.h"
 #include "app/larger_view.h"
 #include "app/main_window.h"
 #include "app/own_tunings_file.h"
+#include "app/pages/inputs_dialog.h"
 #include "app/pages/options_page.h"
 #include "app/pages/snapshot_page.h"
 #include "app/pages/sound_settings_group.h"
@@ -22,9 +25,12 @@
 #include "fretboard/qt/fretboard_controller.h"
 #include "fretboard/qt/fretboard_view.h"
 #include "fretboard/qt/keyboard_strip.h"
+#include "listening/qt/audio_input.h"
+#include "listening/qt/midi_input.h"
 #include "listening/qt/tuner_window.h"
 #include "music/chord_names.h"
 #include "music/chords.h"
+#include "positions/qt/position_choice.h"
 #include "sound/qt/system_midi_service.h"
 #include "widgets/string_grid.h"
 
@@ -33,7 +39,9 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,8 +55,12 @@ namespace {
 // The parts that the start does not show: the Scales and finder pages, 3 In a Row with the larger
 // view, help and the sound settings, recorded in `late`. The settings file has been applied: each
 // page starts from the state it finds.
+// The main window's neck: its fretboard, tuning and capo.
+Neck currentNeck(const DrawingState& state) { return Neck(state.fretboard.type, state.model.tuning()); }
+
 void buildLateParts(Parts& late, MainWindow& window, FretboardController* fretboard, OptionsPage* options,
-                    ChordPage* chordPage, SettingsKeeper& settings, Playback& playback, Preferences& preferences)
+                    ChordPage* chordPage, SettingsKeeper& settings, Playback& playback, Preferences& preferences,
+                    LiveMidi* liveMidi)
 {
     const DrawingState& state = window.state();
 
@@ -67,6 +79,44 @@ void buildLateParts(Parts& late, MainWindow& window, FretboardController* fretbo
     QObject::connect(&window, &MainWindow::scaleReselectRequested, scalesPage, &ScalesPage::reselectScale);
     QObject::connect(&window, &MainWindow::scaleToChordsShown, scalesPage, &ScalesPage::setScaleToChordsVisible);
     QObject::connect(&window, &MainWindow::rootChanged, scalesPage, &ScalesPage::reselectScale);
+    QObject::connect(&window, &MainWindow::positionStepRequested, scalesPage, &ScalesPage::stepPosition);
+    {
+        // Hidden or dimmed notes outside a position, and the numbering, are our own preferences, the
+        // same on the Scales and the Arpeggios page.
+        QObject::connect(&window, &MainWindow::positionStepRequested, chordPage, &ChordPage::stepPosition);
+        PositionChoice* positions = scalesPage->positionChoice();
+        for (PositionChoice* choice : {positions, chordPage->positionChoice()}) {
+            choice->setDimOthers(preferences.text(QStringLiteral("positions.outside")) == QLatin1String("dim"));
+            choice->setNumbering(preferences.text(QStringLiteral("positions.numbering")) == QLatin1String("neck")
+                                     ? PositionNumbering::Neck
+                                     : PositionNumbering::Root);
+            QObject::connect(choice, &PositionChoice::dimOthersChanged, &window, [&preferences](bool dim) {
+                preferences.set(QStringLiteral("positions.outside"),
+                                dim ? QStringLiteral("dim") : QStringLiteral("hide"));
+            });
+            QObject::connect(choice, &PositionChoice::numberingChanged, &window,
+                             [&preferences](PositionNumbering numbering) {
+                                 preferences.set(QStringLiteral("positions.numbering"),
+                                                 numbering == PositionNumbering::Neck ? QStringLiteral("neck")
+                                                                                      : QStringLiteral("root"));
+                             });
+        }
+        // The Arpeggios page shows no boxes of its own for them: it follows the Scales page's.
+        QObject::connect(positions, &PositionChoice::dimOthersChanged, chordPage->positionChoice(),
+                         &PositionChoice::setDimOthers);
+        QObject::connect(positions, &PositionChoice::numberingChanged, chordPage->positionChoice(),
+                         &PositionChoice::setNumbering);
+        QObject::connect(positions, &PositionChoice::sheetRequested, &window,
+                         [&window, &preferences, scalesPage, &state](PositionSystem system, PositionNumbering numbering) {
+                             PositionSheetRequest request;
+                             request.scale = scalesPage->currentScale().toStdString();
+                             request.root = state.currentRoot;
+                             request.neck = currentNeck(state);
+                             request.system = system;
+                             request.numbering = numbering;
+                             savePositionSheet(&window, request, preferences);
+                         });
+    }
 
     // Built now, so that the first click on a finder or a chord type on "Arpeggios" does not pay for it.
     chordNameTable();
@@ -85,6 +135,14 @@ void buildLateParts(Parts& late, MainWindow& window, FretboardController* fretbo
     QObject::connect(&window, &MainWindow::copyVoicingToFinderRequested, finderPage, [&window, &state, finderPage] {
         finderPage->copyVoicing(shownVoicing(state.display));
         window.selectPage(Page::FindChord);
+    });
+    // Notes held on the MIDI input are Find Chord's frets, drawn and named while that page shows.
+    QObject::connect(liveMidi, &LiveMidi::heldChanged, finderPage, [&window, &state, fretboard, finderPage, liveMidi] {
+        if (!liveMidi->following())
+            return;
+        fretboard->setFinderFrets(liveMidi->held().frets(currentNeck(state)));
+        if (window.page() == Page::FindChord)
+            finderPage->enterFindChord();
     });
 
     // --- 3 In a Row and the larger view ---
@@ -235,6 +293,11 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
     auto* chordPage = new ChordPage(state, fretboard, builtInChartStore(), chordsSheet);
     chordPage->setGeometry(QRect(QPoint(0, 0), chordsSheet->parentWidget()->size()));
     chordPage->setSynthPadAction([&window] { window.synthPadButton()->click(); });
+    // "Most playable first" on "Chords +", kept for the next start.
+    chordPage->setMostPlayableFirst(preferences.text(QStringLiteral("chords.most-playable-first")) == "1");
+    QObject::connect(chordPage, &ChordPage::mostPlayableFirstToggled, chordPage, [&preferences](bool on) {
+        preferences.set(QStringLiteral("chords.most-playable-first"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
     QObject::connect(&window, &MainWindow::chordTypeReselectRequested, chordPage, &ChordPage::reselectChordType);
     QObject::connect(&window, &MainWindow::missingTonesShown, chordPage, &ChordPage::setVoicingDetailsVisible);
     QObject::connect(&window, &MainWindow::rootChanged, chordPage, &ChordPage::reselectChordType);
@@ -333,17 +396,48 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
     QObject::connect(window.playButton(), &QAbstractButton::clicked, playback, &Playback::play);
     QObject::connect(window.synthPadButton(), &QAbstractButton::clicked, playback, &Playback::synthPad);
     QObject::connect(&window, &MainWindow::stopRequested, playback, &Playback::stop);
+    // --- MIDI input: one port for the whole program; while an input is chosen, the held notes are named
+    // above the neck (the port is opened after the first paint, and only when chosen) ---
+    auto* liveMidi = new LiveMidi([&preferences] { return midiInputChoice(preferences); }, &window);
+    parts.liveMidi = liveMidi;
+    QObject::connect(liveMidi, &LiveMidi::heldChanged, &window, [&window, &state, liveMidi] {
+        window.showHeldNotes(liveMidi->following() ? heldLine(liveMidi->held(), currentNeck(state)) : QString());
+    });
+    QObject::connect(liveMidi, &LiveMidi::unavailable, &window, [&window](const QString& why) {
+        window.showHeldNotes(QStringLiteral("MIDI input: %1").arg(why));
+    });
+    if (midiInputChoice(preferences).kind != MidiInputChoice::Kind::Off)
+        QTimer::singleShot(0, liveMidi, &LiveMidi::follow);
+    // "Inputs…" on the Options page: chosen inputs are kept and followed at once.
+    QObject::connect(options, &OptionsPage::inputsRequested, &window, [&window, &preferences, liveMidi] {
+        auto* dialog = new InputsDialog(
+            audioInputName(preferences), midiInputChoice(preferences),
+            [](const QString& name) { return std::make_unique<listening::DeviceInput>(name); },
+            [](QString* why) { return listening::inputDeviceNames(why); },
+            [](QString* why) { return listening::readableMidiPorts(why); }, &window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(dialog, &InputsDialog::chosen, &window,
+                         [&window, &preferences, liveMidi](const QString& audio, const MidiInputChoice& midi) {
+                             const QString failed = keepInputChoices(preferences, audio, midi);
+                             if (!failed.isEmpty())
+                                 QMessageBox::warning(&window, QStringLiteral("Inputs"),
+                                                      QStringLiteral("The choice cannot be kept: %1").arg(failed));
+                             liveMidi->follow();
+                         });
+        dialog->show();
+    });
+
     // --- practice: a window of its own, made on the first request so that the start stays quick ---
     auto practice = std::make_shared<QPointer<PracticeWindow>>();
-    parts.practice = [&window, &state, playback, practice, &preferences] {
+    parts.practice = [&window, &state, playback, practice, &preferences, liveMidi] {
         if (!*practice) {
             *practice = new PracticeWindow(
                 state, PracticeFile(practiceFilePath()), practiceChoices(preferences),
                 [&preferences](const PracticeChoices& choices) { return keepPracticeChoices(preferences, choices); },
                 [playback](const std::vector<int>& notes, int ticks) { playback->playNotes(notes, ticks); }, &window);
-            (*practice)->setInputMaker([&preferences] {
-                return std::make_unique<listening::DeviceInput>(preferences.text(QStringLiteral("listening.input")));
-            });
+            (*practice)->setInputMaker(
+                [&preferences] { return std::make_unique<listening::DeviceInput>(audioInputName(preferences)); });
+            (*practice)->setMidiSource([liveMidi](QString* why) { return liveMidi->input(why); });
         }
         return practice->data();
     };
@@ -358,8 +452,8 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
     parts.tuner = [&window, &state, tuner, &preferences] {
         if (!*tuner) {
             *tuner = new listening::TunerWindow(
-                [&state] { return Neck(state.fretboard.type, state.model.tuning()); },
-                std::make_unique<listening::DeviceInput>(preferences.text(QStringLiteral("listening.input"))),
+                [&state] { return currentNeck(state); },
+                std::make_unique<listening::DeviceInput>(audioInputName(preferences)),
                 referencePitch(preferences),
                 [&preferences](double a4) { keepReferencePitch(preferences, a4); }, &window);
         }
@@ -386,8 +480,9 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
 
     // --- what the start does not show ---
     SettingsKeeper& settings = *parts.settings;
-    const auto buildLate = [&window, fretboard, options, chordPage, &settings, playback, &preferences](Parts& into) {
-        buildLateParts(into, window, fretboard, options, chordPage, settings, *playback, preferences);
+    const auto buildLate = [&window, fretboard, options, chordPage, &settings, playback, &preferences,
+                            liveMidi](Parts& into) {
+        buildLateParts(into, window, fretboard, options, chordPage, settings, *playback, preferences, liveMidi);
     };
     if (!later) {
         buildLate(parts);

@@ -17,6 +17,7 @@ class Playback;
 class SoundSettingsGroup;
 class PracticeWindow;
 class ChordSheetList;
+class LiveMidi;
 namespace listening {
 class TunerWindow;
 }
@@ -36,6 +37,8 @@ struct Parts {
     std::function<listening::TunerWindow*()> tuner;
     // The chords ticked in the position grid for "Save sheet…" and "Print sheet…", kept for the session.
     std::shared_ptr<ChordSheetList> chordSheet;
+    // The program's MIDI input port and the notes held on it.
+    LiveMidi* liveMidi = nullptr;
 };
 
 // Hands over work that can wait until the window has been painted for the first time.

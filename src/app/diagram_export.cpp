@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+
+#include <memory>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -250,14 +252,16 @@ std::optional<SheetChord> sheetChord(const Scene& scene, const Voicing& voicing,
     return chord;
 }
 
-bool saveChordSheet(QWidget* parent, const ChordSheetList& list, Preferences& preferences,
-                    const std::function<QString()>& chooseFile)
+namespace {
+
+// What every "Save sheet…" does: asks for the file (PDF or SVG), writes the document made for it whole,
+// remembers the folder and format, or says why not.
+bool saveSheetDocument(QWidget* parent, Preferences& preferences, const std::function<QString()>& chooseFile,
+                       const QString& suggestedName, const std::function<Document(const QString& path)>& makeDocument)
 {
-    if (list.empty())
-        return false;
     const QString title = QStringLiteral("Save sheet");
     const QString path = chooseFile ? chooseFile()
-                                    : askFileName(parent, preferences, title, QStringLiteral("sheet"), kSheetFilters,
+                                    : askFileName(parent, preferences, title, suggestedName, kSheetFilters,
                                                   kSheetFormatKey);
     if (path.isEmpty())
         return false;
@@ -267,14 +271,7 @@ bool saveChordSheet(QWidget* parent, const ChordSheetList& list, Preferences& pr
     if (!format || *format == DocumentFormat::Png) {
         failure = QStringLiteral("the name must end in .pdf or .svg");
     } else {
-        // The file's name is the sheet's title: "Wonderwall.pdf" is headed "Wonderwall".
-        const ChordSheet sheet = list.sheet(QFileInfo(path).completeBaseName().toStdString(), regionalPaper());
-        Document document;
-        document.pageSize = paperSize(sheet.paper);
-        document.pages = sheet.pageCount();
-        document.title = toQString(sheet.title);
-        document.paint = [&sheet](QPainter& painter, int page) { paintChordSheetPage(painter, sheet, page); };
-        failure = writeFileAtomically(path, renderDocument(document, *format), MissingFolder::Refuse);
+        failure = writeFileAtomically(path, renderDocument(makeDocument(path), *format), MissingFolder::Refuse);
         if (failure.isEmpty()) {
             remember(preferences, path, *format, kSheetFormatKey);
             return true;
@@ -282,6 +279,43 @@ bool saveChordSheet(QWidget* parent, const ChordSheetList& list, Preferences& pr
     }
     showWriteFailure(parent, title, path, failure);
     return false;
+}
+
+} // namespace
+
+bool saveChordSheet(QWidget* parent, const ChordSheetList& list, Preferences& preferences,
+                    const std::function<QString()>& chooseFile)
+{
+    if (list.empty())
+        return false;
+    return saveSheetDocument(parent, preferences, chooseFile, QStringLiteral("sheet"), [&list](const QString& path) {
+        // The file's name is the sheet's title: "Wonderwall.pdf" is headed "Wonderwall".
+        auto sheet = std::make_shared<const ChordSheet>(
+            list.sheet(QFileInfo(path).completeBaseName().toStdString(), regionalPaper()));
+        Document document;
+        document.pageSize = paperSize(sheet->paper);
+        document.pages = sheet->pageCount();
+        document.title = toQString(sheet->title);
+        document.paint = [sheet](QPainter& painter, int page) { paintChordSheetPage(painter, *sheet, page); };
+        return document;
+    });
+}
+
+bool savePositionSheet(QWidget* parent, PositionSheetRequest request, Preferences& preferences,
+                       const std::function<QString()>& chooseFile)
+{
+    return saveSheetDocument(parent, preferences, chooseFile, QStringLiteral("positions"),
+                             [&request](const QString&) {
+                                 request.paper = regionalPaper();
+                                 auto sheet = std::make_shared<const PositionSheet>(positionSheet(request));
+                                 Document document;
+                                 document.pageSize = paperSize(sheet->paper);
+                                 document.title = toQString(sheet->title);
+                                 document.paint = [sheet](QPainter& painter, int) {
+                                     paintPositionSheet(painter, *sheet);
+                                 };
+                                 return document;
+                             });
 }
 
 bool printSheetPages(QPrinter& printer, const ChordSheet& sheet)

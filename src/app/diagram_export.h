@@ -76,6 +76,10 @@ std::optional<SheetChord> sheetChord(const Scene& scene, const Voicing& voicing,
 // written.
 bool saveChordSheet(QWidget* parent, const ChordSheetList& list, Preferences& preferences,
                     const std::function<QString()>& chooseFile = {});
+// "Save sheet…" of the Scales page: every position of the shown system as boxes with fingers,
+// asked for and written as saveChordSheet does.
+bool savePositionSheet(QWidget* parent, PositionSheetRequest request, Preferences& preferences,
+                       const std::function<QString()>& chooseFile = {});
 // "Print sheet…": the print dialog, then the sheet's pages.
 bool printChordSheet(QWidget* parent, const ChordSheetList& list);
 // The pages on the printer, each scaled to its paper.

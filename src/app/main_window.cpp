@@ -330,6 +330,23 @@ void MainWindow::replaceKeyboardArea(QWidget* widget)
     keyboardArea_ = widget;
 }
 
+void MainWindow::showHeldNotes(const QString& line)
+{
+    if (!heldNotes_) {
+        if (line.isEmpty())
+            return;
+        heldNotes_ = new QLabel(container_);
+        heldNotes_->setObjectName(QStringLiteral("heldNotes"));
+        // In the dark band between the keyboard and the fret numbers.
+        heldNotes_->setGeometry(10, 188, 600, 18);
+        heldNotes_->setStyleSheet(QStringLiteral("color: #f0c060; background: transparent; font-weight: bold;"));
+        heldNotes_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    heldNotes_->setText(line);
+    heldNotes_->setVisible(!line.isEmpty());
+    heldNotes_->raise();
+}
+
 void MainWindow::replaceFretboardArea(QWidget* widget)
 {
     widget->setParent(container_);
@@ -537,6 +554,14 @@ void MainWindow::keyPress(QChar c)
     case u's':
         if (isChordPage(page_))
             emit copyVoicingToFinderRequested();
+        break;
+    case u',':
+        if (isNotePage(page_))
+            emit positionStepRequested(-1);
+        break;
+    case u'.':
+        if (isNotePage(page_))
+            emit positionStepRequested(1);
         break;
     case u'[':
         emit capoStepRequested(-1);

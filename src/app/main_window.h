@@ -60,6 +60,10 @@ public:
     void replaceKeyboardArea(QWidget* widget);
     void replaceFretboardArea(QWidget* widget);
 
+    // What a MIDI player holds, above the neck ("E2 G#2 B2   E maj"); hidden while empty.
+    void showHeldNotes(const QString& line);
+    QLabel* heldNotesLine() const { return heldNotes_; }
+
     PictureButton* pageButton(Page page) const;
     PictureButton* rootButton(int index) const; // 1..12, C to B
     PictureButton* playButton() const { return play_; }
@@ -101,6 +105,8 @@ signals:
     void clearFretboardRequested();
     // "[" and "]": the capo a fret down or up.
     void capoStepRequested(int frets);
+    // "," and "." on the Scales and Arpeggios pages: the previous or next position.
+    void positionStepRequested(int direction);
     void copyVoicingToFinderRequested();
     // The title bar's double click; unconnected, the window shows or hides the strip itself.
     void keyboardOptionToggleRequested();
@@ -160,6 +166,7 @@ private:
     PictureButton* practice_ = nullptr;
     PictureButton* tuner_ = nullptr;
     QLabel* aboutSpot_ = nullptr;
+    QLabel* heldNotes_ = nullptr;
 
     bool shownOnce_ = false;
     bool maximised_ = false;

@@ -165,6 +165,17 @@ void Playback::play()
         break;
     case DisplayMode::Scales:
     case DisplayMode::Arpeggios:
+        if (!display.position.empty() && display.position.mode == display.mode) {
+            // One position: its notes up in pitch order and down again.
+            std::vector<int> run;
+            for (const auto& mark : display.position.marks)
+                if (const auto note = positionNote(state_.model, mark.slot, mark.fret))
+                    run.push_back(*note);
+            for (auto note = run.rbegin() + (run.empty() ? 0 : 1); note < run.rend(); ++note)
+                run.push_back(*note);
+            hand(runRequest(run, interval, baseSettings()));
+            break;
+        }
         hand(runRequest(runNotes(shownNotes(display), octavesOf(sound_), patternOf(sound_)), interval, baseSettings()));
         break;
     case DisplayMode::Chord:

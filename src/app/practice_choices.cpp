@@ -21,7 +21,7 @@ PracticeChoices practiceChoices(const Preferences& p)
     c.timer = p.integer(QStringLiteral("practice.timer"), 0, 0, 1) == 1;
     c.chordLevel = p.integer(QStringLiteral("practice.chord-level"), 0, 0, 2);
     c.intervalTogether = p.integer(QStringLiteral("practice.interval-together"), 0, 0, 1);
-    c.drill = static_cast<practice::Drill>(p.integer(QStringLiteral("practice.drill"), 1, 0, 3));
+    c.drill = static_cast<practice::Drill>(p.integer(QStringLiteral("practice.drill"), 1, 0, static_cast<int>(practice::kDrills.size()) - 1));
     c.answerBy = static_cast<PracticeChoices::AnswerBy>(p.integer(QStringLiteral("practice.answer-by"), 0, 0, 2));
     return c;
 }
@@ -73,6 +73,28 @@ void keepReferencePitch(Preferences& preferences, double a4)
         preferences.save();
     } catch (const SettingsError&) {
     }
+}
+
+QString audioInputName(const Preferences& preferences)
+{
+    return preferences.text(QStringLiteral("listening.input")).trimmed();
+}
+
+MidiInputChoice midiInputChoice(const Preferences& preferences)
+{
+    return MidiInputChoice::fromText(preferences.text(QStringLiteral("listening.midi-input")));
+}
+
+QString keepInputChoices(Preferences& preferences, const QString& audioInput, const MidiInputChoice& midi)
+{
+    preferences.set(QStringLiteral("listening.input"), audioInput);
+    preferences.set(QStringLiteral("listening.midi-input"), midi.text());
+    try {
+        preferences.save();
+    } catch (const SettingsError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
 }
 
 } // namespace fretlore

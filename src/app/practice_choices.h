@@ -3,6 +3,7 @@
 // preferences (the "practice." and "listening." keys) and the statistics in "practice.ini" of the
 // configuration folder.
 
+#include "app/live_midi.h"
 #include "practice/qt/practice_window.h"
 
 #include <QString>
@@ -23,5 +24,12 @@ QString practiceFilePath();
 // it (a failure to save is passed over: the next change tries again).
 double referencePitch(const Preferences& preferences);
 void keepReferencePitch(Preferences& preferences, double a4);
+
+// The audio input chosen on the Options page by its device name; empty for the system's default.
+QString audioInputName(const Preferences& preferences);
+// The MIDI input chosen on the Options page.
+MidiInputChoice midiInputChoice(const Preferences& preferences);
+// Keep both; the reason when saving failed, else empty.
+QString keepInputChoices(Preferences& preferences, const QString& audioInput, const MidiInputChoice& midi);
 
 } // namespace fretlore

@@ -1,16 +1,21 @@
 #include "app/preferences.h"
 #include "app/config_folder.h"
 #include "support/atomic_file.h"
+#include "support/file_lock.h"
 #include "support/regular_file.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace fretlore {
 
 namespace {
 
 constexpr qint64 kReadLimit = 64 * 1024;
+// A save carries the whole file through; a file far past anything of ours is left alone.
+constexpr qint64 kRewriteLimit = 4 * 1024 * 1024;
 constexpr int kKeyLimit = 64;
 constexpr int kValueLimit = 1024;
 constexpr std::size_t kEntryLimit = 1024;
@@ -83,18 +88,94 @@ QByteArray Preferences::format() const
     return out;
 }
 
+namespace {
+
+// The key of a "key=value" line as the reader takes it, or empty.
+QString keyOfLine(const QByteArray& line)
+{
+    const qsizetype equals = line.indexOf('=');
+    if (equals <= 0 || line.size() - equals - 1 > kValueLimit)
+        return {};
+    const QString key = QString::fromUtf8(line.left(equals)).trimmed();
+    return Preferences::validKey(key) ? key : QString();
+}
+
+} // namespace
+
 void Preferences::save()
 {
     if (path_.isEmpty())
         return;
-    Preferences merged(path_);
-    for (const QString& key : changed_)
-        merged.values_[key] = values_.at(key);
-    const QString failure = writeFileAtomically(path_, merged.format(), MissingFolder::Make);
-    if (!failure.isEmpty())
+    const auto fail = [this](const QString& reason) {
         throw SettingsError(
-            QStringLiteral("the preferences could not be saved to %1 (%2)").arg(path_, failure).toStdString());
-    values_ = std::move(merged.values_);
+            QStringLiteral("the preferences could not be saved to %1 (%2)").arg(path_, reason).toStdString());
+    };
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (!QDir().mkpath(folder))
+        fail(QStringLiteral("cannot create %1").arg(folder));
+    const FileLock lock(path_);
+    if (!lock.failure().isEmpty())
+        fail(lock.failure());
+    const FileBytes file = readOwnFile(path_, kRewriteLimit + 1);
+    if (file.state == FileState::Unreadable)
+        fail(QStringLiteral("it cannot be read: %1; it is left as it is").arg(file.reason));
+    if (file.bytes.size() > kRewriteLimit)
+        fail(QStringLiteral("it is larger than %1 MiB; it is left as it is").arg(kRewriteLimit / (1024 * 1024)));
+    const QByteArray& text = file.bytes;
+
+    // Only the lines of the keys changed here are rewritten; every other line (another copy's keys,
+    // comments, lines this reader skips) goes through as it stands. A changed key the reader would
+    // not find within its limit is written where it will.
+    struct Line {
+        qsizetype start;
+        qsizetype end; // past the line break
+        QByteArray content;
+    };
+    std::vector<Line> lines;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        const QByteArray content = text.mid(start, end - start);
+        if (end < text.size())
+            ++end;
+        lines.push_back({start, end, content});
+        start = end;
+    }
+    std::set<QString> readable;
+    for (const Line& line : lines)
+        if (line.end <= kReadLimit)
+            if (const QString key = keyOfLine(line.content); changed_.contains(key))
+                readable.insert(key);
+    QByteArray added;
+    for (const QString& key : changed_)
+        if (!readable.contains(key))
+            added += key.toUtf8() + '=' + values_.at(key).toUtf8() + '\n';
+    QByteArray out;
+    bool addedWritten = false;
+    for (const Line& line : lines) {
+        if (!addedWritten && line.end > kReadLimit) {
+            out += added;
+            addedWritten = true;
+        }
+        const QString key = keyOfLine(line.content);
+        if (changed_.contains(key)) {
+            const qsizetype breakAt = line.start + line.content.size();
+            const QByteArray lineBreak = breakAt < line.end ? text.mid(breakAt, line.end - breakAt) : QByteArray("\n");
+            out += key.toUtf8() + '=' + values_.at(key).toUtf8() + lineBreak;
+        } else {
+            out += text.mid(line.start, line.end - line.start);
+            if (line.end == text.size() && !text.endsWith('\n') && !text.endsWith('\r'))
+                out += '\n';
+        }
+    }
+    if (!addedWritten)
+        out += added;
+
+    const QString failure = writeFileAtomically(path_, out, MissingFolder::Make);
+    if (!failure.isEmpty())
+        fail(failure);
+    values_ = parse(out.left(kReadLimit)).values_;
     changed_.clear();
 }
 

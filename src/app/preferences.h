@@ -11,8 +11,11 @@
 //
 // Reading never fails and never blocks: only a regular file is read, from its first 64 KiB; a line
 // that is not "key=value" with a well-formed key is skipped, and the rest are kept. Keys this build
-// does not know are kept too, so that an older and a newer build can share the file. Saving
-// replaces the file as a whole or leaves the previous one untouched.
+// does not know are kept too, so that an older and a newer build can share the file. Saving takes
+// the file's lock, reads it again and rewrites only the lines of the keys changed here: every other
+// line (comments, lines this reader skips, what lies past its limit) stays as it is. A file that is
+// there but cannot be read is never written over. Saving replaces the file as a whole or leaves the
+// previous one untouched.
 
 #include <QByteArray>
 #include <QString>

@@ -8,6 +8,8 @@
 #include "fretboard/types.h"
 #include "music/own_tunings.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +20,22 @@
 
 namespace fretlore {
 
+namespace {
+
+// Which row a tuning was chosen from, in words that survive a change of the list: a catalogue row by
+// its number, a tuning of one's own by its name (its row moves when one before it is deleted).
+QString tuningRowIdentity(int row)
+{
+    if (row < kTuningCount)
+        return QStringLiteral("catalogue:%1").arg(row);
+    const int own = row - kTuningCount;
+    if (own < ownTunings().count())
+        return QStringLiteral("mine:") + QString::fromStdString(ownTunings().all()[static_cast<std::size_t>(own)].name);
+    return {};
+}
+
+} // namespace
+
 SettingsKeeper::SettingsKeeper(QWidget& window, OptionsPage& options, FretboardController& fretboard, QString path,
                                Preferences& preferences, OutputList outputs)
     : QObject(&window), window_(window), options_(options), fretboard_(fretboard), path_(std::move(path)),
@@ -26,8 +44,9 @@ SettingsKeeper::SettingsKeeper(QWidget& window, OptionsPage& options, FretboardC
     window_.installEventFilter(this);
     // Each fretboard type remembers the tuning last chosen on it.
     connect(&fretboard_, &FretboardController::tuningChanged, this, [this] {
-        tuningByType_[fretboard_.state().fretboard.type] =
-            QString::fromStdString(fretboard_.state().model.tuning().text());
+        const FretboardState& board = fretboard_.state().fretboard;
+        tuningByType_[board.type] = QString::fromStdString(fretboard_.state().model.tuning().text());
+        tuningRowByType_[board.type] = tuningRowIdentity(board.tuningRow);
     });
 }
 
@@ -39,17 +58,30 @@ void SettingsKeeper::apply()
 
 void SettingsKeeper::applyPreferences()
 {
-    for (int type = 0; type < kFretboardTypeCount; ++type)
+    for (int type = 0; type < kFretboardTypeCount; ++type) {
         if (const auto tuning = preferences_.value(QStringLiteral("neck.tuning.%1").arg(type)))
             tuningByType_[type] = *tuning;
-    // The remembered tuning of the fretboard shown, when it is still listed for it.
+        if (const auto row = preferences_.value(QStringLiteral("neck.tuning.row.%1").arg(type)))
+            tuningRowByType_[type] = *row;
+    }
+    // The remembered tuning of the fretboard shown, when it is still listed for it: the very row when
+    // it still holds those notes (a tuning of one's own may share its notes with a catalogue row),
+    // else the first row with those notes.
     const FretboardState& board = fretboard_.state().fretboard;
-    if (const auto remembered = tuningByType_.find(board.type); remembered != tuningByType_.end())
-        for (const int row : listedRows(fretboardType(board.type).tuningRun()))
-            if (QString::fromStdString(listedTuningString(row)) == remembered->second) {
-                fretboard_.selectTuning(row);
-                break;
-            }
+    if (const auto remembered = tuningByType_.find(board.type); remembered != tuningByType_.end()) {
+        const std::vector<int> rows = listedRows(fretboardType(board.type).tuningRun());
+        const auto holdsNotes = [&](int row) {
+            return QString::fromStdString(listedTuningString(row)) == remembered->second;
+        };
+        const auto identity = tuningRowByType_.find(board.type);
+        auto chosen = std::find_if(rows.begin(), rows.end(), [&](int row) {
+            return identity != tuningRowByType_.end() && tuningRowIdentity(row) == identity->second && holdsNotes(row);
+        });
+        if (chosen == rows.end())
+            chosen = std::find_if(rows.begin(), rows.end(), holdsNotes);
+        if (chosen != rows.end())
+            fretboard_.selectTuning(*chosen);
+    }
     options_.capoBox()->setValue(preferences_.integer(QStringLiteral("neck.capo"), 0, 0, kHighestCapo));
     // The size kept for the next start (this start may have had FRETLORE_SCALE instead).
     if (const auto size = readWindowSize(preferences_.text(QString::fromLatin1(kWindowSizeKey))))
@@ -62,6 +94,8 @@ void SettingsKeeper::savePreferences()
     preferences_.set(QString::fromLatin1(kWindowSizeKey), QString::number(options_.chosenWindowSize()));
     for (const auto& [type, tuning] : tuningByType_)
         preferences_.set(QStringLiteral("neck.tuning.%1").arg(type), tuning);
+    for (const auto& [type, row] : tuningRowByType_)
+        preferences_.set(QStringLiteral("neck.tuning.row.%1").arg(type), row);
     preferences_.save();
 }
 

@@ -61,6 +61,8 @@ private:
     SoundSettings sound_;
     // The tuning string last chosen on each fretboard type, kept in the preferences.
     std::map<int, QString> tuningByType_;
+    // The row each fretboard type's tuning was chosen from ("catalogue:16", "mine:Open C#").
+    std::map<int, QString> tuningRowByType_;
 };
 
 } // namespace fretlore

@@ -1,5 +1,7 @@
 #include "art/picture_cache.h"
 #include "support/atomic_file.h"
+#include "support/regular_file.h"
+#include "support/user_folders.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -14,13 +16,20 @@ namespace fretlore::art {
 
 namespace {
 
+// Far above the largest board picture at the largest ratio; a file beyond it is no picture of ours.
+constexpr qint64 kLargestPicture = 64 * 1024 * 1024;
+
 // Read with libpng itself: Qt's reader first loads every image format plugin installed (and the
-// libraries behind them), on the way to the first picture of every start.
+// libraries behind them), on the way to the first picture of every start. The bytes come only from a
+// regular file: a FIFO put in the cache would hold the start for ever in open().
 QImage readPicture(const QString& path, QSize size)
 {
+    const QByteArray bytes = readRegularFile(path, kLargestPicture);
+    if (bytes.isEmpty())
+        return {};
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, QFile::encodeName(path).constData()))
+    if (!png_image_begin_read_from_memory(&png, bytes.constData(), size_t(bytes.size())))
         return {};
     // A damaged file reads as nothing, or as a picture of another size; never trust a part.
     QImage image;
@@ -57,6 +66,8 @@ void storePicture(const QString& folder, const QString& name, const QImage& imag
 
 QString pictureCacheFolder()
 {
+    if (!userFolderKnown("XDG_CACHE_HOME"))
+        return {};
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     return base.isEmpty() ? QString() : base + QStringLiteral("/fretlore");
 }

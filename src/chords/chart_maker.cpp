@@ -65,11 +65,15 @@ bool mutedBelow(const NeckFrets& frets, int to)
 //  0  the forms built on the E, A, D, C and G shapes of the open chords, open or moved up the neck
 //     with the index finger in place of the nut: every string from the shape's root string up
 //     sounds, and the root lies on that string at the nut fret (the lowest three strings of a
-//     six-string neck) or three frets above it (the lowest two);
-//  1  compact forms on the top four strings, without open strings;
+//     six-string neck) or three frets above it (the lowest two); and every shape of the open
+//     position, held below the fourth fret with open strings ringing;
+//  1  compact forms on four neighbouring strings, the top four or the middle four (the drop
+//     voicings), without open strings;
 //  2  everything else.
 int shapeRank(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets, const ChartVoicingFacts& facts)
 {
+    if (facts.hasOpenString && facts.highestFret <= kOpenPositionTop)
+        return 0;
     const int nut = facts.hasOpenString ? 0 : facts.lowestFret;
     const auto rootAt = [&](int string, int fret) {
         const int actual = frets[at(string)];
@@ -82,18 +86,30 @@ int shapeRank(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& f
         if (rootAt(string, nut) || (string + 1 < rootStrings && rootAt(string, nut + 3)))
             return 0;
     }
-    const int topFour = std::max(0, neck.strings() - 4);
-    if (!facts.hasOpenString && mutedBelow(frets, topFour) && soundsFrom(neck, frets, topFour) && facts.span <= 4)
-        return 1;
+    if (facts.hasOpenString || facts.span > 4 || facts.strings != 4)
+        return 2;
+    // Four strings that sound side by side, the highest of them the neck's top string or the one below.
+    const int highest = neck.strings() - 1;
+    for (const int top : {highest, highest - 1}) {
+        bool together = top - 3 >= 0;
+        for (int string = top - 3; together && string <= top; ++string)
+            together = sounds(frets, string);
+        if (together)
+            return 1;
+    }
     return 2;
 }
 
-// The rules past the tones, on facts already made: what brokenNeckRule says in words.
+// The rules past the tones, on facts already made, but for the hand's: what brokenNeckRule says in
+// words. The hand is asked last, and only of what keeps these.
 bool keepsShapeRules(const ChartNeck& neck, const ChartVoicingFacts& facts)
 {
     return facts.bass != ChartBass::Other && facts.mutedInner <= 1 && facts.span <= neck.longestSpan() &&
-           facts.fingers <= kChartMostFingers && facts.backwardStretch <= kChartLongestBackwardStretch;
+           facts.backwardStretch <= kChartLongestBackwardStretch;
 }
+
+void addTheHand(const ChartNeck& neck, const NeckFrets& frets, ChartVoicingFacts& facts);
+ChartVoicingFacts voicingFacts(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets, bool withHand);
 
 struct FoundVoicing {
     NeckFrets frets;
@@ -125,8 +141,11 @@ std::vector<FoundVoicing> allVoicings(const ChartChord& chord, const ChartNeck& 
         if (string == neck.strings()) {
             if (strings < fewest || (chord.requiredTones & ~sounded) != 0)
                 return;
-            const ChartVoicingFacts facts = neckVoicingFacts(chord, neck, frets);
-            if (keepsShapeRules(neck, facts))
+            ChartVoicingFacts facts = voicingFacts(chord, neck, frets, false);
+            if (!keepsShapeRules(neck, facts))
+                return;
+            addTheHand(neck, frets, facts);
+            if (facts.held)
                 found.push_back({frets, facts});
             return;
         }
@@ -158,13 +177,14 @@ std::vector<FoundVoicing> allVoicings(const ChartChord& chord, const ChartNeck& 
 
 } // namespace
 
-ChartNeck ChartNeck::of(const Tuning& tuning, bool bass)
+ChartNeck ChartNeck::of(const Tuning& tuning, int board)
 {
+    const FretboardTypeInfo& type = fretboardType(board);
     ChartNeck neck;
-    neck.bass = bass;
+    neck.bass = type.isBass();
     for (int slot = kStringSlots; slot >= 1; --slot) {
         const auto& open = tuning.open(slot);
-        if (!open)
+        if (!open || !type.hasSlot(slot))
             continue;
         neck.openPitches.push_back(tuning.openOctave(slot) * 12 + open->index() - 1);
         neck.stringSlots.push_back(slot);
@@ -174,7 +194,7 @@ ChartNeck ChartNeck::of(const Tuning& tuning, bool bass)
 
 const ChartNeck& ChartNeck::standardGuitar()
 {
-    static const ChartNeck neck = of(Tuning::standard(), false);
+    static const ChartNeck neck = of(Tuning::standard(), 0);
     return neck;
 }
 
@@ -185,31 +205,19 @@ bool ChartNeck::isStandardGuitar() const
     return !bass && openPitches == standardGuitar().openPitches && stringSlots == standardGuitar().stringSlots;
 }
 
-int neckFingers(const ChartNeck& neck, const NeckFrets& frets)
+namespace {
+
+void addTheHand(const ChartNeck& neck, const NeckFrets& frets, ChartVoicingFacts& facts)
 {
-    int fretted = 0;
-    for (int string = 0; string < neck.strings(); ++string)
-        fretted += frets[at(string)] > 0 ? 1 : 0;
-    int fewest = fretted;
-    for (int low = 0; low < neck.strings(); ++low) {
-        const int fret = frets[at(low)];
-        if (fret <= 0)
-            continue;
-        int held = 1;
-        for (int high = low + 1; high < neck.strings(); ++high) {
-            const int other = frets[at(high)];
-            if (other < fret) // an open, muted or lower string would sound the barre's fret instead
-                break;
-            if (other == fret) {
-                ++held;
-                fewest = std::min(fewest, fretted - held + 1);
-            }
-        }
+    if (const auto cost = shapeCost(std::span<const int>(frets.data(), at(neck.strings())))) {
+        facts.held = true;
+        facts.fingers = cost->fingers;
+        facts.hand = *cost;
     }
-    return fewest;
 }
 
-ChartVoicingFacts neckVoicingFacts(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets)
+// The facts, the hand's perhaps left out: it is the one costly question, asked last.
+ChartVoicingFacts voicingFacts(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets, bool withHand)
 {
     ChartVoicingFacts facts;
     int lowestString = -1;
@@ -244,7 +252,8 @@ ChartVoicingFacts neckVoicingFacts(const ChartChord& chord, const ChartNeck& nec
             if (const int fret = frets[at(string)]; fret > 0)
                 facts.backwardStretch = std::max(facts.backwardStretch, frets[at(lowestString)] - fret);
     facts.span = facts.highestFret == 0 ? 0 : facts.highestFret - facts.lowestFret + 1;
-    facts.fingers = neckFingers(neck, frets);
+    if (withHand)
+        addTheHand(neck, frets, facts);
     if (facts.bassClass >= 0 && (facts.bassClass == chord.rootClass ||
                                  (chord.everyInversion && ((chord.chordTones >> facts.bassClass) & 1u) != 0)))
         facts.bass = ChartBass::Root;
@@ -255,6 +264,13 @@ ChartVoicingFacts neckVoicingFacts(const ChartChord& chord, const ChartNeck& nec
                     : facts.strings >= neck.strings() - 1 ? ChartSection::FullFretted
                                                             : ChartSection::OtherFretted;
     return facts;
+}
+
+} // namespace
+
+ChartVoicingFacts neckVoicingFacts(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets)
+{
+    return voicingFacts(chord, neck, frets, true);
 }
 
 std::string brokenNeckRule(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets)
@@ -279,10 +295,10 @@ std::string brokenNeckRule(const ChartChord& chord, const ChartNeck& neck, const
         return std::to_string(facts.mutedInner) + " muted strings between sounding strings";
     if (facts.span > neck.longestSpan())
         return "spans " + std::to_string(facts.span) + " frets";
-    if (facts.fingers > kChartMostFingers)
-        return "takes " + std::to_string(facts.fingers) + " fingers";
     if (facts.backwardStretch > kChartLongestBackwardStretch)
         return "the lowest string stretches back " + std::to_string(facts.backwardStretch) + " frets";
+    if (!facts.held)
+        return "no four-finger fingering";
     return {};
 }
 
@@ -298,9 +314,11 @@ ChartRanking storedChartRanking(const ChartChord& chord)
 
 namespace {
 
-// Familiar shapes first, then root before fifth in the bass, then the shapes of the open chords,
-// fewer fingers, a smaller stretch, fewer muted inner strings, more strings and a lower position.
-using Rank = std::tuple<bool, bool, int, int, int, int, int, int>;
+// Familiar shapes first, then root before fifth in the bass, then the forms players learn, then
+// what the shape costs the hand against how full it sounds (a chord book prints the whole open G7
+// before its three-string top), more strings and a lower position.
+using Rank = std::tuple<bool, bool, int, int, int, int>;
+constexpr int kWorthOfAString = 4; // in the hand's cost: about one finger and a fret of span
 
 // A voicing's place: the rank of the shape it is placed with, whether it follows that shape (a
 // fifth-below variant), and its own frets, which settle the rest so that the order never depends
@@ -335,8 +353,9 @@ Ranked rankAll(const ChartChord& chord, const ChartNeck& neck, const ChartRankin
     r.ranks.reserve(r.all.size());
     for (const auto& [frets, facts] : r.all)
         r.ranks.push_back(Rank{!ranking.familiar.contains(frets), facts.bass != ChartBass::Root,
-                               shapeRank(chord, neck, frets, facts), facts.fingers, facts.span, facts.mutedInner,
-                               -facts.strings, facts.lowestFret});
+                               shapeRank(chord, neck, frets, facts),
+                               facts.hand.total() - kWorthOfAString * facts.strings, -facts.strings,
+                               facts.lowestFret});
     const auto byFrets = [](const FoundVoicing& v, const NeckFrets& frets) { return v.frets < frets; };
     r.placed.reserve(r.all.size());
     for (std::size_t i = 0; i < r.all.size(); ++i) {
@@ -425,7 +444,7 @@ bool storedChartsFit(int board, const Tuning& tuning)
 Voicings foundVoicings(std::string_view key, std::string_view sharpRoot, int board, const FretboardModel& model)
 {
     const ChartChord chord = chartChord(key, sharpRoot);
-    const FretboardTypeInfo& type = fretboardType(board);
+    fretboardType(board); // throws outside 0..8 before anything is cached
     const Tuning& tuning = model.tuning();
 
     using CacheKey = std::tuple<std::string, std::string, std::string, int>;
@@ -438,7 +457,7 @@ Voicings foundVoicings(std::string_view key, std::string_view sharpRoot, int boa
             return it->second;
     }
 
-    const ChartNeck neck = ChartNeck::of(tuning, type.isBass());
+    const ChartNeck neck = ChartNeck::of(tuning, board);
     ChartRanking ranking;
     if (neck.isStandardGuitar()) {
         ranking = storedChartRanking(chord);

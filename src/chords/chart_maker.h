@@ -26,8 +26,10 @@ struct ChartNeck {
     std::vector<int> stringSlots; // the string slot (7..1) of each string
     bool bass = false;
 
-    // The open strings of the tuning; its capo is not part of the neck (the capo is the nut).
-    static ChartNeck of(const Tuning& tuning, bool bass);
+    // The open strings of the tuning that the fretboard type has: a string of the tuning beyond the
+    // board takes no part. Its capo is not part of the neck (the capo is the nut). Throws
+    // std::out_of_range for a fretboard type outside 0..8.
+    static ChartNeck of(const Tuning& tuning, int board);
     static const ChartNeck& standardGuitar();
 
     int strings() const { return static_cast<int>(openPitches.size()); }
@@ -45,7 +47,6 @@ using NeckFrets = std::array<int, kNeckMostStrings>;
 ChartVoicingFacts neckVoicingFacts(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets);
 // The first rule the voicing breaks on the neck, in words; empty when it keeps them all.
 std::string brokenNeckRule(const ChartChord& chord, const ChartNeck& neck, const NeckFrets& frets);
-int neckFingers(const ChartNeck& neck, const NeckFrets& frets);
 
 struct ChartRanking {
     // Shapes a player knows from the template voicings: ranked before all others.

@@ -113,8 +113,6 @@ NeckFrets onStandardNeck(const ChartFrets& frets)
 
 } // namespace
 
-int chartFingers(const ChartFrets& frets) { return neckFingers(ChartNeck::standardGuitar(), onStandardNeck(frets)); }
-
 ChartVoicingFacts chartVoicingFacts(const ChartChord& chord, const ChartFrets& frets)
 {
     return neckVoicingFacts(chord, ChartNeck::standardGuitar(), onStandardNeck(frets));

@@ -3,10 +3,11 @@
 // tuning, lowest string first, each muted or at a fret 0..14. The rules say which tones it must
 // sound and which it may leave out, which note may lie in the bass (any tone of a diminished seventh
 // or augmented chord), how far the hand stretches (and how far back from the lowest string), how
-// many fingers it takes, and in which section of the chart the voicing stands. The chart
+// whether a four-finger hand holds it, and in which section of the chart the voicing stands. The chart
 // generator picks its voicings by these rules, and the check of the stored charts holds every line
 // to them.
 
+#include "chords/hand.h"
 #include "music/voicing.h"
 
 #include <array>
@@ -21,7 +22,6 @@ namespace fretlore {
 inline constexpr int kChartStrings = 6;
 inline constexpr int kChartHighestFret = 14;
 inline constexpr int kChartLongestSpan = 5; // frets, counted inclusively
-inline constexpr int kChartMostFingers = 4;
 // A lowest string fretted this far above a fretted note on a higher string is a stretch players avoid.
 inline constexpr int kChartLongestBackwardStretch = 3;
 inline constexpr int kMutedString = -1;
@@ -89,7 +89,9 @@ struct ChartVoicingFacts {
     int lowestFret = 0;  // of the fretted strings; 0 when no string is fretted
     int highestFret = 0; // of the fretted strings; 0 when no string is fretted
     int span = 0;        // highest minus lowest fretted fret plus one; 0 when no string is fretted
-    int fingers = 0;     // fewest fingers that hold it, one of them perhaps as a barre
+    bool held = false;   // a four-finger hand holds it
+    int fingers = 0;     // the fingers the hand presses strings with; 0 when it cannot hold it
+    HandCost hand;       // what it costs the hand that holds it
     int bassClass = -1;  // pitch class of the lowest sounding note; -1 when nothing sounds
     ChartBass bass = ChartBass::Other;
     bool hasOpenString = false;
@@ -101,12 +103,6 @@ struct ChartVoicingFacts {
 
 // Throws std::out_of_range for a fret outside kMutedString..kChartHighestFret.
 ChartVoicingFacts chartVoicingFacts(const ChartChord& chord, const ChartFrets& frets);
-
-// The fewest fingers that hold the fretted strings: one finger each, except that one finger may lie
-// as a barre across neighbouring strings at one fret when every string under it sounds at that fret
-// or higher (no open, muted or lower-fretted string under it); the index finger takes the lowest
-// fret.
-int chartFingers(const ChartFrets& frets);
 
 // The first rule the voicing breaks, in words ("sounds F, not a chord tone"); empty when it keeps
 // them all.

@@ -2,14 +2,18 @@
 
 #include "chords/chart_maker.h"
 #include "chords/chart_store.h"
+#include "chords/hand.h"
 #include "chords/voicings.h"
 #include "fretboard/model.h"
+#include "fretboard/neck.h"
 #include "fretboard/types.h"
 #include "music/pitch.h"
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace fretlore {
@@ -181,6 +185,39 @@ PositionGrid chordPositions(std::string_view key, std::string_view sharpRoot, bo
                             ? positionsAboveTheNut(key, shapeRoot, false, charts, board, openModel)
                             : grid,
                         capo, fretboardType(board).fretCount);
+}
+
+PositionGrid easiestFirst(const PositionGrid& grid, const Neck& neck)
+{
+    constexpr int kNotHeld = std::numeric_limits<int>::max();
+    const auto cost = [&neck](const Voicing& voicing) {
+        try {
+            const auto hand = fingerVoicing(voicing, neck);
+            return hand ? hand->cost.total() : kNotHeld;
+        } catch (const ShapeError&) {
+            return kNotHeld;
+        }
+    };
+    PositionGrid ordered = grid;
+    const std::size_t open = grid.openLabels.size();
+    // A run of one label within one column is one position: only its order changes.
+    const auto reorder = [&](std::size_t first, const TextList& labels) {
+        for (std::size_t begin = 0; begin < labels.size();) {
+            std::size_t end = begin + 1;
+            while (end < labels.size() && labels[end] == labels[begin])
+                ++end;
+            std::vector<std::pair<int, Voicing>> run;
+            for (std::size_t i = begin; i < end; ++i)
+                run.emplace_back(cost(grid.ordered[first + i]), grid.ordered[first + i]);
+            std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (std::size_t i = begin; i < end; ++i)
+                ordered.ordered[first + i] = run[i - begin].second;
+            begin = end;
+        }
+    };
+    reorder(0, grid.openLabels);
+    reorder(open, grid.barreLabels);
+    return ordered;
 }
 
 } // namespace fretlore

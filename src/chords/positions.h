@@ -18,6 +18,7 @@ namespace fretlore {
 
 class ChartStore;
 class FretboardModel;
+class Neck;
 
 inline constexpr int kBarreColumn = 0;
 inline constexpr int kOpenColumn = 1;
@@ -63,5 +64,9 @@ Voicings pageVoicings(std::string_view key, std::string_view sharpRoot, bool cho
 // for the strings and notes the model's tuning has.
 PositionGrid chordPositions(std::string_view key, std::string_view sharpRoot, bool chordsPlus, const ChartStore& charts,
                             int fretboardType, const FretboardModel& model);
+
+// The grid with the voicings of each position reordered by what they cost the hand on the neck,
+// easiest first, those no four-finger hand holds last; labels and positions stay where they are.
+PositionGrid easiestFirst(const PositionGrid& grid, const Neck& neck);
 
 } // namespace fretlore

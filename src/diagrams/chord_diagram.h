@@ -5,6 +5,7 @@
 // being the fret just below the nut (or below the base fret's line). One painter draws it for every
 // file format, and the tests read it instead of pixels.
 
+#include "chords/hand.h"
 #include "fretboard/neck.h"
 #include "music/tuning.h"
 #include "music/voicing.h"
@@ -21,7 +22,8 @@ enum class DiagramLabels { Fingers, Notes, Degrees };
 // "fingers", "notes" or "degrees"; nullopt for anything else.
 std::optional<DiagramLabels> diagramLabelsFromName(std::string_view name);
 
-// A voicing the chosen neck cannot play: a string it lacks, a fret beyond its last or behind the capo.
+// A voicing the chosen neck cannot play: a string it lacks, a fret beyond its last or behind the capo;
+// or one that plays no string.
 class DiagramError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
@@ -55,28 +57,14 @@ struct ChordDiagram {
     std::vector<DiagramDot> dots;  // every fretted string, left to right
     std::vector<DiagramBarre> barres;
     std::string caption; // below the box when the tuning or the capo is not the standard one
+    // Below that, for finger labels of a shape no four-finger hand holds (its dots then go unnumbered).
+    std::string remark;
 
     bool hasNut() const { return baseFret == 1; }
     // "5fr" beside row 1 when the box does not start at the nut; empty otherwise.
     std::string baseFretText() const;
 };
 
-// The fingers of a hand holding frets written lowest string first (-1 muted, 0 open, frets counted
-// from the nut or capo). The index finger takes the lowest fret; when the shape needs more than four
-// fingers, one finger lies as a barre across neighbouring strings on one fret where no open, muted
-// or lower-fretted string lies under it: on the lowest fret where that leaves four fingers enough,
-// else where it holds most strings. The other fretted strings take the next fingers in order of
-// fret, then from the lowest string.
-struct Fingering {
-    std::vector<int> fingers; // by string as given; 0 for an open or muted string
-    struct Barre {
-        int fret = 0;
-        int first = 0; // indices into the frets, first < last
-        int last = 0;
-    };
-    std::optional<Barre> barre;
-};
-Fingering fingerFrets(const std::vector<int>& frets);
 
 struct ChordDiagramRequest {
     Voicing voicing; // absolute frets, as the voicing lines write them

@@ -112,4 +112,48 @@ ScaleSheet scaleSheet(const ScaleSheetRequest& request)
     return sheet;
 }
 
+PositionSheet positionSheet(const PositionSheetRequest& request)
+{
+    if (scaleFormula(request.scale).empty())
+        throw std::invalid_argument("unknown scale \"" + request.scale + "\"");
+    const Neck& neck = request.neck;
+    const PositionScale scale = catalogueScale(request.scale, request.root);
+    const auto positions = scalePositions(scale, neck, request.system, request.numbering);
+
+    PositionSheet sheet;
+    sheet.title = scaleCaption(request.root, request.scale) + ": " + std::string(positionSystemName(request.system));
+    sheet.paper = request.paper;
+    sheet.caption = request.numbering == PositionNumbering::Root
+                        ? (request.system == PositionSystem::Caged
+                               ? "Numbered as the word CAGED: C 1, A 2, G 3, E 4, D 5."
+                               : "Position 1 starts on the root on the lowest string, position 2 on the next note up.")
+                        : "Numbered from the lowest on the neck.";
+    sheet.caption += " Fingers: 1 index to 4 little finger; underlined, a stretch.";
+    if (const std::string tuning = tuningCaption(neck); !tuning.empty())
+        sheet.caption += " " + tuning;
+
+    std::vector<int> slots;
+    for (int slot = neck.board().lastSlot; slot >= neck.board().firstSlot; --slot)
+        if (neck.hasString(slot))
+            slots.push_back(slot);
+    for (const auto& position : positions) {
+        PositionBox box;
+        box.caption = position.title() + ": frets " + std::to_string(position.lowestFret) + "-" +
+                      std::to_string(position.highestFret);
+        box.strings = static_cast<int>(slots.size());
+        const bool open = position.lowestFret == neck.capo();
+        box.topFret = open ? neck.capo() : position.lowestFret - 1;
+        box.nut = box.topFret == neck.capo();
+        box.rows = std::max(4, position.highestFret - box.topFret);
+        for (const auto& note : position.ascending()) {
+            const auto column = std::find(slots.begin(), slots.end(), note.slot) - slots.begin();
+            box.dots.push_back({static_cast<int>(column), note.fret - box.topFret,
+                                note.finger > 0 ? std::to_string(note.finger) : std::string(), note.degree == 0,
+                                note.stretch});
+        }
+        sheet.boxes.push_back(std::move(box));
+    }
+    return sheet;
+}
+
 } // namespace fretlore

@@ -4,6 +4,7 @@
 
 #include "diagrams/chord_diagram.h"
 #include "music/note.h"
+#include "positions/positions.h"
 #include "music/tuning.h"
 
 #include <optional>
@@ -31,6 +32,8 @@ std::optional<Paper> paperFromName(std::string_view name); // "a4" or "letter"
 inline constexpr int kSheetColumns = 4;
 inline constexpr int kSheetRows = 6;
 inline constexpr int kBoxesPerPage = kSheetColumns * kSheetRows;
+// A songbook's worth (42 pages); a sheet is made and written whole in memory, so it has a bound.
+inline constexpr int kMostSheetChords = 1000;
 
 struct ChordSheet {
     std::string title;
@@ -76,5 +79,46 @@ struct ScaleSheetRequest {
 // Throws std::invalid_argument for an unknown scale or frets outside 0..the board's last fret, or
 // the first after the last.
 ScaleSheet scaleSheet(const ScaleSheetRequest& request);
+
+// One position of a scale as a box: the strings upright, the lowest on the left, the frets going
+// down from the nut (or the capo) or from the fret above the position.
+struct PositionBoxDot {
+    int column = 0; // 0 is the lowest string
+    int row = 0;    // 0 above the top line (an open string or the capo's fret), 1 the first fret space
+    std::string label; // the finger, "" on an open string
+    bool root = false;
+    bool stretch = false;
+};
+
+struct PositionBox {
+    std::string caption; // "position 1 (starts on G): frets 3-8"
+    int strings = 6;
+    int rows = 4;
+    // The fret above the first row: the nut (0) or the capo's fret draws a heavy line; any other
+    // is written beside the first row as its number.
+    int topFret = 0;
+    bool nut = true;
+    std::vector<PositionBoxDot> dots;
+};
+
+struct PositionSheet {
+    std::string title;   // "G Major (Ionian): 3 notes per string"
+    std::string caption; // how the positions are numbered, the tuning and capo when not standard
+    Paper paper = Paper::A4;
+    std::vector<PositionBox> boxes;
+};
+
+struct PositionSheetRequest {
+    std::string scale;
+    std::string root = "C"; // sharp spelling
+    Neck neck;
+    PositionSystem system = PositionSystem::ThreePerString;
+    PositionNumbering numbering = PositionNumbering::Root;
+    Paper paper = Paper::A4;
+};
+
+// Every position of the system. Throws std::invalid_argument for an unknown scale or a system that
+// does not apply (with the reason).
+PositionSheet positionSheet(const PositionSheetRequest& request);
 
 } // namespace fretlore

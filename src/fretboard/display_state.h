@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace fretlore {
 
@@ -72,6 +73,35 @@ using DisplayItem = std::variant<Voicing, NoteList>;
 // What the fretboard shows before anything is chosen: seven strings, none played.
 inline const Voicing kEmptyDisplayItem = Voicing::fromFrets({-1, -1, -1, -1, -1, -1, -1});
 
+// One place of a scale position: its finger (0 for an open string), and whether that finger
+// stretches a fret beyond the hand.
+struct PositionMark {
+    int slot = 0;
+    int fret = 0;
+    int finger = 0;
+    bool stretch = false;
+    bool operator==(const PositionMark&) const = default;
+};
+
+// The places of the one scale position a note run shows: the run's other dots are hidden, or faint
+// when dimOthers is set, and in "dots" style the position's dots carry their fingers. Only the
+// display mode named here uses them; no marks leave the whole neck as it was.
+struct PositionMarks {
+    DisplayMode mode = DisplayMode::Scales;
+    std::vector<PositionMark> marks;
+    bool dimOthers = false;
+
+    bool empty() const { return marks.empty(); }
+    const PositionMark* find(int slot, int fret) const
+    {
+        for (const auto& mark : marks)
+            if (mark.slot == slot && mark.fret == fret)
+                return &mark;
+        return nullptr;
+    }
+    bool operator==(const PositionMarks&) const = default;
+};
+
 struct DisplayState {
     // What a redraw repeats, and its voicing or notes.
     DisplayMode mode = DisplayMode::Chord;
@@ -87,6 +117,9 @@ struct DisplayState {
 
     // The keys of the strip pressed by the last drawing that pressed any (a redraw keeps them).
     KeySet pressedKeys{};
+
+    // A scale position in place of the whole neck.
+    PositionMarks position;
 };
 
 // What clicks on the finder page have set. The window keeps it; a drawing sees only what the

@@ -37,6 +37,15 @@ std::optional<std::vector<char32_t>> codePoints(std::string_view text)
 
 bool printable(char32_t point) { return point >= 0x20 && point != 0x7F && !(point >= 0x80 && point <= 0x9F); }
 
+// Characters that show nothing or turn the text's direction: in a name they would hide what it says,
+// break the line it is listed on, or reverse what follows it in the list.
+bool invisibleOrDirectional(char32_t point)
+{
+    return point == 0x00AD || point == 0x061C || point == 0x180E || (point >= 0x200B && point <= 0x200F) ||
+           (point >= 0x2028 && point <= 0x202E) || (point >= 0x2060 && point <= 0x206F) || point == 0xFEFF ||
+           (point >= 0xFFF9 && point <= 0xFFFB) || (point >= 0xE0000 && point <= 0xE007F);
+}
+
 // The string count of a lowest-first note list the fretboards have, with every note valid; 0 else.
 int stringsOfNotes(std::string_view notes)
 {
@@ -64,6 +73,10 @@ void checkName(std::string_view name)
 {
     if (const std::string reason = badTuningName(name); !reason.empty())
         throw std::invalid_argument(reason);
+    // A name the catalogue uses would hide the tuning from "name:" and read as the catalogue's row.
+    for (const TuningPreset& preset : tunings())
+        if (preset.name == name)
+            throw std::invalid_argument("\"" + std::string(name) + "\" is the name of a catalogue tuning");
 }
 
 OwnTunings& registry()
@@ -83,6 +96,8 @@ std::string badTuningName(std::string_view name)
         return "a name has 1 to " + std::to_string(kLongestTuningName) + " characters";
     if (!std::all_of(points->begin(), points->end(), printable))
         return "a name holds printable characters only";
+    if (std::any_of(points->begin(), points->end(), invisibleOrDirectional))
+        return "a name holds no invisible or text-direction characters";
     if (points->front() == U' ' || points->back() == U' ')
         return "a name neither begins nor ends with a blank";
     return {};

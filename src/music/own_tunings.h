@@ -28,7 +28,7 @@ struct OwnTuning {
 };
 
 // Why the text cannot name a tuning, in words; empty when it can: 1 to 40 printable characters
-// (UTF-8), not blank, no blank at either end.
+// (UTF-8), none of them invisible or a text-direction control, not blank, no blank at either end.
 std::string badTuningName(std::string_view name);
 
 // The open strings of a tuning lowest first, when its strings are those of one of the fretboards

@@ -12,9 +12,9 @@ namespace fretlore::practice {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kWords = {"find-note", "name-note", "name-chord", "interval"};
-constexpr std::array<std::string_view, 4> kTitles = {"Find the note", "Name the note", "Name the chord",
-                                                     "Hear the interval"};
+constexpr std::array<std::string_view, 5> kWords = {"find-note", "name-note", "name-chord", "interval", "play-position"};
+constexpr std::array<std::string_view, 5> kTitles = {"Find the note", "Name the note", "Name the chord",
+                                                     "Hear the interval", "Play the position"};
 
 constexpr std::array<std::string_view, 12> kIntervalNames = {
     "minor 2nd", "major 2nd",   "minor 3rd", "major 3rd", "perfect 4th", "tritone",

@@ -1,5 +1,5 @@
 #pragma once
-// The four drills, what a player sets for them, and the names the drills ask about: notes spelled as
+// The drills, what a player sets for them, and the names the drills ask about: notes spelled as
 // the player chose, the twelve intervals and the chord types of each level.
 
 #include "music/note.h"
@@ -12,11 +12,13 @@
 
 namespace fretlore::practice {
 
-enum class Drill { FindNote, NameNote, NameChord, Interval };
+enum class Drill { FindNote, NameNote, NameChord, Interval, PlayPosition };
 
-inline constexpr std::array<Drill, 4> kDrills = {Drill::FindNote, Drill::NameNote, Drill::NameChord, Drill::Interval};
+inline constexpr std::array<Drill, 5> kDrills = {Drill::FindNote, Drill::NameNote, Drill::NameChord, Drill::Interval,
+                                                 Drill::PlayPosition};
 
-// "find-note", "name-note", "name-chord", "interval": the command line's words and the file's.
+// "find-note", "name-note", "name-chord", "interval", "play-position": the command line's words and the
+// file's.
 std::string_view drillWord(Drill drill);
 std::optional<Drill> drillFromWord(std::string_view word);
 // "Find the note", ...

@@ -36,6 +36,9 @@ Item Question::item() const
         return Item::chordType(chordKey);
     case Drill::Interval:
         return Item::interval(semitones);
+    case Drill::PlayPosition:
+        // Each place counts for itself; the first stands for the question.
+        return Item::position(positions.front().slot, positions.front().fret);
     }
     return {};
 }
@@ -138,6 +141,9 @@ Question QuestionGenerator::next(const Statistics& statistics)
     case Drill::Interval:
         question = interval(statistics);
         break;
+    case Drill::PlayPosition:
+        question = playPosition();
+        break;
     }
     question.drill = drill_;
     question.number = ++asked_;
@@ -183,6 +189,30 @@ Question QuestionGenerator::findNote(const Statistics& statistics)
     }
     question.slot = slots[static_cast<std::size_t>(draw(static_cast<int>(slots.size())))];
     return question;
+}
+
+Question QuestionGenerator::playPosition()
+{
+    // Positions are drawn until one lies wholly on the strings and frets in play.
+    constexpr int kTries = 200;
+    try {
+        if (!positionDrill_)
+            positionDrill_.emplace(neck_, static_cast<std::uint32_t>(random_()));
+        for (int i = 0; i < kTries; ++i) {
+            const PositionQuestion drawn = positionDrill_->next();
+            Question question;
+            for (const PositionNote& note : drawn.position.ascending())
+                question.positions.push_back({note.slot, note.fret});
+            if (question.positions.empty() || !std::all_of(question.positions.begin(), question.positions.end(),
+                                                           [this](const Position& p) { return inPlay(p); }))
+                continue;
+            question.title = drawn.text();
+            question.scalePosition = drawn.position;
+            return question;
+        }
+    } catch (const std::invalid_argument&) {
+    }
+    throw NoQuestions("no scale position fits the strings and frets in play: choose every string and a wider fret range");
 }
 
 Question QuestionGenerator::nameChord(const Statistics& statistics)

@@ -21,11 +21,13 @@
 #include "music/note.h"
 #include "music/tuning.h"
 #include "music/voicing.h"
+#include "positions/position_drill.h"
 #include "practice/drill.h"
 #include "practice/statistics.h"
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -66,6 +68,9 @@ struct Question {
     // name-note: the twelve notes; name-chord: four chord names; interval: the twelve intervals.
     std::vector<std::string> choices;
     int rightChoice = -1;
+    // play-position: the position asked, and its name.
+    std::optional<ScalePosition> scalePosition;
+    std::string title;
 
     // The item the drill's weighting counts for this question.
     Item item() const;
@@ -101,6 +106,7 @@ private:
     Question findNote(const Statistics& statistics);
     Question nameChord(const Statistics& statistics);
     Question interval(const Statistics& statistics);
+    Question playPosition();
 
     Drill drill_;
     DrillSettings settings_;
@@ -112,6 +118,8 @@ private:
     int asked_ = 0;
     // The candidate of the last question, as its index in the drill's candidate order; -1 before any.
     int previous_ = -1;
+    // play-position: made at the first question, seeded from this generator.
+    std::optional<PositionDrill> positionDrill_;
 };
 
 } // namespace fretlore::practice

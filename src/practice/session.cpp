@@ -54,8 +54,8 @@ void Session::recordPositions(const std::vector<Position>& positions, bool right
 bool Session::finish(bool right, std::int64_t millis)
 {
     const Question& question = *current_;
-    // name-note counts its one place; find-note has counted every click already.
-    if (question.drill != Drill::NameNote)
+    // name-note counts its one place; find-note and play-position have counted every click already.
+    if (question.drill != Drill::NameNote && question.drill != Drill::PlayPosition)
         statistics_.record(drill(), generator_.fretboardType(), question.item(), right, millis);
     if (question.drill == Drill::NameNote || question.drill == Drill::NameChord || question.drill == Drill::Interval)
         recordPositions(question.positions, right, question.drill == Drill::NameNote ? millis : 0);
@@ -96,14 +96,16 @@ bool Session::answerFret(int fret, std::int64_t millis)
 
 FindResult Session::click(const Position& position, std::int64_t millis)
 {
-    if (!current_ || current_->drill != Drill::FindNote)
+    if (!current_ || (current_->drill != Drill::FindNote && current_->drill != Drill::PlayPosition))
         throw std::logic_error("no note to find");
     if (!generator_.inPlay(position))
         return FindResult::OutOfPlay;
     const auto& targets = current_->positions;
     if (std::find(found_.begin(), found_.end(), position) != found_.end())
         return FindResult::AlreadyFound;
-    const bool right = std::find(targets.begin(), targets.end(), position) != targets.end();
+    const bool right = current_->drill == Drill::PlayPosition
+                           ? position == targets[found_.size()]
+                           : std::find(targets.begin(), targets.end(), position) != targets.end();
     statistics_.record(drill(), generator_.fretboardType(), Item::position(position.slot, position.fret), right, 0);
     if (!right) {
         if (std::find(mistakes_.begin(), mistakes_.end(), position) == mistakes_.end())
@@ -120,7 +122,7 @@ void Session::timeUp(std::int64_t millis)
 {
     if (!current_)
         return;
-    if (current_->drill == Drill::FindNote) {
+    if (current_->drill == Drill::FindNote || current_->drill == Drill::PlayPosition) {
         // The places not found count as missed.
         for (const Position& p : current_->positions)
             if (std::find(found_.begin(), found_.end(), p) == found_.end())

@@ -29,7 +29,7 @@ struct Score {
     std::string text() const;
 };
 
-// What a click on the neck did in "find-note".
+// What a click on the neck did in "find-note" and "play-position".
 enum class FindResult { Found, AlreadyFound, Wrong, OutOfPlay };
 
 class Session {
@@ -54,8 +54,9 @@ public:
     bool answerChoice(int choice, std::int64_t millis);
     // find-note on the command line: a fret on the asked string.
     bool answerFret(int fret, std::int64_t millis);
-    // find-note on the neck: each place counts for itself; the question is answered (right when no
-    // click went wrong) once every place is found.
+    // find-note and play-position on the neck: each place counts for itself (play-position takes its
+    // places in order, so a place of the position clicked out of turn is wrong); the question is
+    // answered (right when no click went wrong) once every place is found.
     FindResult click(const Position& position, std::int64_t millis);
     const std::vector<Position>& found() const { return found_; }
     const std::vector<Position>& mistakes() const { return mistakes_; }

@@ -117,6 +117,31 @@ void Statistics::record(Drill drill, int board, const Item& item, bool right, st
     counter.wrong = std::min(kLargestCount, counter.wrong);
 }
 
+Statistics Statistics::changesSince(const Statistics& earlier) const
+{
+    Statistics changes;
+    for (const auto& [key, now] : counters_) {
+        const auto it = earlier.counters_.find(key);
+        const Counter before = it == earlier.counters_.end() ? Counter{} : it->second;
+        const Counter grown{std::max<std::int64_t>(0, now.right - before.right),
+                            std::max<std::int64_t>(0, now.wrong - before.wrong),
+                            std::max<std::int64_t>(0, now.millis - before.millis)};
+        if (grown != Counter{})
+            changes.counters_.emplace(key, grown);
+    }
+    return changes;
+}
+
+void Statistics::add(const Statistics& changes)
+{
+    for (const auto& [key, grown] : changes.counters_) {
+        Counter& counter = counters_[key];
+        counter.right = std::min(kLargestCount, counter.right + grown.right);
+        counter.wrong = std::min(kLargestCount, counter.wrong + grown.wrong);
+        counter.millis = std::min(kLargestCount, counter.millis + grown.millis);
+    }
+}
+
 Counter Statistics::counter(Drill drill, int board, const Item& item) const
 {
     const auto it = counters_.find(Key{drill, board, item});

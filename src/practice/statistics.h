@@ -67,6 +67,11 @@ public:
     // Every position counter of one drill on one fretboard type, for the map of the neck.
     std::map<Item, Counter> positions(Drill drill, int board) const;
 
+    // What was recorded here since these statistics were `earlier` (counters only grow between
+    // saves), and the counters of changes added to these: how two windows' answers meet in one file.
+    Statistics changesSince(const Statistics& earlier) const;
+    void add(const Statistics& changes);
+
     bool empty() const { return counters_.empty(); }
     void clear() { counters_.clear(); }
 

@@ -34,8 +34,13 @@ inline QString fileErrorReason(int errnoValue, const QFileDevice& file)
 inline QString unsuitableTargetReason(const QString& path)
 {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return {};
+    errno = 0;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        // Nothing there yet is the usual case; a loop of links would be replaced by a file.
+        if (errno == ENOENT)
+            return {};
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
     if (S_ISDIR(status.st_mode))
         return QStringLiteral("it is a folder");
     if (!S_ISREG(status.st_mode))

@@ -194,6 +194,9 @@ TEST(CliProcess, OutputsThatAreNotRegularFilesAreRefused)
     ASSERT_EQ(mkfifo(QFile::encodeName(fifoWav).constData(), 0600), 0);
     ASSERT_EQ(mkfifo(QFile::encodeName(fifoPng).constData(), 0600), 0);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+    // A loop of links: writing "through" it would replace the link with a file.
+    const QString loopPng = dir.filePath(QStringLiteral("loop.png"));
+    ASSERT_EQ(symlink("loop.png", QFile::encodeName(loopPng).constData()), 0);
     const struct {
         QStringList args;
         QString target;
@@ -202,6 +205,7 @@ TEST(CliProcess, OutputsThatAreNotRegularFilesAreRefused)
         {{"play", "--wav", fifoWav, "C4"}, fifoWav, "it is not a regular file"},
         {{"render", "-o", fifoPng}, fifoPng, "it is not a regular file"},
         {{"render", "-o", folderPng}, folderPng, "it is a folder"},
+        {{"render", "-o", loopPng}, loopPng, "symbolic links"},
     };
     for (const auto& c : cases) {
         const ProcessRun r = runFretlore(c.args);
@@ -211,10 +215,10 @@ TEST(CliProcess, OutputsThatAreNotRegularFilesAreRefused)
         EXPECT_TRUE(r.err.contains(c.reason)) << what << ": " << r.err.toStdString();
         EXPECT_EQ(r.err.count('\n'), 1) << what;
         struct stat status {};
-        ASSERT_EQ(stat(QFile::encodeName(c.target).constData(), &status), 0) << what;
+        ASSERT_EQ(lstat(QFile::encodeName(c.target).constData(), &status), 0) << what;
         EXPECT_FALSE(S_ISREG(status.st_mode)) << what;
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 4);
 }
 
 } // namespace

@@ -70,6 +70,8 @@ TEST(Cli, BadInputIsOneLineAndExitTwo)
         {"octaves", "--tuning", "E,B,G,D,A,E,Z"},
         {"nonsense"},
         {"spell", "--bogus", "1", "C"},
+        {"positions", "Major (Ionian)", "G", "--system", "5nps"},
+        {"positions", "Major (Ionian)", "G", "--position", "9"},
     };
     for (const auto& args : cases) {
         const CliRun r = runCli(args);

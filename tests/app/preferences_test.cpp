@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 namespace fretlore {
@@ -104,6 +109,84 @@ TEST(Preferences, ASaveKeepsWhatAnotherCopySavedMeanwhile)
     EXPECT_EQ(saved.text(QStringLiteral("practice.drill")), "2");
     EXPECT_EQ(saved.text(QStringLiteral("future.key")), "kept");
     EXPECT_EQ(second, saved) << "the second copy now knows the first one's capo";
+}
+
+// A save rewrites only the lines of its own keys: comments, sections, lines this reader skips and
+// everything past its read limit go through unchanged, and a key it changes is still read back.
+TEST(Preferences, ASaveCarriesEveryLineItDoesNotOwn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preferences.ini"));
+    const QByteArray head = "# my notes\r\n[section]\nkey with blanks=1\nneck.capo=1\r\nlong=" +
+                            QByteArray(2000, 'v') + "\n";
+    const QByteArray tail = QByteArray(70 * 1024, '#') + "\nfar.key=past the limit";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(head + tail);
+    file.close();
+
+    Preferences preferences(path);
+    preferences.set(QStringLiteral("neck.capo"), QStringLiteral("5"));
+    preferences.set(QStringLiteral("zoom"), QStringLiteral("2"));
+    preferences.save();
+
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    QByteArray expectedHead = head;
+    expectedHead.replace("neck.capo=1\r\n", "neck.capo=5\r\n");
+    EXPECT_TRUE(saved.startsWith(expectedHead)) << saved.left(200).toStdString();
+    EXPECT_TRUE(saved.endsWith(tail + "\n"));
+    const Preferences again(path);
+    EXPECT_EQ(again.text(QStringLiteral("neck.capo")), "5");
+    EXPECT_EQ(again.text(QStringLiteral("zoom")), "2") << "a new key is written where the reader finds it";
+}
+
+// Runs what as a user who is not the superuser (who reads every file whatever its mode): in a child
+// process as "nobody" when the test runs as root. True when what returned true.
+bool asOrdinaryUser(const QString& folder, const std::function<bool()>& what)
+{
+    if (::geteuid() != 0)
+        return what();
+    constexpr uid_t kNobody = 65534;
+    const QByteArray path = QFile::encodeName(folder);
+    if (::chown(path.constData(), kNobody, kNobody) != 0)
+        return false;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        if (::chown(QFile::encodeName(QDir(folder).filePath(name)).constData(), kNobody, kNobody) != 0)
+            return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool ok = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && what();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A file that is there but cannot be read was never taken in: it is not written over.
+TEST(Preferences, AFileThatCannotBeReadIsNotWrittenOver)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preferences.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("neck.capo=3\nother=kept\n");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFileDevice::WriteOwner));
+    EXPECT_TRUE(asOrdinaryUser(dir.path(), [&] {
+        Preferences preferences(path);
+        preferences.set(QStringLiteral("neck.capo"), QStringLiteral("5"));
+        try {
+            preferences.save();
+        } catch (const SettingsError& e) {
+            return QString::fromUtf8(e.what()).contains(QStringLiteral("it cannot be read"));
+        }
+        return false;
+    }));
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "neck.capo=3\nother=kept\n");
 }
 
 // Every save dialog opens where the last export went, while that folder is still there.

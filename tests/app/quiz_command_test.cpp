@@ -245,6 +245,28 @@ TEST(Quiz, EndOfInputEndsWithTheScoreSoFar)
     EXPECT_EQ(quiz.finish(), 0);
 }
 
+// An answer is one short line: the right note with a line of padding after it is no answer, and an
+// input without line breaks ends after one wrong answer a question.
+TEST(Quiz, ALineTooLongIsAWrongAnswer)
+{
+    Session quiz({"name-note", "--seed", "3", "--questions", "2"});
+    const Player player(0);
+    const Asked first = quiz.ask(0);
+    quiz.answer(player.answer(first).first + QString(2000, QLatin1Char(' ')));
+    EXPECT_TRUE(quiz.readLine().startsWith(QLatin1String("wrong: "))) << "a padded answer";
+    const Asked second = quiz.ask(0);
+    quiz.answer(player.answer(second).first);
+    EXPECT_EQ(quiz.readLine(), QStringLiteral("right")) << "the next line is read as the next answer";
+    EXPECT_EQ(quiz.readLine(), QStringLiteral("score 1/2"));
+
+    QProcess zeros;
+    zeros.setStandardInputFile(QStringLiteral("/dev/zero"));
+    zeros.start(kBinary, {"quiz", "name-note", "--seed", "3", "--questions", "3"});
+    ASSERT_TRUE(zeros.waitForFinished(60000)) << "the quiz read without end";
+    EXPECT_EQ(zeros.exitCode(), 0);
+    EXPECT_TRUE(zeros.readAllStandardOutput().endsWith("score 0/3\n"));
+}
+
 TEST(Quiz, BadOptionsExitTwoWithOneLine)
 {
     const std::vector<QStringList> cases = {
@@ -256,6 +278,7 @@ TEST(Quiz, BadOptionsExitTwoWithOneLine)
         {"name-note", "--frets", "a-b"},
         {"name-note", "--frets", "5"},
         {"name-note", "--frets", "20-24", "--fretboard", "4"}, // the nylon neck ends at 19
+        {"name-note", "--frets", "12-24", "--fretboard", "4"}, // frets past the neck are not cut silently
         {"name-note", "--questions", "-1"},
         {"name-note", "--questions", "10001"},
         {"name-note", "--seed", "4294967296"},

@@ -26,6 +26,10 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
+#include <QLineEdit>
+#include <QDialog>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -276,6 +280,49 @@ TEST_F(SettingsWindow, TheBassFromTheFileStartsOnItsStandardTuning)
 
 // The capo, the tuning of each fretboard and one's own tunings come back; the fifteen lines stay as
 // they are.
+// A tuning of one's own with the notes of a catalogue row: renamed, it shows its new name in the list;
+// after a restart it is the one selected, not the catalogue's row; deleted only when confirmed.
+TEST_F(SettingsWindow, ATuningOfOnesOwnIsRenamedRememberedAndDeletedOnConfirmation)
+{
+    QDir().mkpath(dir.filePath("config"));
+    writeFile(dir.filePath("config/tunings.ini"), "My drop\tD,A,D,G,B,E\n"); // the notes of Drop D
+    {
+        Window w;
+        w.window.show();
+        w.window.selectPage(Page::Options);
+        const int mine = static_cast<int>(w.options->listedTuningRows().size()) - 1;
+        ASSERT_EQ(w.options->listedTuningRows().back(), 57);
+        w.options->tuningList()->selectCell(0, mine);
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            dialog->findChild<QLineEdit*>("tuningNameEdit")->setText(QStringLiteral("Dropped"));
+            dialog->accept();
+        });
+        w.options->editTuningButton()->click();
+        EXPECT_EQ(w.options->tuningList()->cell(0, mine), "Dropped") << "the list row follows the rename";
+        EXPECT_TRUE(w.window.close());
+    }
+    {
+        Window again;
+        EXPECT_EQ(again.state().fretboard.tuningRow, 57) << "not Drop D's row, which has the same notes";
+        EXPECT_TRUE(again.options->deleteTuningButton()->isEnabled());
+        QString asked;
+        bool answer = false;
+        again.options->setConfirmation([&](const QString& question) {
+            asked = question;
+            return answer;
+        });
+        again.options->deleteTuningButton()->click();
+        EXPECT_TRUE(asked.contains("Dropped")) << asked.toStdString();
+        EXPECT_EQ(ownTunings().count(), 1) << "not deleted without a yes";
+        answer = true;
+        again.options->deleteTuningButton()->click();
+        EXPECT_EQ(ownTunings().count(), 0);
+        EXPECT_EQ(readFile(dir.filePath("config/tunings.ini")), "");
+    }
+}
+
 TEST_F(SettingsWindow, TheNeckSurvivesARestartBesideTheFifteenLines)
 {
     QDir().mkpath(dir.filePath("config"));

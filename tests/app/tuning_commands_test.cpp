@@ -5,7 +5,13 @@
 #include "command_run.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +21,12 @@ namespace {
 using test_support::CommandRun;
 
 CommandRun runCli(const QStringList& args) { return test_support::runCommand(cli::dispatch, args); }
+
+struct ProcessRun {
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
 
 TEST(TuningCommands, ListsTheCatalogueOrTheRunOfAFretboard)
 {
@@ -173,6 +185,10 @@ TEST_F(OwnTuningCommands, BadAddsAndRemovesChangeNothing)
         {{"tunings", "add", "", "E,B,G,D,A,E"}, "1 to 40 characters"},
         {{"tunings", "add", QString(41, 'n'), "E,B,G,D,A,E"}, "1 to 40 characters"},
         {{"tunings", "add", "Tab\there", "E,B,G,D,A,E"}, "printable"},
+        {{"tunings", "add", "Drop D", "D,A,D,G,B,E"}, "the name of a catalogue tuning"},
+        {{"tunings", "add", QString::fromUtf8("Line\u2028break"), "E,B,G,D,A,E"}, "invisible or text-direction"},
+        {{"tunings", "add", QString::fromUtf8("\u202Eesrever"), "E,B,G,D,A,E"}, "invisible or text-direction"},
+        {{"tunings", "add", QString::fromUtf8("Zero\u200Bwidth"), "E,B,G,D,A,E"}, "invisible or text-direction"},
         {{"tunings", "add", "Six on bass", "E,B,G,D,A,E", "--fretboard", "6"}, "does not fit fretboard 6"},
         {{"tunings", "remove", "Nobody"}, "no tuning of one's own is named \"Nobody\""},
         {{"tunings", "rename", "Mine"}, "unknown action \"rename\""},
@@ -189,7 +205,7 @@ TEST_F(OwnTuningCommands, BadAddsAndRemovesChangeNothing)
     EXPECT_EQ(stored.readAll(), before);
 }
 
-// A damaged file costs only its bad lines: the good ones are listed, each bad one is warned of once.
+// A damaged file costs only its bad lines: the good ones are listed.
 TEST_F(OwnTuningCommands, ADamagedFileNeverStopsAListing)
 {
     QFile damaged(file());
@@ -200,6 +216,107 @@ TEST_F(OwnTuningCommands, ADamagedFileNeverStopsAListing)
     const CommandRun r = runCli({"tunings"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.endsWith("56\tBass 6 (fourths)\tbass 6\tE,A,D,G,C,F\n57\tGood\tmine\tD,A,D,G,B,E\n"));
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ProcessRun runFretlore(const QStringList& args, const QString& configFolder)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FRETLORE_CONFIG_DIR"), configFolder);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(FRETLORE_BINARY_DIR "/fretlore"), args);
+    process.waitForFinished(120000);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+// What the reader cannot take is never rewritten away: a change moves the file aside first, and a
+// damaged file is one warning a run, however many lines are bad.
+TEST_F(OwnTuningCommands, WhatCannotBeReadIsKeptAsideAndWarnedOfOnce)
+{
+    QByteArray many;
+    for (int i = 0; i < 500; ++i)
+        many += "bad line " + QByteArray::number(i) + "\n";
+    QByteArray pastTheLimit = "Kept\tD,A,D,G,B,E\n" + QByteArray(300 * 1024, '#') + "\nLast\tE,A,D,G\n";
+    const struct {
+        const char* what;
+        QByteArray content;
+        const char* listed; // the tuning of the file the listing shows, if any
+    } cases[] = {
+        {"line ends of CR only", "Old\tD,A,D,G,B,E\rOlder\tE,A,D,G\r", nullptr},
+        {"many bad lines", "Good\tD,G,D,G,B,D\n" + many, "Good"},
+        {"a good line past the read limit", pastTheLimit, "Kept"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("tunings.ini");
+        QFile damaged(path);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(c.content);
+        damaged.close();
+
+        const ProcessRun listed = runFretlore({"octaves", "--tuning", "row:57"}, folder.path());
+        EXPECT_EQ(listed.err.count('\n'), c.listed ? 1 : 2) << c.what << ": " << listed.err.toStdString();
+
+        const ProcessRun added = runFretlore({"tunings", "add", "New", "E,A,D,G"}, folder.path());
+        EXPECT_EQ(added.status, 0) << c.what << ": " << added.err.toStdString();
+        EXPECT_TRUE(added.err.contains("moved aside as tunings.ini.bad")) << c.what << ": " << added.err.toStdString();
+        EXPECT_EQ(contentOf(path + ".bad"), c.content) << c.what;
+        const QByteArray kept = contentOf(path);
+        EXPECT_TRUE(kept.endsWith("New\tG,D,A,E\n")) << c.what << ": " << kept.toStdString();
+        if (c.listed) {
+            EXPECT_TRUE(kept.startsWith(c.listed)) << c.what << ": " << kept.toStdString();
+        }
+    }
+}
+
+// Without any configuration folder there is nowhere to keep a tuning: a failure at run time (exit 1),
+// not a bad command line.
+TEST_F(OwnTuningCommands, WithoutAConfigurationFolderAnAddFailsAtRunTime)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"FRETLORE_CONFIG_DIR", "HOME", "XDG_CONFIG_HOME"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(FRETLORE_BINARY_DIR "/fretlore"), {"tunings", "add", "Mine", "D,A,D,G,B,E"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(err.startsWith("fretlore: ")) << err.toStdString();
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+}
+
+// Each change reads the file again under a lock: fifty copies adding at once keep all fifty.
+TEST_F(OwnTuningCommands, ConcurrentAddsAreAllKept)
+{
+    constexpr int kCopies = 50;
+    std::vector<std::unique_ptr<QProcess>> copies;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FRETLORE_CONFIG_DIR"), dir.path());
+    for (int i = 0; i < kCopies; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->start(QStringLiteral(FRETLORE_BINARY_DIR "/fretlore"),
+                       {"tunings", "add", QStringLiteral("Copy %1").arg(i), "D,A,D,G,B,E"});
+        copies.push_back(std::move(process));
+    }
+    for (auto& process : copies) {
+        ASSERT_TRUE(process->waitForFinished(180000));
+        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+    }
+    const QList<QByteArray> lines = contentOf(file()).split('\n');
+    QSet<QByteArray> names;
+    for (const QByteArray& line : lines)
+        if (!line.isEmpty())
+            names.insert(line.left(line.indexOf('\t')));
+    for (int i = 0; i < kCopies; ++i)
+        EXPECT_TRUE(names.contains("Copy " + QByteArray::number(i))) << i;
 }
 
 } // namespace

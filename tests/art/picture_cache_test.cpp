@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace fretlore {
 namespace {
 
@@ -100,6 +102,43 @@ TEST(PictureCache, DamagedFileIsDrawnAgainAndReplaced)
         EXPECT_EQ(cachedPicture(dir.path(), QStringLiteral("p.png"), picture.size(), draw), picture) << d.what;
         EXPECT_EQ(drawn, 1) << d.what << ": not replaced";
     }
+}
+
+// A FIFO in place of a picture would hold open() for ever: it is drawn instead, and left alone.
+TEST(PictureCache, AFifoIsNeitherReadNorReplaced)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("p.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QImage picture = noisyPicture();
+    int drawn = 0;
+    EXPECT_EQ(cachedPicture(dir.path(), QStringLiteral("p.png"), picture.size(),
+                            [&] {
+                                ++drawn;
+                                return picture;
+                            }),
+              picture);
+    EXPECT_EQ(drawn, 1);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// With no HOME and no XDG_CACHE_HOME the cache would be "/.cache/fretlore", no user's folder.
+TEST(PictureCache, NoCacheWithoutAHome)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    qunsetenv("HOME");
+    qunsetenv("XDG_CACHE_HOME");
+    EXPECT_TRUE(art::pictureCacheFolder().isEmpty());
+    qputenv("XDG_CACHE_HOME", "/tmp/somewhere");
+    EXPECT_EQ(art::pictureCacheFolder(), QStringLiteral("/tmp/somewhere/fretlore"));
+    qputenv("HOME", home);
+    if (cache.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", cache);
 }
 
 TEST(PictureCache, UnwritableFolderStillGivesThePicture)

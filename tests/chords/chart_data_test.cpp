@@ -3,6 +3,7 @@
 
 #include "chart_generator.h"
 #include "chords/chart_voicing.h"
+#include "chords/hand.h"
 #include "chords/qt/built_in_charts.h"
 #include "chords/voicings.h"
 #include "fretboard/model.h"
@@ -87,6 +88,12 @@ void checkChart(std::string_view key, std::string_view root, std::string_view te
             const std::string& line = lines[i];
             EXPECT_EQ(writeChartVoicingLine(*frets), line) << where << ": written form";
             EXPECT_EQ(brokenChartRule(chord, *frets), "") << where << ": \"" << line << "\"";
+            // Held by a four-finger hand, and five frets wide only from the sixth fret up.
+            EXPECT_TRUE(fingerShape(*frets)) << where << ": \"" << line << "\"";
+            const Voicing voicing = chartVoicing(*frets);
+            if (const auto lowest = voicing.lowestFret(); lowest && *voicing.highestFret() - *lowest >= 4) {
+                EXPECT_GE(*lowest, kHandWideReachFrom) << where << ": \"" << line << "\"";
+            }
             EXPECT_EQ(chartVoicingFacts(chord, *frets).section, *section) << where << ": \"" << line << "\"";
             EXPECT_TRUE(seen.insert(*frets).second) << where << ": \"" << line << "\" twice";
             const std::set<int> sounded = soundedNotes(model, line);

@@ -30,16 +30,18 @@ TEST(ChartRules, CMajorVoicings)
     const Case cases[] = {
         {"x 3 2 0 1 0", "", 3, ChartSection::WithOpen, ChartBass::Root},
         {"8 10 10 9 8 8", "", 4, ChartSection::FullFretted, ChartBass::Root}, // index barre over all six
-        {"x 3 5 5 5 3", "", 3, ChartSection::FullFretted, ChartBass::Root},
+        {"x 3 5 5 5 3", "", 2, ChartSection::FullFretted, ChartBass::Root}, // the ring finger's row
         {"x x 5 5 5 8", "", 2, ChartSection::OtherFretted, ChartBass::Fifth}, // G in the bass
-        {"3 3 2 0 1 0", "", 3, ChartSection::WithOpen, ChartBass::Fifth},     // low G under the open C
+        {"3 3 2 0 1 0", "", 4, ChartSection::WithOpen, ChartBass::Fifth},     // low G under the open C
         {"x 3 2 0 1 1", "sounds F, not a chord tone", 3, ChartSection::WithOpen, ChartBass::Root},
         {"x 3 x x 1 x", "2 strings sound, fewer than 3", 2, ChartSection::OtherFretted, ChartBass::Root},
-        {"x 3 5 5 x x", "leaves out the required 3", 2, ChartSection::OtherFretted, ChartBass::Root},
+        {"x 3 5 5 x x", "leaves out the required 3", 3, ChartSection::OtherFretted, ChartBass::Root},
         {"x 7 5 5 5 x", "lowest note E is neither root nor fifth", 2, ChartSection::OtherFretted, ChartBass::Other},
-        {"8 x x 9 8 8", "2 muted strings between sounding strings", 3, ChartSection::OtherFretted, ChartBass::Root},
-        {"x 3 x 0 5 8", "spans 6 frets", 3, ChartSection::WithOpen, ChartBass::Root},
-        {"8 7 5 x 5 8", "takes 5 fingers", 5, ChartSection::FullFretted, ChartBass::Root}, // no barre over x
+        {"8 x x 9 8 8", "2 muted strings between sounding strings", 4, ChartSection::OtherFretted, ChartBass::Root},
+        {"x 3 x 0 5 8", "spans 6 frets", 0, ChartSection::WithOpen, ChartBass::Root},
+        {"8 7 5 x 5 8", "no four-finger fingering", 0, ChartSection::FullFretted, ChartBass::Root}, // no barre over x
+        {"3 3 5 5 1 0", "no four-finger fingering", 0, ChartSection::WithOpen, ChartBass::Fifth}, // five frets at the nut
+        {"x x 10 9 8 12", "", 4, ChartSection::OtherFretted, ChartBass::Root}, // ... and from the eighth
     };
     for (const Case& c : cases) {
         const ChartVoicingFacts facts = chartVoicingFacts(cMajor, frets(c.line));
@@ -48,24 +50,6 @@ TEST(ChartRules, CMajorVoicings)
         EXPECT_EQ(facts.section, c.section) << c.line;
         EXPECT_EQ(facts.bass, c.bass) << c.line;
     }
-}
-
-TEST(ChartRules, OneBarreAtMostAndNeverOverALowerString)
-{
-    const struct {
-        const char* line;
-        int fingers;
-    } cases[] = {
-        {"x 5 5 5 5 5", 1},
-        {"x 5 5 0 5 5", 3}, // an open string under it breaks the barre: two of the four fretted pairs
-        {"5 5 4 5 5 5", 4}, // a lower fret under it likewise; the longer half takes the barre
-        {"x 3 5 5 5 3", 3}, // a barre may lie at a higher fret than the index
-        {"3 5 5 4 3 3", 4}, // E shape a whole tone up
-        {"x x 1 2 3 4", 4},
-        {"x 0 0 0 0 0", 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(chartFingers(frets(c.line)), c.fingers) << c.line;
 }
 
 TEST(ChartRules, OptionalTonesAndSpelling)

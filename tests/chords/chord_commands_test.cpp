@@ -153,6 +153,12 @@ TEST(ChordCommands, BadCommandLines)
         {"chart", {"maj", "C"}, "unknown chord type \"maj\""},
         {"chart", {"Tmaj", "H"}, "unknown note \"H\""},
         {"chart", {"Tmaj"}, "expected KEY ROOT"},
+        {"fingers", {}, "LINE"},
+        {"fingers", {"x 3 2 y 1 0"}, "bad voicing \"x 3 2 y 1 0\""},
+        {"fingers", {"x 3 2 0 1 23"}, "bad voicing"},
+        {"fingers", {"x 3 2 0 1 0", "--fretboard", "6"}, "plays string 1, which the Bass fretboard lacks"},
+        {"fingers", {"x 3 2 0 1 0", "--capo", "2"}, "behind the capo at fret 2"},
+        {"fingers", {"3 x 3 2 0 1 0", "--fretboard", "8", "--tuning", "E,B,G,D,A,E,x"}, "the tuning leaves out"},
     };
     for (const Case& c : cases) {
         const Result r = run(test_support::named(c.command), c.args);
@@ -160,6 +166,57 @@ TEST(ChordCommands, BadCommandLines)
         EXPECT_TRUE(r.err.startsWith("fretlore: ")) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
         EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(FingersCommand, FingersThenBarres)
+{
+    struct Case {
+        QStringList args;
+        const char* out;
+    };
+    const Case cases[] = {
+        {{"x 3 2 0 1 0"}, "x 3 2 0 1 0\n"},
+        {{"1 3 3 2 1 1"}, "1 3 4 2 1 1\nbarre 1 6-1\n"},
+        {{"x 3 5 5 5 3"}, "x 1 3 3 3 1\nbarre 3 5-1\nbarre 5 4-2\n"},
+        {{"x x 5 5 5 7"}, "x x 1 1 1 4\nbarre 5 4-2\n"},
+        // A capo chart: the open C shape above a capo at 2, the barre at its absolute fret.
+        {{"x 5 4 2 3 2", "--capo", "2"}, "x 3 2 0 1 0\n"},
+        {{"x 4 6 6 6 4", "--capo", "1"}, "x 1 3 3 3 1\nbarre 4 5-1\nbarre 6 4-2\n"},
+        // The neck's strings: four on the bass, seven on the seven-string neck.
+        {{"x 3 2 0 x x", "--fretboard", "6"}, "x 3 2 0\n"},
+        {{"x 3 2 0 1 0", "--fretboard", "8"}, "x x 3 2 0 1 0\n"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(test_support::named("fingers"), c.args);
+        EXPECT_EQ(r.status, 0) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.out, QString::fromLatin1(c.out)) << c.args.join(' ').toStdString();
+    }
+    const Result none = run(test_support::named("fingers"), {"6 8 x 7 8 6"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "fretlore: no four-finger fingering\n");
+}
+
+// A tuning's strings that the chosen fretboard lacks take no part in the voicings found for it.
+TEST(VoicingsCommand, FoundOnlyOnTheStringsTheNeckHas)
+{
+    struct Case {
+        QStringList args;
+        int tokens;
+    };
+    const Case cases[] = {
+        {{"--fretboard", "0", "--tuning", "E,B,G,D,A,E,B"}, 6}, // seven-string tuning, six-string neck
+        {{"--fretboard", "6", "--tuning", "x,x,F,C,G,D,A"}, 6}, // five-string bass tuning, four-string bass
+        {{"--tuning", "row:12"}, 6}, // a five-string bass tuning on the guitar
+    };
+    for (const Case& c : cases) {
+        const Result r = run(test_support::named("voicings"), QStringList{"Tmaj", "C", "--plus"} + c.args);
+        EXPECT_EQ(r.status, 0);
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        EXPECT_FALSE(lines.isEmpty()) << c.args.join(' ').toStdString();
+        for (const QString& line : lines)
+            EXPECT_EQ(line.section('\t', 2).split(' ', Qt::SkipEmptyParts).size(), c.tokens) << line.toStdString();
     }
 }
 

@@ -3,9 +3,11 @@
 
 #include "chords/chart_maker.h"
 #include "chords/chart_store.h"
+#include "chords/hand.h"
 #include "chords/positions.h"
 #include "chords/voicings.h"
 #include "fretboard/model.h"
+#include "fretboard/types.h"
 #include "music/chords.h"
 #include "music/pitch.h"
 #include "music/tunings.h"
@@ -100,7 +102,7 @@ TEST(FoundVoicings, BassAndSevenStringUseTheirOwnStrings)
     const FretboardModel bass = tunedTo("x,x,G,D,A,E,x");
     const Voicings bassVoicings = foundVoicings("Tmaj", "A", kBass, bass);
     ASSERT_FALSE(bassVoicings.empty());
-    const ChartNeck neck = ChartNeck::of(bass.tuning(), true);
+    const ChartNeck neck = ChartNeck::of(bass.tuning(), kBass);
     for (const Voicing& voicing : bassVoicings) {
         const std::string line = voicing.line();
         ASSERT_EQ(voicing.stringCount(), 6) << line;
@@ -120,7 +122,7 @@ TEST(FoundVoicings, BassAndSevenStringUseTheirOwnStrings)
 
 TEST(FoundVoicings, AFifthBelowFollowsTheShapeItExtends)
 {
-    const ChartNeck openG = ChartNeck::of(Tuning::parse("D,B,G,D,G,D,x"), false);
+    const ChartNeck openG = ChartNeck::of(Tuning::parse("D,B,G,D,G,D,x"), kGuitar);
     ChartRanking ranking;
     ranking.fifthBelowFollowsItsShape = true;
     const std::vector<NeckFrets> ranked = rankedNeckVoicings(chartChord("Tmaj", "G"), openG, ranking);
@@ -139,14 +141,14 @@ TEST(FoundVoicings, AFifthBelowFollowsTheShapeItExtends)
 
 TEST(FoundVoicings, VoicingsOfANeck)
 {
-    const ChartNeck bass = ChartNeck::of(Tuning::parse("x,x,G,D,A,E,x"), true);
+    const ChartNeck bass = ChartNeck::of(Tuning::parse("x,x,G,D,A,E,x"), kBass);
     const auto frets = neckFrets(bass, Voicing::parse("x 3 2 0 x x"));
     ASSERT_TRUE(frets);
     EXPECT_EQ(*frets, (NeckFrets{-1, 3, 2, 0, -1, -1, -1}));
     EXPECT_EQ(neckVoicing(bass, *frets).line(), "x 3 2 0 x x ");
     EXPECT_FALSE(neckFrets(bass, Voicing::parse("x 3 2 0 1 x"))) << "slot 2 is not on a four-string bass";
     EXPECT_FALSE(neckFrets(bass, Voicing::parse("x 15 2 0 x x"))) << "beyond the chart's frets";
-    const ChartNeck seven = ChartNeck::of(Tuning::reference(), false);
+    const ChartNeck seven = ChartNeck::of(Tuning::reference(), kSevenString);
     EXPECT_EQ(neckVoicing(seven, *neckFrets(seven, Voicing::parse("x 3 2 0 1 0"))).line(), "x x 3 2 0 1 0 ");
 }
 
@@ -163,6 +165,69 @@ TEST(FoundVoicings, OnlySixStringStandardKeepsTheStoredCharts)
     store.setChart("Tmaj", "C", " C\n ==\n");
     EXPECT_TRUE(chordPositions("Tmaj", "C", true, store, kGuitar, FretboardModel()).ordered.empty());
     EXPECT_FALSE(chordPositions("Tmaj", "C", true, store, kGuitar, tunedTo("E,B,G,D,A,D,x")).ordered.empty());
+}
+
+// A tuning's strings that the fretboard lacks take no part: a seven-string tuning on the six-string
+// neck leaves the low B out, a bass tuning on the guitar sounds its four strings, a guitar tuning on
+// the bass sounds the bass's.
+TEST(FoundVoicings, OnlyTheStringsTheNeckHas)
+{
+    struct Case {
+        int board;
+        const char* tuning;
+        int strings; // the neck's strings that the tuning gives a note
+    };
+    const Case cases[] = {
+        {kGuitar, "E,B,G,D,A,E,B", 6},        {kGuitar, "x,x,G,D,A,E,B", 4},  {kGuitar, "x,x,G,D,A,E,x", 4},
+        {4, "E,B,G,D,A,E,B", 6},              {kBass, "E,B,G,D,A,E,x", 4},    {kBass, "x,x,F,C,G,D,A", 4},
+        {kBass, "E,B,G,D,A,E,B", 4},          {kFiveStringBass, "E,B,G,D,A,E,x", 4},
+        {kFiveStringBass, "E,B,G,D,A,E,B", 5}, {kSevenString, "x,x,G,D,A,E,B", 5},
+    };
+    for (const Case& c : cases) {
+        const FretboardModel model = tunedTo(c.tuning);
+        const FretboardTypeInfo& board = fretboardType(c.board);
+        const std::string where = std::to_string(c.board) + " " + c.tuning;
+        EXPECT_EQ(ChartNeck::of(model.tuning(), c.board).strings(), c.strings) << where;
+        for (const char* key : {"Tmaj", "T5"}) {
+            const PositionGrid grid = chordPositions(key, "C", true, MemoryChartStore(), c.board, model);
+            EXPECT_FALSE(grid.ordered.empty()) << where << " " << key;
+            for (const Voicing& voicing : grid.ordered) {
+                EXPECT_LE(voicing.stringCount(), board.lastSlot) << where << ": " << voicing.line();
+                for (int slot = 1; slot <= voicing.stringCount(); ++slot)
+                    if (voicing.fret(slot)) {
+                        EXPECT_TRUE(board.hasSlot(slot) && model.tuning().hasString(slot))
+                            << where << ": " << voicing.line() << " sounds string " << slot;
+                    }
+            }
+        }
+    }
+}
+
+// Every voicing found in every tuning of the catalogue, on the fretboard it belongs to, is held by a
+// four-finger hand and spans five frets only from the sixth fret up.
+TEST(FoundVoicings, EveryHandHoldsThemInEveryTuning)
+{
+    for (int board = 0; board < kFretboardTypeCount; ++board) {
+        if (board != kGuitar && board != kBass && board != kFiveStringBass && board != kSevenString)
+            continue; // the other guitars have the same strings and tunings
+        const TuningRun run = fretboardType(board).tuningRun();
+        for (int row = run.first; row <= run.last; ++row) {
+            const FretboardModel model = tunedTo(tuningStringOfRow(row));
+            const ChartNeck neck = ChartNeck::of(model.tuning(), board);
+            for (const char* key : {"Tmaj", "Tm7", "T7", "Tmaj7", "Tdim7", "T9", "Tsus4"}) {
+                for (const Voicing& voicing : foundVoicings(key, "E", board, model)) {
+                    const auto frets = neckFrets(neck, voicing);
+                    ASSERT_TRUE(frets) << row << " " << key << ": " << voicing.line();
+                    const std::vector<int> shape(frets->begin(), frets->begin() + neck.strings());
+                    EXPECT_TRUE(fingerShape(shape)) << row << " " << key << ": " << voicing.line();
+                    const auto lowest = voicing.lowestFret();
+                    if (lowest && *voicing.highestFret() - *lowest >= 4) {
+                        EXPECT_GE(*lowest, kHandWideReachFrom) << row << " " << key << ": " << voicing.line();
+                    }
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "chords/chart_store.h"
 #include "chords/positions.h"
+#include "fretboard/neck.h"
 #include "chords/voicings.h"
 #include "voicing_lines.h"
 
@@ -106,6 +107,20 @@ TEST(SortPositions, CellsMapToTheirLinesAndEmptyCellsToNothing)
     EXPECT_TRUE(empty.ordered.empty());
     EXPECT_EQ(empty.rowCount(), 1) << "the grid keeps one empty row";
     EXPECT_FALSE(empty.hasLabel(kBarreColumn, 0));
+}
+
+TEST(SortPositions, EasiestFirstReordersOnlyWithinAPosition)
+{
+    const PositionGrid grid = sortPositions(
+        parsed({"3 3 5 5 1 0 ", "x 3 2 0 1 0 ", "3 x 5 5 5 x ", "x 3 5 5 5 3 ", "3 3 5 5 5 3 ", "8 10 10 9 8 8 "}));
+    EXPECT_EQ(lines(grid.ordered), (TextList{"3 3 5 5 1 0 ", "x 3 2 0 1 0 ", "3 3 5 5 5 3 ", "3 x 5 5 5 x ",
+                                             "x 3 5 5 5 3 ", "8 10 10 9 8 8 "}));
+    const PositionGrid easiest = easiestFirst(grid, Neck());
+    // A shape no hand holds goes last; a muted inner string costs more than the full barre.
+    EXPECT_EQ(lines(easiest.ordered), (TextList{"x 3 2 0 1 0 ", "3 3 5 5 1 0 ", "3 3 5 5 5 3 ", "x 3 5 5 5 3 ",
+                                                "3 x 5 5 5 x ", "8 10 10 9 8 8 "}));
+    EXPECT_EQ(easiest.openLabels, grid.openLabels);
+    EXPECT_EQ(easiest.barreLabels, grid.barreLabels);
 }
 
 TEST(ChordPositions, CMajorOnTheChordsPage)

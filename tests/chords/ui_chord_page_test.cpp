@@ -9,12 +9,16 @@
 #include "chords/qt/chord_page.h"
 #include "chords/qt/chord_shape_view.h"
 #include "fretboard/drawing_state.h"
+#include "fretboard/neck.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "widgets/family_accordion.h"
 #include "widgets/formula_panel.h"
 #include "widgets/gauge_bar.h"
 #include "widgets/string_grid.h"
 
+#include "voicing_lines.h"
+
+#include <QCheckBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -259,6 +263,33 @@ TEST_F(ChordPageTest, ChordTypeLabelFillsTheGridAndDrawsItsVoicing)
     EXPECT_EQ(displayItemText(state().display), "x 3 1 3 1 x ");
 }
 
+TEST_F(ChordPageTest, MostPlayableFirstOnChordsPlusOnly)
+{
+    QCheckBox* box = page->mostPlayableFirstBox();
+    EXPECT_FALSE(box->isVisible()) << "not on \"Chords\"";
+    QTest::mouseClick(button("chordsPlusPageButton"), Qt::LeftButton);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isChecked()) << "off by default";
+    const PositionGrid byText = page->positions();
+
+    QSignalSpy toggled(page, &ChordPage::mostPlayableFirstToggled);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+    ASSERT_TRUE(box->isChecked());
+    EXPECT_EQ(toggled.count(), 1);
+    const PositionGrid byHand = page->positions();
+    EXPECT_EQ(byHand.barreLabels, byText.barreLabels);
+    EXPECT_EQ(byHand.openLabels, byText.openLabels);
+    EXPECT_NE(byHand.ordered, byText.ordered);
+    EXPECT_EQ(byHand.ordered, easiestFirst(byText, Neck()).ordered);
+    EXPECT_EQ(preferences.text(QStringLiteral("chords.most-playable-first")), "1") << "remembered";
+
+    // "Chords" keeps the order of the text.
+    QTest::mouseClick(button("chordsPageButton"), Qt::LeftButton);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(lines(page->positions().ordered), (TextList{"x 3 2 0 1 0 ", "x 3 5 5 5 3 ", "x x 5 5 5 8 ",
+                                                          "8 10 10 9 8 8 ", "x x 10 12 13 12 "}));
+}
+
 TEST_F(ChordPageTest, RememberedCellsSurvivePageSwitchesAndNewRootsResetThem)
 {
     clickCell(0, 2);
@@ -270,10 +301,10 @@ TEST_F(ChordPageTest, RememberedCellsSurvivePageSwitchesAndNewRootsResetThem)
     QTest::mouseClick(button("chordsPlusPageButton"), Qt::LeftButton);
     EXPECT_EQ(grid()->currentCell(), QPoint(0, 0));
     EXPECT_EQ(grid()->cell(0, 0), "1st position");
-    EXPECT_EQ(displayItemText(state().display), "3 3 2 x 1 3 ");
-    EXPECT_GT(grid()->rowCount(), 40);
-    clickCell(0, 1);
     EXPECT_EQ(displayItemText(state().display), "x 3 2 x 1 3 ");
+    EXPECT_GT(grid()->rowCount(), 30);
+    clickCell(0, 1);
+    EXPECT_EQ(displayItemText(state().display), "x 3 2 x 5 3 ");
     EXPECT_EQ(page->rememberedCell(/*chart=*/true), QPoint(0, 1));
 
     QTest::mouseClick(button("chordsPageButton"), Qt::LeftButton);

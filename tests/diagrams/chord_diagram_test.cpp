@@ -64,10 +64,13 @@ TEST(ChordDiagram, GeometryFollowsTheVoicing)
          "0:1:1= 1:3:3 2:3:4 3:2:2 4:1:1= 5:1:1=", "row 1 columns 0-5 finger 1"},
         {"A m7 high up", "x 12 14 12 13 12", 0, false, DiagramLabels::Fingers, "A", 6, 12, 5, "x-----",
          "1:1:1= 2:3:3 3:1:1= 4:2:2 5:1:1=", "row 1 columns 1-5 finger 1"},
-        {"a span longer than five frets", "1 x x x x 8", 5, false, DiagramLabels::Fingers, "F", 6, 1, 8, "-xxxx-",
-         "0:1:1 5:8:2", ""},
+        {"a span longer than five frets: no hand holds it", "1 x x x x 8", 5, false, DiagramLabels::Fingers, "F", 6, 1,
+         8, "-xxxx-", "0:1: 5:8:", ""},
         {"open strings beside a high shape", "0 x 9 9 9 x", 0, false, DiagramLabels::Fingers, "E", 6, 9, 5, "ox---x",
-         "2:1:1 3:1:2 4:1:3", ""},
+         "2:1:1= 3:1:1= 4:1:1=", "row 1 columns 2-4 finger 1"},
+        {"the ring finger's row of the A form", "x 3 5 5 5 3", 0, false, DiagramLabels::Fingers, "C", 6, 1, 5,
+         "x-----", "1:3:1= 2:5:3= 3:5:3= 4:5:3= 5:3:1=",
+         "row 3 columns 1-5 finger 1row 5 columns 2-4 finger 3"},
         {"seven strings", "x 3 2 0 1 0", 8, false, DiagramLabels::Fingers, "C", 7, 1, 5, "xx--o-o", "2:3:3 3:2:2 5:1:1",
          ""},
         {"seven strings, the low string played", "3 x 3 2 0 1 0", 8, false, DiagramLabels::Notes, "C", 7, 1, 5,
@@ -93,7 +96,22 @@ TEST(ChordDiagram, GeometryFollowsTheVoicing)
         EXPECT_EQ(dotsText(d), c.dots) << c.what;
         EXPECT_EQ(barresText(d), c.barres) << c.what;
         EXPECT_EQ(d.caption, "") << c.what;
+        EXPECT_EQ(d.remark, c.dots == std::string("0:1: 5:8:") ? "no four-finger fingering" : "") << c.what;
     }
+}
+
+TEST(ChordDiagram, AShapeNoHandHoldsIsDrawnWithoutFingers)
+{
+    ChordDiagramRequest request;
+    request.voicing = Voicing::parse("6 8 x 7 8 6");
+    const ChordDiagram fingers = chordDiagram(request);
+    EXPECT_EQ(dotsText(fingers), "0:1: 1:3: 3:2: 4:3: 5:1:");
+    EXPECT_EQ(barresText(fingers), "");
+    EXPECT_EQ(fingers.remark, "no four-finger fingering");
+    request.labels = DiagramLabels::Notes;
+    const ChordDiagram notes = chordDiagram(request);
+    EXPECT_EQ(dotsText(notes), "0:1:#A 1:3:F 3:2:D 4:3:G 5:1:#A");
+    EXPECT_EQ(notes.remark, "");
 }
 
 TEST(ChordDiagram, BaseFretTextOnlyAwayFromTheNut)
@@ -161,30 +179,6 @@ TEST(ChordDiagram, RefusesWhatTheNeckCannotPlay)
     untuned.voicing = Voicing::parse("3 x 3 2 0 1 0");
     untuned.neck = Neck(8, Tuning::standard()); // slot 7 is "x"
     EXPECT_THROW(chordDiagram(untuned), DiagramError);
-}
-
-TEST(Fingering, IndexOnTheLowestFretAndABarreOnlyWhenFourFingersAreNotEnough)
-{
-    struct Case {
-        std::vector<int> frets;
-        std::vector<int> fingers;
-        int barreFret; // 0: none
-    };
-    const Case cases[] = {
-        {{3, 2, 0, 0, 0, 3}, {2, 1, 0, 0, 0, 3}, 0},   // G
-        {{-1, -1, 0, 2, 3, 2}, {0, 0, 0, 1, 3, 2}, 0}, // D: two strings on fret 2, no barre needed
-        {{-1, 0, 2, 2, 2, 0}, {0, 0, 1, 2, 3, 0}, 0},  // A
-        {{-1, 2, 4, 4, 3, 2}, {0, 1, 3, 4, 2, 1}, 2},  // B m
-        {{3, 5, 5, 4, 3, 3}, {1, 3, 4, 2, 1, 1}, 3},   // G barre
-        {{-1, 3, 5, 5, 5, 3}, {0, 1, 2, 3, 4, 1}, 3},  // C on the A string
-        {{5, 7, 5, 6, 0, 5}, {1, 4, 1, 3, 0, 2}, 5},   // the open string ends the barre before string 1
-        {{2, 2, 2, 2, 2, 2}, {1, 1, 1, 1, 1, 1}, 2},
-    };
-    for (const Case& c : cases) {
-        const Fingering f = fingerFrets(c.frets);
-        EXPECT_EQ(f.fingers, c.fingers);
-        EXPECT_EQ(f.barre ? f.barre->fret : 0, c.barreFret);
-    }
 }
 
 } // namespace

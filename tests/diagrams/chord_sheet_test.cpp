@@ -180,5 +180,24 @@ TEST(SaveChordSheet, PrintsEveryPageOfALongSheet)
     EXPECT_TRUE(printed.contains("Am")) << printed.toStdString();
 }
 
+// "Save sheet…" of the Scales page goes the same way: a PDF or SVG of every position, the folder remembered.
+TEST(SavePositionSheet, WritesEveryPositionOfTheSystem)
+{
+    PositionSheetRequest request;
+    request.scale = "Major (Ionian)";
+    request.system = PositionSystem::Caged;
+    QTemporaryDir dir;
+    Preferences preferences;
+    const QString path = dir.filePath("caged.pdf");
+    ASSERT_TRUE(savePositionSheet(nullptr, request, preferences, [&] { return path; }));
+    const QString text = runTool("pdftotext", path);
+    for (const char* expected : {"CMajor(Ionian):CAGED", "position1(Cshape)", "position5(Dshape)"})
+        EXPECT_TRUE(text.contains(expected)) << expected << " in " << text.toStdString();
+    EXPECT_EQ(preferences.exportFolder(), dir.path());
+    const QString svg = dir.filePath("caged.svg");
+    ASSERT_TRUE(savePositionSheet(nullptr, request, preferences, [&] { return svg; }));
+    EXPECT_EQ(preferences.text("sheet.format"), "svg");
+}
+
 } // namespace
 } // namespace fretlore

@@ -145,6 +145,7 @@ TEST_F(DiagramCommands, BadInputLeavesNoFile)
         {"sheet", {"--scale", "Dorian", "A", "--frets", "8-5"}, 2, "bad fret range"},
         {"sheet", {"--scale", "Dorian", "A", "--frets", "0-23"}, 2, "bad fret range"},
         {"sheet", {"--scale", "Dorian", "A", "D"}, 2, "one ROOT"},
+        {"sheet", QStringList(1001, QStringLiteral("C")), 2, "at most 1000"},
     };
     for (const Case& c : cases) {
         for (const char* file : {"out.pdf", "out.svg"}) {

@@ -86,9 +86,9 @@ TEST(OwnTunings, AtMostTwoHundredAndOnlyTheStringsOfAFretboard)
 
 TEST(OwnTunings, ListedAfterTheCatalogueForTheirFretboards)
 {
-    OwnTunings tunings;
-    tunings.add("Bass drop", Tuning::parse("x,x,G,D,A,D,x"));
-    tunings.add("Open D", Tuning::parse("D,A,#F,D,A,D,x"));
+    // "Open D" is a catalogue name: a new tuning cannot take it, but a file of an older build may hold it.
+    OwnTunings tunings = OwnTunings::parse("Bass drop\tD,A,D,G\nOpen D\tD,A,D,#F,A,D\n");
+    EXPECT_THROW(OwnTunings().add("Open D", Tuning::parse("D,A,#F,D,A,D,x")), std::invalid_argument);
     setOwnTunings(tunings);
     EXPECT_EQ(listedTuningCount(), 59);
     EXPECT_EQ(listedTuning(57).category, "mine");

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QMessageBox>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace fretlore;
@@ -119,8 +121,10 @@ TEST_F(PracticeWindowTest, NameTheNoteByButtonAndByTyping)
     QTRY_COMPARE_WITH_TIMEOUT(window->scoreLabel()->text(), QStringLiteral("Score 2/2"), 2000);
     waitForQuestion();
     q = *window->question();
-    QTest::mouseClick(window->answerButton((q.rightChoice + 1) % 12), Qt::LeftButton);
-    EXPECT_EQ(window->verdictLabel()->text(), "Wrong: " + QString::fromStdString(std::string(q.note.name())));
+    QPushButton* wrong = window->answerButton((q.rightChoice + 1) % 12);
+    QTest::mouseClick(wrong, Qt::LeftButton);
+    EXPECT_EQ(window->verdictLabel()->text(), QString::fromUtf8("Wrong \u2014 you answered ") + wrong->text() +
+                                                  "; it is " + QString::fromStdString(std::string(q.note.name())));
     EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 2/3"));
 }
 
@@ -143,7 +147,7 @@ TEST_F(PracticeWindowTest, FindTheNoteOnTheNeck)
     for (const Position& p : q.positions)
         clickPlace(p);
     EXPECT_EQ(played.size(), sounds + q.positions.size()); // every place found sounds
-    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Wrong")));
+    EXPECT_EQ(window->verdictLabel()->text(), QString::fromUtf8("Wrong \u2014 1 mistaken place"));
     EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 0/1"));
     EXPECT_EQ(stored().counter(Drill::FindNote, 0, Item::position(wrong.slot, wrong.fret)).wrong, 1);
 
@@ -163,7 +167,8 @@ TEST_F(PracticeWindowTest, NameTheChordAndHearTheInterval)
     EXPECT_EQ(played.back().ticks, 7); // strummed
     QTest::mouseClick(window->answerButton((q.rightChoice + 1) % 4), Qt::LeftButton);
     EXPECT_EQ(window->verdictLabel()->text(),
-              "Wrong: " + QString::fromStdString(q.choices[static_cast<std::size_t>(q.rightChoice)]));
+              QString::fromUtf8("Wrong \u2014 you answered ") + window->answerButton((q.rightChoice + 1) % 4)->text() +
+                  "; it is " + QString::fromStdString(q.choices[static_cast<std::size_t>(q.rightChoice)]));
     EXPECT_EQ(stored().counter(Drill::NameChord, 0, Item::chordType(q.chordKey)).wrong, 1);
 
     start("drillInterval");
@@ -210,7 +215,7 @@ TEST_F(PracticeWindowTest, MapOfTheNeckAndItsReset)
         statistics.record(Drill::NameNote, 0, Item::position(5, 7), false, 0);
         statistics.record(Drill::NameNote, 6, Item::position(2, 5), false, 0); // another fretboard
     }
-    ASSERT_TRUE(PracticeFile(path()).write(statistics));
+    ASSERT_TRUE(PracticeFile(path()).replace(statistics));
     open();
     click("drillNameNote");
     const QRgb before = discAt({2, 5});
@@ -221,6 +226,13 @@ TEST_F(PracticeWindowTest, MapOfTheNeckAndItsReset)
     EXPECT_GT(bad.red(), 180);
     EXPECT_LT(bad.green(), 100);
     EXPECT_EQ(discAt({2, 5}), before);
+    // While a question is open the map is off the neck: a red place must not sit on a right answer.
+    click("startButton");
+    ASSERT_TRUE(window->question());
+    EXPECT_NE(QColor(discAt({5, 7})), bad);
+    QTest::mouseClick(window->answerButton(window->question()->rightChoice), Qt::LeftButton);
+    EXPECT_EQ(QColor(discAt({5, 7})), bad) << "back between questions";
+    click("stopButton");
     // Another drill has no answers here.
     click("drillFindNote");
     EXPECT_NE(QColor(discAt({2, 3})), good);
@@ -253,6 +265,55 @@ TEST_F(PracticeWindowTest, DamagedFileIsKeptAsideAndTheWindowStartsEmpty)
     start("drillNameNote");
     QTest::mouseClick(window->answerButton(0), Qt::LeftButton);
     EXPECT_FALSE(stored().empty());
+}
+
+// Two windows on one folder (two copies of the program): every save adds that window's own answers to
+// the file as it is then, so neither drops the other's.
+TEST_F(PracticeWindowTest, TwoWindowsOnOneFolderKeepEveryAnswer)
+{
+    PracticeWindow other(
+        scene, PracticeFile(path()), practiceChoices(*preferences),
+        [this](const PracticeChoices& choices) { return keepPracticeChoices(*preferences, choices); },
+        [](const std::vector<int>&, int) {});
+    other.setSeed(5);
+    other.setPause(0);
+    const auto press = [](PracticeWindow& w, const char* name) {
+        QTest::mouseClick(w.findChild<QPushButton*>(name), Qt::LeftButton);
+    };
+    for (PracticeWindow* w : {window.get(), &other}) {
+        press(*w, "drillNameNote");
+        press(*w, "startButton");
+    }
+    for (int i = 0; i < 3; ++i)
+        for (PracticeWindow* w : {window.get(), &other}) {
+            QTRY_VERIFY_WITH_TIMEOUT(w->question().has_value(), 2000);
+            QTest::mouseClick(w->answerButton(0), Qt::LeftButton);
+        }
+    std::int64_t answers = 0;
+    for (const auto& [place, counter] : stored().positions(Drill::NameNote, 0))
+        answers += counter.answers();
+    EXPECT_EQ(answers, 6);
+}
+
+// The window's light text must not fall on a dialog's light background: the reset question is read.
+TEST_F(PracticeWindowTest, TheResetQuestionIsReadable)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Reset statistics"),
+                    QStringLiteral("Forget every answer of every drill on every fretboard?"),
+                    QMessageBox::Yes | QMessageBox::No, window.get());
+    const QImage picture = box.grab().toImage();
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_TRUE(label);
+    const QColor text = label->palette().color(label->foregroundRole());
+    const QColor background = picture.pixelColor(2, 2);
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double lighter = std::max(luminance(text), luminance(background));
+    const double darker = std::min(luminance(text), luminance(background));
+    EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << text.name().toStdString() << " on "
+                                                       << background.name().toStdString();
 }
 
 TEST_F(PracticeWindowTest, FollowsTheMainWindowsNeck)
@@ -352,7 +413,7 @@ TEST_F(PracticeWindowTest, WithTheTimerAnAnswerTooLateIsWrong)
     const Question q = *window->question();
     clickPlace(q.positions.front());
     QTRY_VERIFY_WITH_TIMEOUT(!window->question(), 3000);
-    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Wrong: time is up")))
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QString::fromUtf8("Wrong \u2014 time is up")))
         << window->verdictLabel()->text().toStdString();
     EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 0/1"));
     // The place found counts right, the places left count missed.
@@ -477,4 +538,89 @@ TEST_F(PracticeWindowTest, FindTheNoteByMidi)
     EXPECT_EQ(window->verdictLabel()->text(), QStringLiteral("Right!"));
     EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 1/2"));
     EXPECT_EQ(stored().counter(Drill::FindNote, 0, Item::position(mistake.slot, mistake.fret)).wrong, 1);
+}
+
+// A position played on a MIDI instrument: its notes in order answer; one out of turn is a mistake.
+TEST_F(PracticeWindowTest, PlayThePositionByMidi)
+{
+    using namespace fretlore::listening;
+    window->show();
+    window->setAnswerBy(PracticeChoices::AnswerBy::Midi);
+    start("drillPlayPosition");
+    const Neck neck = window->board()->neck();
+    const Question q = *window->question();
+    ASSERT_GE(q.positions.size(), 3u);
+    const auto number = [&neck](const Position& p) { return soundedNumber(neck, p.slot, p.fret); };
+    window->midiNote({1, number(q.positions[0]), true});
+    ASSERT_EQ(window->session()->found().size(), 1u);
+    window->midiNote({1, number(q.positions[2]), true});
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Not the next note")));
+    ASSERT_EQ(window->session()->mistakes().size(), 1u);
+    EXPECT_EQ(window->session()->mistakes()[0], q.positions[2]);
+    for (std::size_t i = 1; i < q.positions.size(); ++i)
+        window->midiNote({1, number(q.positions[i]), true});
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Wrong")));
+
+    waitForQuestion();
+    for (const Position& p : window->question()->positions)
+        window->midiNote({1, number(p), true});
+    EXPECT_EQ(window->verdictLabel()->text(), QStringLiteral("Right!"));
+    EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 1/2"));
+}
+
+TEST_F(PracticeWindowTest, PlayThePositionNoteByNote)
+{
+    start("drillPlayPosition");
+    const Question q = *window->question();
+    ASSERT_GE(q.positions.size(), 3u);
+    EXPECT_TRUE(window->findChild<QLabel*>("questionText")->text().contains(QString::fromStdString(q.title)));
+    // The frame shows where the position lies, not its notes.
+    EXPECT_TRUE(window->board()->marks().empty());
+    ASSERT_TRUE(window->board()->frame());
+    const PracticeBoard::Frame frame = *window->board()->frame();
+    for (const Position& p : q.positions) {
+        EXPECT_TRUE(frame.lowSlot <= p.slot && p.slot <= frame.highSlot);
+        EXPECT_TRUE(frame.lowFret <= p.fret && p.fret <= frame.highFret);
+    }
+
+    clickPlace(q.positions[0]);
+    // The third note before the second: a note of the position, out of turn.
+    const Position early = q.positions[2];
+    clickPlace(early);
+    const QColor ring(pixelAt(early));
+    EXPECT_GT(ring.red(), 150);
+    EXPECT_LT(ring.green(), 90);
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Not the next note")));
+    for (std::size_t i = 1; i < q.positions.size(); ++i) {
+        ASSERT_TRUE(window->question());
+        clickPlace(q.positions[i]);
+    }
+    EXPECT_TRUE(window->verdictLabel()->text().startsWith(QLatin1String("Wrong")));
+    EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 0/1"));
+    // Played in its turn, the note clicked early is no longer marked wrong.
+    for (const PracticeBoard::Mark& mark : window->board()->marks())
+        EXPECT_FALSE(mark.kind == PracticeBoard::MarkKind::Wrong && mark.position == early);
+    const Statistics kept = stored();
+    EXPECT_EQ(kept.counter(Drill::PlayPosition, 0, Item::position(early.slot, early.fret)), (Counter{1, 1, 0}));
+    const Position first = q.positions.front();
+    EXPECT_EQ(kept.counter(Drill::PlayPosition, 0, Item::position(first.slot, first.fret)), (Counter{1, 0, 0}));
+    EXPECT_EQ(kept.positions(Drill::PlayPosition, 0).size(), q.positions.size());
+
+    waitForQuestion();
+    const Question second = *window->question();
+    for (const Position& p : second.positions)
+        clickPlace(p);
+    EXPECT_EQ(window->verdictLabel()->text(), QStringLiteral("Right!"));
+    EXPECT_EQ(window->scoreLabel()->text(), QStringLiteral("Score 1/2"));
+
+    // The map shows this drill's places: the first note, always right, in green.
+    window->stop();
+    click("heatMapButton");
+    const QColor disc(discAt(first));
+    EXPECT_GT(disc.green(), 150);
+    EXPECT_LT(disc.red(), 120);
+
+    // The drill comes back at the next start.
+    open();
+    EXPECT_EQ(window->drill(), Drill::PlayPosition);
 }

@@ -94,8 +94,8 @@ TEST(QuestionGenerator, QuestionsStayOnChosenStringsAndFrets)
     };
     for (const Case& c : cases) {
         for (const Drill drill : kDrills) {
-            if (drill == Drill::NameChord)
-                continue; // a chord needs room; its own test below
+            if (drill == Drill::NameChord || drill == Drill::PlayPosition)
+                continue; // a chord and a position need room; their own tests below
             if (drill == Drill::Interval && c.low == c.high && c.inPlay.size() == 1)
                 continue;
             SCOPED_TRACE(std::string(drillWord(drill)) + " on board " + std::to_string(c.board));
@@ -347,6 +347,78 @@ TEST(Session, FindingEveryPlaceAnswersTheQuestion)
     EXPECT_EQ(session.score().text(), "score 1/3");
     const Position missed = q.positions.back();
     EXPECT_EQ(statistics.counter(Drill::FindNote, 0, Item::position(missed.slot, missed.fret)).wrong, 1);
+}
+
+TEST(QuestionGenerator, PositionsLieInPlayAndRiseInPitch)
+{
+    struct Case {
+        int board;
+        DrillSettings settings;
+    };
+    const std::vector<Case> cases = {
+        {0, only({1, 2, 3, 4, 5, 6}, 0, 12)},
+        {0, only({1, 2, 3, 4, 5, 6}, 7, 17)},
+        {6, only({3, 4, 5, 6}, 0, 12)}, // bass: four strings
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("board " + std::to_string(c.board) + " frets " + std::to_string(c.settings.lowFret));
+        QuestionGenerator generator(Drill::PlayPosition, c.settings, Neck(c.board, defaultTuning(c.board)), 5);
+        std::set<std::string> titles;
+        for (int i = 0; i < 40; ++i) {
+            const Question q = generator.next({});
+            titles.insert(q.title);
+            ASSERT_TRUE(q.scalePosition);
+            EXPECT_EQ(q.positions.size(), q.scalePosition->ascending().size());
+            std::set<int> strings;
+            for (std::size_t k = 0; k < q.positions.size(); ++k) {
+                EXPECT_TRUE(generator.inPlay(q.positions[k])) << q.positions[k].slot << "/" << q.positions[k].fret;
+                strings.insert(q.positions[k].slot);
+                if (k > 0) {
+                    EXPECT_LT(generator.pitchAt(q.positions[k - 1]), generator.pitchAt(q.positions[k])) << q.title;
+                }
+            }
+            EXPECT_EQ(static_cast<int>(strings.size()), fretboardType(c.board).stringCount());
+        }
+        EXPECT_GT(titles.size(), 10u);
+    }
+    // A position takes every string, and more than two frets.
+    EXPECT_THROW(run(Drill::PlayPosition, only({1, 2, 3, 4, 5}, 0, 12), 0, 1, 1), NoQuestions);
+    EXPECT_THROW(run(Drill::PlayPosition, only({1, 2, 3, 4, 5, 6}, 5, 6), 0, 1, 1), NoQuestions);
+}
+
+TEST(Session, PlayingAPositionTakesItsNotesInOrder)
+{
+    Statistics statistics;
+    Session session(Drill::PlayPosition, DrillSettings{}, Neck(0, defaultTuning(0)), 9, statistics);
+    Question q = *session.next();
+    ASSERT_GE(q.positions.size(), 3u);
+    // The second note clicked first is a note of the position, but out of turn.
+    const Position early = q.positions[1];
+    EXPECT_EQ(session.click(early, 0), FindResult::Wrong);
+    EXPECT_EQ(session.click({1, 13}, 0), FindResult::OutOfPlay);
+    for (const Position& p : q.positions) {
+        ASSERT_TRUE(session.current());
+        EXPECT_EQ(session.click(p, 0), FindResult::Found);
+    }
+    EXPECT_FALSE(session.current());
+    EXPECT_EQ(session.score().text(), "score 0/1");
+    EXPECT_EQ(statistics.counter(Drill::PlayPosition, 0, Item::position(early.slot, early.fret)),
+              (Counter{1, 1, 0}));
+    const Position first = q.positions.front();
+    EXPECT_EQ(statistics.counter(Drill::PlayPosition, 0, Item::position(first.slot, first.fret)), (Counter{1, 0, 0}));
+
+    q = *session.next();
+    for (const Position& p : q.positions)
+        session.click(p, 0);
+    EXPECT_EQ(session.score().text(), "score 1/2");
+
+    // Time up: the notes not played count as missed.
+    q = *session.next();
+    session.click(q.positions.front(), 0);
+    session.timeUp(30000);
+    EXPECT_EQ(session.score().text(), "score 1/3");
+    const Position missed = q.positions.back();
+    EXPECT_GE(statistics.counter(Drill::PlayPosition, 0, Item::position(missed.slot, missed.fret)).wrong, 1);
 }
 
 TEST(Session, EndlessRunsUntilStopped)

@@ -15,10 +15,12 @@ TEST(Statistics, RoundTripKeepsEveryCounter)
     statistics.record(Drill::FindNote, 6, Item::note(2), false, 0);
     statistics.record(Drill::NameChord, 0, Item::chordType("Tm7b5"), true, 3000);
     statistics.record(Drill::Interval, 5, Item::interval(12), true, 10);
+    statistics.record(Drill::PlayPosition, 0, Item::position(2, 5), true, 0);
     const std::string text = statistics.format();
     EXPECT_EQ(text.substr(0, text.find('\n')), kStatisticsHeader);
     EXPECT_NE(text.find("name-note\t0\tposition\t3/5\t1\t1\t2000\n"), std::string::npos);
     EXPECT_NE(text.find("find-note\t6\tnote\t#C\t0\t1\t0\n"), std::string::npos);
+    EXPECT_NE(text.find("play-position\t0\tposition\t2/5\t1\t0\t0\n"), std::string::npos);
     const auto read = Statistics::parse(text);
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, statistics);

@@ -119,7 +119,7 @@ int main(int argc, char** argv)
             // What "Chords +" finds on a six-string guitar, each line after its section's letter.
             FretboardModel model;
             model.setTuning(Tuning::parse(argv[4]));
-            const ChartNeck neck = ChartNeck::of(model.tuning(), false);
+            const ChartNeck neck = ChartNeck::of(model.tuning(), 0);
             const ChartChord chord = chartChord(argv[2], argv[3]);
             for (const Voicing& voicing : foundVoicings(argv[2], argv[3], 0, model)) {
                 const auto frets = neckFrets(neck, voicing);

@@ -2,6 +2,7 @@
 
 #include "app/commands/readers.h"
 #include "chords/chart_store.h"
+#include "chords/hand.h"
 #include "chords/positions.h"
 #include "chords/qt/built_in_charts.h"
 #include "chords/voicings.h"
@@ -74,6 +75,34 @@ int runChart(const Arguments& args, QTextStream& out, QTextStream&)
     return kSuccess;
 }
 
+// The fingers lowest string first, then a line for each barre: its fret and the strings it covers,
+// the lowest first ("barre 1 6-1").
+int runFingers(const Arguments& args, QTextStream& out, QTextStream& err)
+{
+    const Neck neck = readNeckArguments(args);
+    const QString line = *args.positional("LINE");
+    const Voicing voicing = readVoicingArgument(line, neck.lastFret(),
+                                                QStringLiteral(" of fretboard %1").arg(neck.fretboardType()));
+    std::vector<int> frets;
+    try {
+        frets = shapeOnNeck(voicing, neck);
+    } catch (const ShapeError& e) {
+        throw UsageError(QStringLiteral("the voicing %1 does not fit: %2").arg(quoted(line), QString::fromStdString(e.what())));
+    }
+    const std::optional<HandFingering> hand = fingerShape(frets, neck.capo());
+    if (!hand)
+        return fail(err, QStringLiteral("no four-finger fingering"), kRunFailure);
+    QStringList fingers;
+    for (std::size_t s = 0; s < frets.size(); ++s)
+        fingers << (frets[s] < 0 ? QStringLiteral("x") : QString::number(hand->fingers[s]));
+    out << fingers.join(QLatin1Char(' ')) << "\n";
+    const int lowestSlot = neck.board().lastSlot;
+    for (const HandBarre& barre : hand->barres)
+        out << "barre " << barre.fret + neck.capo() << " " << lowestSlot - barre.first << "-" << lowestSlot - barre.last
+            << "\n";
+    return kSuccess;
+}
+
 } // namespace
 
 const ChartStore& storedCharts()
@@ -103,6 +132,16 @@ std::vector<Command> chordCommands()
                         "from the capo and the lines keep absolute frets.",
          .moreHelp = printChordKeys,
          .run = runVoicings},
+        {.name = "fingers",
+         .summary = "The fingers a hand holds a voicing with, and its barres.",
+         .positionals = {{"LINE"}},
+         .options = {{"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
+                     {"--tuning", "T", kTuningHelp},
+                     kCapoOption},
+         .description = "The fingers of the neck's strings, lowest string first (x muted, 0 open, 1 index to 4 little),\n"
+                        "then one line a barre: barre FRET FIRST-LAST, strings numbered from the highest (1). A shape\n"
+                        "no four-finger hand holds: \"no four-finger fingering\" and exit 1.",
+         .run = runFingers},
         {.name = "chart",
          .summary = "The stored chord chart of a chord type on a root.",
          .positionals = {{"KEY"}, {"ROOT"}},

@@ -7,6 +7,7 @@
 #include "diagrams/qt/diagram_painter.h"
 #include "diagrams/qt/document.h"
 #include "diagrams/sheets.h"
+#include "positions/positions.h"
 #include "fretboard/model.h"
 #include "fretboard/types.h"
 #include "music/chords.h"
@@ -185,6 +186,34 @@ std::pair<int, int> readFrets(const QString& text, int lastFret)
     return {first, last};
 }
 
+// Every position of a system on one page, each a box with its fingers.
+int runPositionSheet(const Arguments& args, const QString& scale, const QString& rootText, const QString& systemText,
+                     const Neck& neck, Paper paper, const std::string& title, QTextStream& err)
+{
+    if (args.value("--frets") || args.value("--labels"))
+        throw UsageError(QStringLiteral("--frets and --labels do not go with --positions"));
+    const auto system = parsePositionSystem(systemText.toStdString());
+    if (!system)
+        throw UsageError(QStringLiteral("unknown position system %1 (3nps, 2nps or caged)").arg(quoted(systemText)));
+    PositionSheetRequest request;
+    request.scale = scale.toStdString();
+    request.root = readRootArgument(rootText);
+    request.neck = neck;
+    request.system = *system;
+    request.paper = paper;
+    if (const auto reason = positionsUnavailable(*system, catalogueScale(request.scale, request.root), neck))
+        throw UsageError(QStringLiteral("%1: %2").arg(toQString(positionSystemWord(*system)), toQString(*reason)));
+    const Output output = readOutput(args, {DocumentFormat::Pdf, DocumentFormat::Svg});
+    PositionSheet sheet = positionSheet(request);
+    if (!title.empty())
+        sheet.title = title + " - " + sheet.title;
+    Document document;
+    document.pageSize = paperSize(paper);
+    document.title = toQString(sheet.title);
+    document.paint = [sheet](QPainter& painter, int) { paintPositionSheet(painter, sheet); };
+    return writeDocument(document, output, 1, err);
+}
+
 int runSheet(const Arguments& args, QTextStream&, QTextStream& err)
 {
     const Neck neck = readNeckArguments(args);
@@ -209,6 +238,8 @@ int runSheet(const Arguments& args, QTextStream&, QTextStream& err)
                                  .arg(quoted(*scale)));
         if (words.size() != 1)
             throw UsageError(QStringLiteral("sheet --scale NAME takes one ROOT (got %1 arguments)").arg(words.size()));
+        if (const auto system = args.value("--positions"))
+            return runPositionSheet(args, *scale, words.front(), *system, neck, paper, title, err);
         ScaleSheetRequest request;
         request.scale = scale->toStdString();
         request.root = readRootArgument(words.front());
@@ -235,6 +266,9 @@ int runSheet(const Arguments& args, QTextStream&, QTextStream& err)
                                         "fretlore sheet --scale NAME ROOT -o FILE"));
     if (args.value("--frets"))
         throw UsageError(QStringLiteral("--frets goes with --scale only"));
+    if (words.size() > kMostSheetChords)
+        throw UsageError(formatMessage(QStringLiteral("sheet: %1 chords given; a sheet holds at most %2"),
+                                       int(words.size()), kMostSheetChords));
     ChordSheet sheet;
     sheet.title = title;
     sheet.paper = paper;
@@ -275,6 +309,7 @@ std::vector<Command> diagramCommands()
                      {"--title", "TEXT", "the title over the page"},
                      {"--scale", "NAME", "a scale sheet: NAME on the one ROOT given in place of chords"},
                      {"--frets", "A-B", "the frets of a scale sheet (default 0-12)"},
+                     {"--positions", "SYSTEM", "3nps, 2nps or caged: every position of the scale as a box with fingers"},
                      {"--labels", "KIND", "fingers, notes or degrees on chord boxes; notes or degrees on a scale"},
                      {"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
                      {"--tuning", "T", kTuningHelp},
@@ -283,7 +318,9 @@ std::vector<Command> diagramCommands()
          .description =
              "A CHORD is a chord name as the program writes it (C, Am7, #Fm7b5, bBmaj7; C#m7 and Bbmaj7 too),\n"
              "optionally followed by @ and a voicing: C@x32010, \"Em7@0 2 2 0 3 0\". Without a voicing, the\n"
-             "first of the \"Chords\" list. Up to 24 boxes a page, 4 across and 6 down, in reading order.",
+             "first of the \"Chords\" list. Up to 24 boxes a page, 4 across and 6 down, in reading order.\n"
+             "With --scale NAME ROOT --positions SYSTEM: every position of the system, numbered from the root\n"
+             "(see 'fretlore positions --help'), as boxes with their fingers, three across.",
          .run = runSheet},
     };
 }

@@ -2,7 +2,7 @@
 
 #include "app/commands/live_run.h"
 #include "app/commands/readers.h"
-#include "finders/chord_finder.h"
+#include "app/held_chord.h"
 #include "listening/held_notes.h"
 #include "listening/qt/midi_input.h"
 #include "listening/pitch_detector.h"
@@ -121,20 +121,6 @@ int runTuner(const Arguments& args, QTextStream& out, QTextStream& err)
     input.stop();
     out << '\n';
     return kSuccess;
-}
-
-// The chord the held notes make on the neck, named from its lowest string; empty when none.
-QString heldChord(const listening::HeldNotes& held, const Neck& neck)
-{
-    const std::array<int, 7> frets = held.frets(neck);
-    const RootLists lists = chordFinderRootLists(frets, neck.model(), neck.board());
-    for (int slot = kSlotCount; slot >= 1; --slot) {
-        if (frets[static_cast<std::size_t>(slot - 1)] < 0)
-            continue;
-        const TextList& names = lists.at(static_cast<std::size_t>(stringNumberOfSlot(neck.board(), slot) - 1));
-        return names.empty() ? QString() : toQString(names.front());
-    }
-    return {};
 }
 
 int runListen(const Arguments& args, QTextStream& out, QTextStream& err)

@@ -2,6 +2,7 @@
 
 #include "app/commands/readers.h"
 #include "fretboard/types.h"
+#include "positions/position_drill.h"
 #include "practice/session.h"
 
 #include <algorithm>
@@ -57,6 +58,37 @@ ChordLevel readLevel(const QString& text)
     throw UsageError(QStringLiteral("bad level %1 (triads, sevenths or all)").arg(quoted(text)));
 }
 
+// An answer is a word or two; a line past this is no answer.
+constexpr std::size_t kLongestAnswer = 1024;
+// What is skipped of a line past kLongestAnswer before the next answer is read: an input without line
+// breaks (a device, a binary file) is worth one wrong answer a question, not a read without end.
+constexpr std::size_t kLongestSkip = 1024 * 1024;
+
+// The next line of the input, at most kLongestAnswer bytes; a longer line is read as an empty answer
+// (which every drill counts as wrong). False at the end of the input.
+bool readAnswer(std::istream& in, std::string& line)
+{
+    line.clear();
+    std::istream::int_type c = in.get();
+    if (c == std::istream::traits_type::eof())
+        return false;
+    std::size_t read = 0;
+    while (c != std::istream::traits_type::eof() && c != '\n') {
+        if (++read > kLongestAnswer) {
+            line.clear();
+            for (std::size_t skipped = 0; skipped < kLongestSkip; ++skipped) {
+                c = in.get();
+                if (c == std::istream::traits_type::eof() || c == '\n')
+                    break;
+            }
+            return true;
+        }
+        line += static_cast<char>(c);
+        c = in.get();
+    }
+    return true;
+}
+
 QString trimmedLine(const std::string& line) { return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())).trimmed(); }
 
 // The number of a choice (1..count) or a choice's text; -1 for anything else.
@@ -98,15 +130,80 @@ void printChoices(const Question& question, QTextStream& out)
         out << "  " << (i + 1) << ") " << QString::fromStdString(question.choices[i]) << "\n";
 }
 
+// "quiz position": a named position, then one line of frets per string, lowest string first.
+int runPositionQuiz(const Arguments& args, std::istream& in, QTextStream& out)
+{
+    if (args.value("--frets") || args.value("--level"))
+        throw UsageError(QStringLiteral("--frets and --level do not go with the position drill"));
+    const Neck neck = readNeckArguments(args);
+    const int questions = static_cast<int>(args.number("--questions").value_or(kDefaultQuestions));
+    const std::uint32_t seed = args.number("--seed") ? static_cast<std::uint32_t>(*args.number("--seed"))
+                                                     : std::random_device{}();
+    std::optional<PositionDrill> drill;
+    try {
+        drill.emplace(neck, seed);
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(QStringLiteral("quiz position: %1").arg(QString::fromUtf8(e.what())));
+    }
+    const auto send = [&out] {
+        out.flush();
+        std::fflush(stdout);
+    };
+    int asked = 0;
+    int right = 0;
+    bool ended = false;
+    while (!ended && (questions == 0 || asked < questions)) {
+        PositionQuestion q;
+        try {
+            q = drill->next();
+        } catch (const std::invalid_argument& e) {
+            throw UsageError(QStringLiteral("quiz position: %1").arg(QString::fromUtf8(e.what())));
+        }
+        out << q.number << ". " << toQString(q.text()) << ": the frets of each string, lowest string first\n";
+        bool allRight = true;
+        QStringList expected;
+        for (const auto& string : q.position.strings) {
+            QStringList frets;
+            for (const auto& note : string.notes)
+                frets << QString::number(note.fret);
+            const QString name = QStringLiteral("string %1").arg(stringNumber(neck, string.slot));
+            expected << name + QStringLiteral(": ") + frets.join(QLatin1Char(' '));
+            out << name << "?\n";
+            send();
+            std::string line;
+            if (!std::getline(in, line)) {
+                ended = true;
+                break;
+            }
+            const auto given = readFretList(line);
+            allRight = allRight && given && q.stringRight(string.slot, *given);
+        }
+        if (ended)
+            break;
+        ++asked;
+        if (allRight)
+            ++right;
+        out << (allRight ? QStringLiteral("right") : QStringLiteral("wrong: ") + expected.join(QStringLiteral("; ")))
+            << "\n";
+        send();
+    }
+    out << "score " << right << '/' << asked << "\n";
+    send();
+    return kSuccess;
+}
+
 } // namespace
 
 int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStream&)
 {
     const QString word = *args.positional("DRILL");
+    if (word == QLatin1String("position"))
+        return runPositionQuiz(args, in, out);
     const auto drill = drillFromWord(word.toStdString());
-    if (!drill)
-        throw UsageError(
-            QStringLiteral("unknown drill %1 (name-note, find-note, name-chord or interval)").arg(quoted(word)));
+    // On the terminal a position is answered string by string: that drill is "position".
+    if (!drill || *drill == Drill::PlayPosition)
+        throw UsageError(QStringLiteral("unknown drill %1 (name-note, find-note, name-chord, interval or position)")
+                             .arg(quoted(word)));
     const Neck neck = readNeckArguments(args);
     const int board = neck.fretboardType();
     const FretboardTypeInfo& info = neck.board();
@@ -116,7 +213,7 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
     settings.questions = static_cast<int>(args.number("--questions").value_or(kDefaultQuestions));
     if (const auto frets = args.value("--frets")) {
         std::tie(settings.lowFret, settings.highFret) = readFretRange(*frets);
-        if (settings.lowFret > info.fretCount)
+        if (settings.highFret > info.fretCount)
             throw UsageError(formatMessage(QStringLiteral("--frets %1: fretboard %2 has frets 0 to %3"), *frets, board,
                                            info.fretCount));
     }
@@ -172,11 +269,13 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
                 << q.positions[1].fret << "?\n";
             printChoices(q, out);
             break;
+        case Drill::PlayPosition:
+            break; // refused above
         }
         send();
 
         std::string line;
-        if (!std::getline(in, line))
+        if (!readAnswer(in, line))
             break;
         const QString answer = trimmedLine(line);
         bool right = false;
@@ -217,6 +316,8 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
                 session.timeUp(0);
             break;
         }
+        case Drill::PlayPosition:
+            break; // refused above
         }
         out << (right ? QStringLiteral("right") : QStringLiteral("wrong: ") + expected) << "\n";
         send();
@@ -246,6 +347,8 @@ Command quizCommand()
             "  find-note   \"N. find NOTE on string S: which fret?\"; answer a fret\n"
             "  name-chord  a voicing, lowest string first, and four names; answer by number or name\n"
             "  interval    two places, the second higher, and the twelve intervals; answer by number or name\n"
+            "  position    a named scale position (numbered from the root, see 'fretlore positions --help');\n"
+            "              answer the frets of each string on its own line, lowest string first: \"3 5 7\"\n"
             "After each answer \"right\" or \"wrong: ANSWER\"; the last line is \"score K/N\". The end of the input\n"
             "ends the run with the score so far. Questions lean toward what the run has missed; the quiz keeps no\n"
             "statistics (the practice window does).",

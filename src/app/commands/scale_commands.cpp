@@ -5,7 +5,9 @@
 #include "finders/scale_page.h"
 #include "music/note_input.h"
 #include "music/scales.h"
+#include "positions/positions.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -64,6 +66,68 @@ int runScaleChords(const Arguments& args, QTextStream& out, QTextStream&)
     return kSuccess;
 }
 
+int runPositions(const Arguments& args, QTextStream& out, QTextStream&)
+{
+    const std::string name = readScaleName(args, "positions");
+    const std::string root = readRootArgument(*args.positional("ROOT"));
+    const Neck neck = readNeckArguments(args);
+    const PositionScale scale = catalogueScale(name, root);
+    PositionSystem system = notesPerStringSystem(scale);
+    if (const auto text = args.value("--system")) {
+        const auto parsed = parsePositionSystem(text->toStdString());
+        if (!parsed)
+            throw UsageError(formatMessage(QStringLiteral("unknown position system %1 (3nps, 2nps or caged)"), quoted(*text)));
+        system = *parsed;
+    }
+    PositionNumbering numbering = PositionNumbering::Root;
+    if (const auto text = args.value("--numbering")) {
+        const auto parsed = parsePositionNumbering(text->toStdString());
+        if (!parsed)
+            throw UsageError(formatMessage(QStringLiteral("unknown numbering %1 (root or neck)"), quoted(*text)));
+        numbering = *parsed;
+    }
+    if (const auto reason = positionsUnavailable(system, scale, neck))
+        throw UsageError(formatMessage(QStringLiteral("%1: %2"), positionSystemWord(system), *reason));
+    const auto positions = scalePositions(scale, neck, system, numbering);
+    const auto wanted = args.number("--position");
+    if (wanted) {
+        const bool found = std::any_of(positions.begin(), positions.end(),
+                                       [&](const ScalePosition& p) { return p.number == *wanted; });
+        if (!found)
+            throw UsageError(formatMessage(QStringLiteral("no position %1 of %2 in %3 on this neck (it has %4)"),
+                                           *wanted, quoted(toQString(name)), positionSystemWord(system),
+                                           static_cast<int>(positions.size())));
+    }
+    bool first = true;
+    for (const auto& position : positions) {
+        if (wanted && position.number != *wanted)
+            continue;
+        if (!first)
+            out << '\n';
+        first = false;
+        out << toQString(position.title()) << ": frets " << position.lowestFret << '-' << position.highestFret;
+        // Only a capo high on a short neck leaves a position without room for all its notes.
+        if (!position.complete)
+            out << ", cut off by the end of the neck";
+        out << '\n';
+        for (const auto& string : position.strings) {
+            if (string.notes.empty()) {
+                out << "string " << stringNumber(neck, string.slot) << ": -\n";
+                continue;
+            }
+            QStringList frets;
+            QStringList fingers;
+            for (const auto& note : string.notes) {
+                frets << QString::number(note.fret);
+                fingers << QString::number(note.finger);
+            }
+            out << "string " << stringNumber(neck, string.slot) << ": " << frets.join(' ') << "  fingers "
+                << fingers.join(' ') << '\n';
+        }
+    }
+    return kSuccess;
+}
+
 } // namespace
 
 std::vector<Command> scaleCommands()
@@ -86,6 +150,27 @@ std::vector<Command> scaleCommands()
                         "all its notes are in the scale; cells are separated by TAB.",
          .moreHelp = printScaleNames,
          .run = runScaleChords},
+        {.name = "positions",
+         .summary = "The positions of a scale on the neck, with fingers.",
+         .positionals = {{"NAME"}, {"ROOT"}},
+         .options = {{"--system", "S", "3nps, 2nps or caged (default 3nps for six notes or more, else 2nps)"},
+                     {"--position", "N", "only position N", 1, 12},
+                     {"--numbering", "W", "root (default) or neck: how positions are numbered"},
+                     {"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
+                     {"--tuning", "T", kTuningHelp},
+                     kCapoOption},
+         .description =
+             "Prints one block per position: a line naming it and its fret range, then one line per string,\n"
+             "lowest string first: \"string 6: 3 5 7  fingers 1 2 4\" (finger 0: an open string or the capo).\n"
+             "3nps and 2nps give each string 3 or 2 notes of the scale; position k starts on the k-th note of\n"
+             "the scale at its lowest fret on the lowest string (an octave higher where a note would fall\n"
+             "behind the nut or capo). caged gives the five shapes of the root's major or minor triad, six-string\n"
+             "standard tuning only. Numbering root: 3nps/2nps position 1 starts on the root, position 2 on the\n"
+             "next note up; CAGED positions count the word, C 1, A 2, G 3, E 4, D 5. Numbering neck: position 1\n"
+             "is the lowest on the neck, and so on up. Where a capo high on a short neck leaves no room, a\n"
+             "position is cut off at the last fret (\"string 1: -\" for a string left without notes).",
+         .moreHelp = printScaleNames,
+         .run = runPositions},
     };
 }
 

@@ -9,6 +9,7 @@
 #include "music/tunings.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace fretlore::cli {
@@ -44,6 +45,17 @@ Tuning readOwnNotes(const QString& text)
     return Tuning::parse(tuningString(lowestFirst));
 }
 
+// Changes tunings.ini under its lock; with no configuration folder, or a file that cannot be
+// written, the command fails at run time.
+OwnTunings changeInFile(const std::function<void(OwnTunings&)>& change)
+{
+    try {
+        return changeOwnTunings(ownTuningsPath(), change);
+    } catch (const SettingsError& e) {
+        throw RunError(QString::fromStdString(e.what()));
+    }
+}
+
 int runAdd(const Arguments& args, QTextStream& out)
 {
     const auto name = args.positional("NAME");
@@ -59,19 +71,13 @@ int runAdd(const Arguments& args, QTextStream& out)
                 throw UsageError(formatMessage(QStringLiteral("%1 does not fit fretboard %2, which has strings %3 to %4"),
                                                quoted(*notes), type.type, type.firstSlot, type.lastSlot));
     }
-    const QString path = ownTuningsPath();
-    OwnTunings tunings = readOwnTunings(path);
-    try {
-        tunings.add(name->toStdString(), tuning);
-    } catch (const std::invalid_argument& e) {
-        throw UsageError(QStringLiteral("cannot add %1: %2").arg(quoted(*name), QString::fromStdString(e.what())));
-    }
-    try {
-        writeOwnTunings(path, tunings);
-    } catch (const SettingsError& e) {
-        throw RunError(QString::fromStdString(e.what()));
-    }
-    setOwnTunings(tunings);
+    const OwnTunings tunings = changeInFile([&](OwnTunings& tunings) {
+        try {
+            tunings.add(name->toStdString(), tuning);
+        } catch (const std::invalid_argument& e) {
+            throw UsageError(QStringLiteral("cannot add %1: %2").arg(quoted(*name), QString::fromStdString(e.what())));
+        }
+    });
     printRow(out, kTuningCount + *tunings.find(name->toStdString()));
     return kSuccess;
 }
@@ -81,16 +87,10 @@ int runRemove(const Arguments& args)
     const auto name = args.positional("NAME");
     if (!name || args.positional("NOTES"))
         throw UsageError(QStringLiteral("tunings remove takes one NAME; usage: fretlore tunings remove NAME"));
-    const QString path = ownTuningsPath();
-    OwnTunings tunings = readOwnTunings(path);
-    if (!tunings.remove(name->toStdString()))
-        throw UsageError(QStringLiteral("no tuning of one's own is named %1").arg(quoted(*name)));
-    try {
-        writeOwnTunings(path, tunings);
-    } catch (const SettingsError& e) {
-        throw RunError(QString::fromStdString(e.what()));
-    }
-    setOwnTunings(tunings);
+    changeInFile([&](OwnTunings& tunings) {
+        if (!tunings.remove(name->toStdString()))
+            throw UsageError(QStringLiteral("no tuning of one's own is named %1").arg(quoted(*name)));
+    });
     return kSuccess;
 }
 

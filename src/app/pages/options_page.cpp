@@ -10,6 +10,8 @@
 #include "widgets/page_style.h"
 #include "widgets/string_grid.h"
 
+#include <array>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <array>
 
 namespace fretlore {
 
@@ -176,6 +179,13 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
     connect(size_, &QComboBox::currentIndexChanged, this,
             [this] { sizeNote_->setVisible(chosenWindowSize() != appliedWindowSize()); });
 
+    // Below it: what the program listens to (the tuner, drills answered by playing, MIDI).
+    inputs_ = new QPushButton(QStringLiteral("Inputs\u2026"), this);
+    inputs_->setObjectName(QStringLiteral("inputsButton"));
+    inputs_->setGeometry(x + 192, 112, 78, 24);
+    inputs_->setToolTip(QStringLiteral("The audio input and the MIDI input"));
+    connect(inputs_, &QPushButton::clicked, this, &OptionsPage::inputsRequested);
+
     // Top right: who made this and which version.
     aboutLabel_ =
         new QLabel(QStringLiteral("<a href=\"about\" style=\"color:#ffc86a; text-decoration:none\">About</a>"), this);
@@ -271,20 +281,33 @@ void OptionsPage::followTuning()
     const FretboardState& board = controller_->state().fretboard;
     const std::vector<int> rows = listedRows(fretboardType(board.type).tuningRun());
     const int count = static_cast<int>(rows.size());
-    if (rows != listedRows_) {
+    // A tuning of one's own renamed or retuned keeps its row: the texts are compared too.
+    const auto texts = [&](int row) {
+        const ListedTuning tuning = listedTuning(row);
+        // The catalogue's category as stored, trailing blank and all.
+        return std::array<QString, 3>{toQString(tuning.name),
+                                      row < kTuningCount ? toQString(tuningAt(row).category)
+                                                         : toQString(tuning.category),
+                                      toQString(tuning.notes)};
+    };
+    bool same = rows == listedRows_;
+    for (int listRow = 0; same && listRow < count; ++listRow) {
+        const auto cells = texts(rows[static_cast<std::size_t>(listRow)]);
+        for (int column = 0; column < 3; ++column)
+            same = same && tuningList_->cell(column, listRow) == cells[static_cast<std::size_t>(column)];
+    }
+    if (!same) {
+        const bool sameRows = rows == listedRows_;
         listedRows_ = rows;
         tuningList_->clearCells();
         tuningList_->setRowCount(count);
         for (int listRow = 0; listRow < count; ++listRow) {
-            const int row = rows[static_cast<std::size_t>(listRow)];
-            const ListedTuning tuning = listedTuning(row);
-            tuningList_->setCell(0, listRow, toQString(tuning.name));
-            // The catalogue's category as stored, trailing blank and all.
-            tuningList_->setCell(1, listRow,
-                                 row < kTuningCount ? toQString(tuningAt(row).category) : toQString(tuning.category));
-            tuningList_->setCell(2, listRow, toQString(tuning.notes));
+            const auto cells = texts(rows[static_cast<std::size_t>(listRow)]);
+            for (int column = 0; column < 3; ++column)
+                tuningList_->setCell(column, listRow, cells[static_cast<std::size_t>(column)]);
         }
-        tuningList_->setTopRow(0);
+        if (!sameRows)
+            tuningList_->setTopRow(0);
         tuningBar_->setRange(0, std::max(0, count - kVisibleTuningRows));
         tuningBar_->setHandleSize(tuningList_->height() * kVisibleTuningRows / std::max(count, 1));
         tuningBar_->setVisible(count > kVisibleTuningRows);
@@ -320,16 +343,14 @@ void OptionsPage::buildOwnTuningButtons()
     connect(deleteTuning_, &QPushButton::clicked, this, &OptionsPage::deleteOwnTuning);
 }
 
-bool OptionsPage::keepOwnTunings(const OwnTunings& tunings)
+std::optional<OwnTunings> OptionsPage::changeOwnTuningsFile(const std::function<void(OwnTunings&)>& change)
 {
     try {
-        writeOwnTunings(ownTuningsPath(), tunings);
+        return changeOwnTunings(ownTuningsPath(), change);
     } catch (const std::exception& e) {
         QMessageBox::warning(this, QStringLiteral("Tunings"), QString::fromStdString(e.what()));
-        return false;
+        return std::nullopt;
     }
-    setOwnTunings(tunings);
-    return true;
 }
 
 void OptionsPage::editOwnTuning(int index)
@@ -341,19 +362,20 @@ void OptionsPage::editOwnTuning(int index)
     OwnTuningDialog dialog(start, name, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    OwnTunings tunings = ownTunings();
-    try {
-        if (editing)
-            tunings.replace(index, dialog.name().toStdString(), dialog.tuning());
+    // The file is read again before the change: another copy may have changed it meanwhile, so the
+    // tuning edited is found by its name, not by its place.
+    const std::string newName = dialog.name().toStdString();
+    const auto tunings = changeOwnTuningsFile([&](OwnTunings& tunings) {
+        const auto edited = editing ? tunings.find(name.toStdString()) : std::nullopt;
+        if (edited)
+            tunings.replace(*edited, newName, dialog.tuning());
         else
-            tunings.add(dialog.name().toStdString(), dialog.tuning());
-    } catch (const std::exception& e) {
-        QMessageBox::warning(this, QStringLiteral("Tunings"), QString::fromStdString(e.what()));
+            tunings.add(newName, dialog.tuning());
+    });
+    if (!tunings)
         return;
-    }
-    if (!keepOwnTunings(tunings))
-        return;
-    controller_->selectTuning(kTuningCount + *tunings.find(dialog.name().toStdString()));
+    controller_->selectTuning(kTuningCount + *tunings->find(newName));
+    followTuning(); // a rename alone changes no tuning, but the list and the heading show the name
 }
 
 void OptionsPage::deleteOwnTuning()
@@ -361,9 +383,15 @@ void OptionsPage::deleteOwnTuning()
     const int row = controller_->state().fretboard.tuningRow;
     if (row < kTuningCount || row - kTuningCount >= ownTunings().count())
         return;
-    OwnTunings tunings = ownTunings();
-    tunings.remove(tunings.all()[static_cast<std::size_t>(row - kTuningCount)].name);
-    if (!keepOwnTunings(tunings))
+    const std::string name = ownTunings().all()[static_cast<std::size_t>(row - kTuningCount)].name;
+    const QString question = QStringLiteral("Delete the tuning \u201c%1\u201d?").arg(toQString(name));
+    const bool confirmed = confirm_ ? confirm_(question)
+                                    : QMessageBox::question(this, QStringLiteral("Tunings"), question,
+                                                            QMessageBox::Yes | QMessageBox::No,
+                                                            QMessageBox::No) == QMessageBox::Yes;
+    if (!confirmed)
+        return;
+    if (!changeOwnTuningsFile([&](OwnTunings& tunings) { tunings.remove(name); }))
         return;
     // The rows after it move up; the fretboard goes back to the first tuning of its list.
     controller_->selectTuning(fretboardType(controller_->state().fretboard.type).tuningRun().first);

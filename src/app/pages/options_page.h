@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -54,12 +56,16 @@ public:
     void setChosenWindowSize(int percent);
     // "About": shows the About window.
     QLabel* aboutLabel() const { return aboutLabel_; }
+    // "Inputs…": the audio and MIDI inputs, in a dialog of their own.
+    QPushButton* inputsButton() const { return inputs_; }
 
     // "New tuning...", "Edit..." and "Delete" beside the list: tunings of one's own. Edit and Delete
     // act on the current tuning when it is one's own.
     QPushButton* newTuningButton() const { return newTuning_; }
     QPushButton* editTuningButton() const { return editTuning_; }
     QPushButton* deleteTuningButton() const { return deleteTuning_; }
+    // Asks before a tuning of one's own is deleted (a message box unless replaced, as tests do).
+    void setConfirmation(std::function<bool(const QString&)> confirm) { confirm_ = std::move(confirm); }
     // The listed rows, list row 0 first: the fretboard's run, then one's own with as many strings.
     const std::vector<int>& listedTuningRows() const { return listedRows_; }
 
@@ -77,6 +83,7 @@ public:
 
 signals:
     void aboutRequested();
+    void inputsRequested();
 
 private:
     void buildTuningList();
@@ -86,8 +93,9 @@ private:
     // The dialog for a new tuning (index < 0) or for one's own tuning at index; saves and selects it.
     void editOwnTuning(int index);
     void deleteOwnTuning();
-    // Writes the tunings and lists them; false, after a message, when the file cannot be written.
-    bool keepOwnTunings(const OwnTunings& tunings);
+    // Changes tunings.ini (read again under its lock); says what went wrong and gives nothing on failure.
+    std::function<bool(const QString&)> confirm_;
+    std::optional<OwnTunings> changeOwnTuningsFile(const std::function<void(OwnTunings&)>& change);
 
     FretboardController* controller_;
     QGroupBox* typeGroup_;
@@ -104,6 +112,7 @@ private:
     QLabel* aboutLabel_ = nullptr;
     QSpinBox* capo_ = nullptr;
     QComboBox* size_ = nullptr;
+    QPushButton* inputs_ = nullptr;
     // Says that a new size waits for the next start.
     QLabel* sizeNote_ = nullptr;
     StringGrid* tuningList_ = nullptr;

@@ -7,20 +7,25 @@
 #include "chords/qt/arpeggio_editor.h"
 #include "chords/qt/chord_shape_view.h"
 #include "fretboard/drawing_state.h"
+#include "fretboard/neck.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "music/chord_names.h"
 #include "music/chords.h"
 #include "music/pitch.h"
+#include "positions/qt/position_choice.h"
 #include "widgets/family_accordion.h"
 #include "widgets/formula_panel.h"
 #include "widgets/gauge_bar.h"
 #include "widgets/page_style.h"
 #include "widgets/string_grid.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
+#include <QPushButton>
 
 #include <algorithm>
 #include <exception>
@@ -225,6 +230,18 @@ void ChordPage::buildLayout()
     });
     grid_->setSelectCellHandler([this](int column, int row) { return gridSelectCell(column, row); });
 
+    // Below the formula panel (where the arpeggio page has its hint): the page ends below the grid.
+    playableFirst_ = new QCheckBox(QStringLiteral("most playable first"), this);
+    playableFirst_->setObjectName(QStringLiteral("mostPlayableFirst"));
+    style::makeCheckBox(playableFirst_);
+    playableFirst_->setGeometry(kMiddleLeft, kContentTop + 56 + FormulaPanel::kHeight + 10, FormulaPanel::kWidth, 18);
+    playableFirst_->setToolTip(QStringLiteral("Orders the voicings of each position in the grid: the easiest for the hand first"));
+    playableFirst_->hide();
+    connect(playableFirst_, &QCheckBox::toggled, this, [this](bool on) {
+        reselectChordType();
+        emit mostPlayableFirstToggled(on);
+    });
+
     gridBar_ = new GaugeBar(this);
     gridBar_->setObjectName(QStringLiteral("positionScrollBar"));
     gridBar_->setGeometry(kGridLeft + kGridWidth + 4, kGridTop, 12, kGridHeight);
@@ -249,6 +266,35 @@ void ChordPage::buildLayout()
     arpeggioHint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     arpeggioHint_->setGeometry(kMiddleLeft, kContentTop + 56 + FormulaPanel::kHeight + 10, FormulaPanel::kWidth, 48);
     arpeggioHint_->hide();
+
+    // One position of the arpeggio in place of the whole neck; its sheet is the Scales page's.
+    positionChoice_ = new PositionChoice(this);
+    positionChoice_->sheetButton()->hide();
+    // The page ends below the choice: dimming and numbering are set on the Scales page, for both pages.
+    positionChoice_->dimBox()->hide();
+    positionChoice_->neckBox()->hide();
+    positionChoice_->move(kMiddleLeft, kContentTop + 56 + FormulaPanel::kHeight + 10 + 50);
+    positionChoice_->hide();
+    connect(positionChoice_, &PositionChoice::changed, this, [this] {
+        if (!fretboard_ || !state_.policy.arpeggios)
+            return;
+        fretboard_->setPositionMarks(positionChoice_->marks(DisplayMode::Arpeggios));
+        fretboard_->redraw();
+    });
+    if (fretboard_) {
+        // Positions are made for the neck: another neck makes them again.
+        const auto neckChanged = [this] {
+            if (!state_.policy.arpeggios || state_.display.mode != DisplayMode::Arpeggios)
+                return;
+            positionChoice_->setNotes(shownNotes(state_.display),
+                                      Neck(state_.fretboard.type, state_.model.tuning()));
+            fretboard_->setPositionMarks(positionChoice_->marks(DisplayMode::Arpeggios));
+            fretboard_->redraw();
+        };
+        connect(fretboard_, &FretboardController::fretboardTypeChanged, this, neckChanged);
+        connect(fretboard_, &FretboardController::tuningChanged, this, neckChanged);
+        connect(fretboard_, &FretboardController::capoChanged, this, neckChanged);
+    }
 }
 
 QLabel* ChordPage::selectedLabel() const { return accordion_->currentLabel(); }
@@ -288,9 +334,13 @@ void ChordPage::selectChordType(QLabel* label)
     accordion_->setCurrentLabel(label);
 
     const int page = chordPageIndex();
+    playableFirst_->setVisible(page == 1);
     if (page >= 0) {
         const bool plus = page == 1;
-        showPositions(chordPositions(key, root, plus, *charts_, state_.fretboard.type, state_.model));
+        const PositionGrid grid = chordPositions(key, root, plus, *charts_, state_.fretboard.type, state_.model);
+        showPositions(plus && playableFirst_->isChecked()
+                          ? easiestFirst(grid, Neck(state_.fretboard.type, state_.model.tuning()))
+                          : grid);
         // A new chord on "Chords" opens on its open voicing when it has one.
         if (!plus && newChord && positions_.hasLabel(kOpenColumn, 0))
             remembered_[0] = QPoint(kOpenColumn, 0);
@@ -431,7 +481,10 @@ void ChordPage::evaluateEditor()
     const EditedChordNaming naming = nameEditedChord(editor_->chord(), root, lastChordType_);
     if (fretboard_) {
         fretboard_->setDegreeLabels(makeDegreeLabelSet(naming.formula, root));
-        fretboard_->drawNotes(parseNoteList(join(naming.notes)));
+        const NoteList notes = parseNoteList(join(naming.notes));
+        positionChoice_->setNotes(notes, Neck(state_.fretboard.type, state_.model.tuning()));
+        fretboard_->setPositionMarks(positionChoice_->marks(DisplayMode::Arpeggios));
+        fretboard_->drawNotes(notes);
     }
     panelRows_ = naming.panel;
     formula_->setRows(panelRows_);
@@ -452,7 +505,26 @@ void ChordPage::setArpeggioEditorVisible(bool visible)
     editor_->setVisible(visible);
     editor_->raise();
     arpeggioHint_->setVisible(visible);
+    positionChoice_->setVisible(visible);
+    // The fretboard keeps one position, the shown page's.
+    if (visible && fretboard_)
+        fretboard_->setPositionMarks(positionChoice_->marks(DisplayMode::Arpeggios));
     header_->setPixmap(QPixmap::fromImage(headerPicture(798 - 2 * kMargin, !visible, devicePixelRatioF())));
+}
+
+void ChordPage::setMostPlayableFirst(bool on)
+{
+    // The choice as the window starts or restores it: shown at the next selection, not reported.
+    const QSignalBlocker quiet(playableFirst_);
+    playableFirst_->setChecked(on);
+}
+
+bool ChordPage::mostPlayableFirst() const { return playableFirst_->isChecked(); }
+
+void ChordPage::stepPosition(int direction)
+{
+    if (state_.policy.arpeggios)
+        positionChoice_->step(direction);
 }
 
 void ChordPage::setVoicingDetailsVisible(bool visible)

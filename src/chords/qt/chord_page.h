@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 
+class QCheckBox;
 class QLabel;
 
 namespace fretlore {
@@ -33,6 +34,7 @@ class FamilyAccordion;
 class FormulaPanel;
 class FretboardController;
 class GaugeBar;
+class PositionChoice;
 class StringGrid;
 
 class ChordPage : public QWidget {
@@ -78,6 +80,12 @@ public:
     // The check box of a cell in the grid's coordinates; nullopt for a cell without a voicing.
     std::optional<QRect> sheetTickRect(int column, int row) const;
 
+    // "Most playable first" on "Chords +": the voicings of each position ordered by what they cost
+    // the hand instead of by their text. Off at first; the window remembers it.
+    void setMostPlayableFirst(bool on);
+    bool mostPlayableFirst() const;
+    QCheckBox* mostPlayableFirstBox() const { return playableFirst_; }
+
     FamilyAccordion* accordion() const { return accordion_; }
     StringGrid* positionGrid() const { return grid_; }
     GaugeBar* gridScrollBar() const { return gridBar_; }
@@ -88,6 +96,10 @@ public:
     ChordShapeView* shapeView() const { return shape_; }
     ArpeggioEditor* arpeggioEditor() const { return editor_; }
     QLabel* arpeggioHint() const { return arpeggioHint_; }
+    // The arpeggio's position choice: on "Arpeggios" only.
+    PositionChoice* positionChoice() const { return positionChoice_; }
+    // The next (+1) or previous (-1) position of the arpeggio, on "Arpeggios".
+    void stepPosition(int direction);
     // The hidden label that stands for "maj" until the user picks a chord type.
     QLabel* startLabel() const { return startLabel_; }
     QLabel* selectedLabel() const;
@@ -107,6 +119,8 @@ signals:
     void chordTypeSelected(const QString& key);
     // The user clicked the sheet's check box of a voicing cell.
     void sheetTickToggled(int column, int row);
+    // The user turned "most playable first" on or off.
+    void mostPlayableFirstToggled(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -140,6 +154,8 @@ private:
     ChordShapeView* shape_ = nullptr;
     ArpeggioEditor* editor_ = nullptr;
     QLabel* arpeggioHint_ = nullptr;
+    QCheckBox* playableFirst_ = nullptr;
+    PositionChoice* positionChoice_ = nullptr;
 
     PositionGrid positions_;
     FormulaPanelRows panelRows_{};

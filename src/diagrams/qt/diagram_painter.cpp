@@ -134,10 +134,14 @@ void paintBox(QPainter& painter, const ChordDiagram& d)
         }
     }
 
-    if (!d.caption.empty()) {
+    qreal below = bottom + kBottom;
+    for (const std::string* line : {&d.caption, &d.remark}) {
+        if (line->empty())
+            continue;
         painter.setPen(kInk);
         painter.setFont(font(10));
-        centredText(painter, {centreX, bottom + kBottom + kCaptionHeight / 2}, toQString(d.caption));
+        centredText(painter, {centreX, below + kCaptionHeight / 2}, toQString(*line));
+        below += kCaptionHeight;
     }
 }
 
@@ -158,8 +162,12 @@ QSizeF chordBoxSize(const ChordDiagram& diagram)
 {
     const qreal width = kLeft + (diagram.strings - 1) * kStringGap + kRight;
     // Wide captions (a seven-string tuning) widen the box rather than run off it.
-    const qreal caption = QFontMetricsF(font(10)).horizontalAdvance(toQString(diagram.caption)) + 8;
-    const qreal height = gridTop() + diagram.rows * kFretGap + kBottom + (diagram.caption.empty() ? 0 : kCaptionHeight);
+    const QFontMetricsF metrics(font(10));
+    const qreal caption = std::max(metrics.horizontalAdvance(toQString(diagram.caption)),
+                                   metrics.horizontalAdvance(toQString(diagram.remark))) +
+                          8;
+    const qreal height = gridTop() + diagram.rows * kFretGap + kBottom + (diagram.caption.empty() ? 0 : kCaptionHeight) +
+                         (diagram.remark.empty() ? 0 : kCaptionHeight);
     return {std::max(width, caption), height};
 }
 
@@ -287,6 +295,82 @@ void paintScaleSheet(QPainter& painter, const ScaleSheet& sheet)
     }
     painter.setPen(QPen(QColor(0xb0, 0xb0, 0xb0), 0.8));
     painter.drawLine(QPointF(kPageMargin, y), QPointF(right, y));
+    painter.restore();
+}
+
+} // namespace fretlore
+
+namespace fretlore {
+
+void paintPositionSheet(QPainter& painter, const PositionSheet& sheet)
+{
+    const QSizeF size = paperSize(sheet.paper);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintTitle(painter, toQString(sheet.title), size.width());
+
+    const qreal width = size.width() - 2 * kPageMargin;
+    qreal y = kPageMargin + kTitleHeight;
+    painter.setPen(kInk);
+    painter.setFont(font(10));
+    const QRectF captionBox(kPageMargin, y, width, 40);
+    QRectF used;
+    painter.drawText(captionBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, toQString(sheet.caption), &used);
+    y += used.height() + 14;
+
+    // Three boxes across; each box as tall as the tallest of its row.
+    constexpr int kAcross = 3;
+    constexpr qreal kGap = 18;    // between strings
+    constexpr qreal kRowGap = 20; // between frets
+    constexpr qreal kRadius = 7.5;
+    const qreal cell = width / kAcross;
+    for (std::size_t first = 0; first < sheet.boxes.size(); first += kAcross) {
+        int rows = 0;
+        for (std::size_t i = first; i < std::min(first + kAcross, sheet.boxes.size()); ++i)
+            rows = std::max(rows, sheet.boxes[i].rows);
+        for (std::size_t i = first; i < std::min(first + kAcross, sheet.boxes.size()); ++i) {
+            const PositionBox& box = sheet.boxes[i];
+            const qreal gridWidth = (box.strings - 1) * kGap;
+            const qreal left = kPageMargin + static_cast<qreal>(i - first) * cell + (cell - gridWidth) / 2;
+            const qreal top = y + 22 + kRowGap; // the caption, then the row above the top line
+            painter.setPen(kInk);
+            painter.setFont(font(9, true));
+            painter.drawText(QRectF(left - cell / 2 + gridWidth / 2, y, cell, 16), Qt::AlignCenter,
+                             toQString(box.caption));
+            for (int s = 0; s < box.strings; ++s)
+                painter.drawLine(QPointF(left + s * kGap, top), QPointF(left + s * kGap, top + box.rows * kRowGap));
+            for (int r = 0; r <= box.rows; ++r) {
+                painter.setPen(QPen(kInk, r == 0 && box.nut ? kNutWidth : 1));
+                painter.drawLine(QPointF(left, top + r * kRowGap), QPointF(left + gridWidth, top + r * kRowGap));
+            }
+            painter.setPen(kInk);
+            painter.setFont(font(9));
+            if (!box.nut || box.topFret > 0)
+                // Right-aligned clear of a dot on the lowest string, which reaches kRadius left of its line.
+                painter.drawText(QRectF(left - kRadius - 50, top, 46, kRowGap), Qt::AlignRight | Qt::AlignVCenter,
+                                 box.nut ? QStringLiteral("capo %1").arg(box.topFret)
+                                         : QStringLiteral("%1fr").arg(box.topFret + 1));
+            for (const PositionBoxDot& dot : box.dots) {
+                const QPointF at(left + dot.column * kGap, top + (dot.row - 0.5) * kRowGap);
+                if (dot.row == 0) {
+                    // An open string (or the capo's fret): a ring above the line.
+                    painter.setPen(QPen(dot.root ? kRootInk : kInk, 1.5));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawEllipse(at, kRadius - 2, kRadius - 2);
+                    continue;
+                }
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(dot.root ? kRootInk : kInk);
+                painter.drawEllipse(at, kRadius, kRadius);
+                QFont label = font(10, true);
+                label.setUnderline(dot.stretch);
+                painter.setFont(label);
+                painter.setPen(Qt::white);
+                centredText(painter, at, toQString(dot.label));
+            }
+        }
+        y += 22 + (rows + 1) * kRowGap + 28;
+    }
     painter.restore();
 }
 

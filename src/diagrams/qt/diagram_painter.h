@@ -21,5 +21,7 @@ QSizeF paperSize(Paper paper);
 // One page of a chord sheet: its title on the first page, the boxes in reading order.
 void paintChordSheetPage(QPainter& painter, const ChordSheet& sheet, int page);
 void paintScaleSheet(QPainter& painter, const ScaleSheet& sheet);
+// Every position of a scale as a box with its fingers, three across, on one page.
+void paintPositionSheet(QPainter& painter, const PositionSheet& sheet);
 
 } // namespace fretlore

@@ -6,6 +6,7 @@
 #include "finders/scale_page.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "music/scales.h"
+#include "positions/qt/position_choice.h"
 #include "widgets/family_accordion.h"
 #include "widgets/formula_panel.h"
 #include "widgets/gauge_bar.h"
@@ -56,7 +57,7 @@ ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
       startLabel_(new QLabel(text(kFirstScale), this)), scalePanel_(new QWidget(this)),
       caption_(new QLabel(scalePanel_)), formula_(new FormulaPanel(scalePanel_)),
       equivalent_(new StringGrid(scalePanel_)), equivalentBar_(new GaugeBar(scalePanel_)),
-      chords_(new ScaleChordsPanel(fretboard, this))
+      chords_(new ScaleChordsPanel(fretboard, this)), positions_(new PositionChoice(scalePanel_))
 {
     setObjectName(QStringLiteral("ScalesPage"));
     setAutoFillBackground(true);
@@ -100,6 +101,23 @@ ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
                                      "Press r to bring back every string and fret."));
     maskHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     maskHint->setGeometry(0, 54 + FormulaPanel::kHeight + 12, kFormulaWidth, 60);
+
+    // Under the hint: one position of the scale in place of the whole neck.
+    positions_->move(0, 54 + FormulaPanel::kHeight + 64);
+    connect(positions_, &PositionChoice::changed, this, [this] {
+        if (!fretboard_->state().policy.scales())
+            return;
+        fretboard_->setPositionMarks(positions_->marks(DisplayMode::Scales));
+        drawCurrentScale();
+    });
+    // Positions are made for the neck: another neck makes them again.
+    const auto neckChanged = [this] {
+        updatePositions();
+        drawCurrentScale();
+    };
+    connect(fretboard_, &FretboardController::fretboardTypeChanged, this, neckChanged);
+    connect(fretboard_, &FretboardController::tuningChanged, this, neckChanged);
+    connect(fretboard_, &FretboardController::capoChanged, this, neckChanged);
 
     constexpr int kEquivalentLeft = 300;
     constexpr int kEquivalentTop = 54;
@@ -155,6 +173,7 @@ void ScalesPage::scaleClicked(QLabel* label)
     fillEquivalentScales(name);
     caption_->setText(QString::fromStdString(scaleCaption(state.currentRoot, name)));
 
+    updatePositions();
     if (state.policy.scales())
         drawScale(*fretboard_, name);
     if (scaleToChordsVisible())
@@ -162,6 +181,29 @@ void ScalesPage::scaleClicked(QLabel* label)
 }
 
 void ScalesPage::reselectScale() { scaleClicked(currentScaleLabel()); }
+
+void ScalesPage::updatePositions()
+{
+    const DrawingState& state = fretboard_->state();
+    const std::string name = currentScale().toStdString();
+    const Neck neck(state.fretboard.type, state.model.tuning());
+    positions_->setNotes(parseNoteList(join(spellScale(name, state.currentRoot))), neck);
+    // The fretboard keeps one position, the shown page's.
+    if (state.policy.scales())
+        fretboard_->setPositionMarks(positions_->marks(DisplayMode::Scales));
+}
+
+void ScalesPage::drawCurrentScale()
+{
+    if (fretboard_->state().policy.scales())
+        drawScale(*fretboard_, currentScale().toStdString());
+}
+
+void ScalesPage::stepPosition(int direction)
+{
+    if (fretboard_->state().policy.scales())
+        positions_->step(direction);
+}
 
 void ScalesPage::setScaleToChordsVisible(bool visible)
 {

@@ -15,6 +15,7 @@ namespace fretlore {
 class FamilyAccordion;
 class FormulaPanel;
 class FretboardController;
+class PositionChoice;
 class GaugeBar;
 class ScaleChordsPanel;
 class StringGrid;
@@ -44,10 +45,16 @@ public:
     StringGrid* equivalentGrid() const { return equivalent_; }
     GaugeBar* equivalentBar() const { return equivalentBar_; }
     ScaleChordsPanel* scaleChords() const { return chords_; }
+    PositionChoice* positionChoice() const { return positions_; }
+    // The next (+1) or previous (-1) position of the shown scale.
+    void stepPosition(int direction);
 
 private:
     void fillEquivalentScales(const std::string& scaleName);
     void followEquivalentGrid();
+    // The positions of the current scale on the neck as it is now, and the fretboard's marks.
+    void updatePositions();
+    void drawCurrentScale();
 
     FretboardController* fretboard_;
     FamilyAccordion* accordion_;
@@ -58,6 +65,7 @@ private:
     StringGrid* equivalent_;
     GaugeBar* equivalentBar_;
     ScaleChordsPanel* chords_;
+    PositionChoice* positions_;
 };
 
 } // namespace fretlore

@@ -52,6 +52,8 @@ public:
     // A tuning (with its capo) outside the listed rows, as the command line gives it; the row and
     // what is shown stay as they are.
     void setTuning(const Tuning& tuning) { state_.model.setTuning(tuning); }
+    // The scale position the next note runs of its display mode show (no marks: the whole neck).
+    void setPositionMarks(PositionMarks marks) { state_.display.position = std::move(marks); }
 
     // --- display modes ---
     void recordDisplay(DisplayMode mode, DisplayItem item);

@@ -627,6 +627,9 @@ void FretboardRenderer::dotsOfNote(std::string_view note, const Drawing& drawing
     const Spelling spelling = sharp ? Spelling::Sharp : Spelling::Flat;
     buildMarker(note, !sharp, opacity, overlay);
     const int prepared = markerOpacity_;
+    const PositionMarks& position = display.position;
+    const bool positioned = !overlay && !position.empty() && position.mode == display.mode;
+    bool fingerShown = false;
     for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
         if (!drawing.everyString && !slotEnabledByMask(display, board.type, slot))
             continue;
@@ -634,13 +637,44 @@ void FretboardRenderer::dotsOfNote(std::string_view note, const Drawing& drawing
         for (int fret = scene_.model.tuning().capo(); fret <= board.fretCount; ++fret) {
             if (scene_.model.noteAt(slot, fret, spelling) != note)
                 continue;
+            const PositionMark* mark = positioned ? position.find(slot, fret) : nullptr;
+            if (positioned && !mark && !position.dimOthers)
+                continue;
+            if (fingerShown) {
+                buildMarker(note, !sharp, opacity, overlay);
+                fingerShown = false;
+            }
+            if (mark && display.dotStyle == DotStyle::Dots && mark->finger > 0) {
+                writeOnMarker(QString::number(mark->finger), isRoot(note), mark->stretch);
+                fingerShown = true;
+            }
             if (overlay || !drawing.ranged)
                 markerOpacity_ = prepared;
             else
                 markerOpacity_ = fret >= display.rangeStart && fret <= display.rangeEnd ? 255 : 50;
+            if (positioned && !mark)
+                markerOpacity_ = std::min(markerOpacity_, 50);
             putMarker(slot, fret);
         }
     }
+}
+
+void FretboardRenderer::writeOnMarker(const QString& text, bool root, bool stretch)
+{
+    // On the plain dot: the root's letter would clash with the text.
+    const int opacity = markerOpacity_;
+    composeMarker(3, 3, 0);
+    markerOpacity_ = opacity;
+    QPainter p(&marker_);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(markerPixels_ * 13 / 20);
+    // A stretched finger is underlined, so that the reach stands out; the root is written in red.
+    font.setUnderline(stretch);
+    p.setFont(font);
+    p.setPen(root ? QColor(200, 0, 0) : QColor(Qt::black));
+    p.drawText(QRect(0, 0, markerPixels_, markerPixels_), Qt::AlignCenter, text);
 }
 
 void FretboardRenderer::drawPickedPositions(std::string_view note, const PickFlags& picks)

@@ -68,6 +68,8 @@ public:
     // Prepares the current marker for a note in the current dot style at an opacity; an overlay
     // marker is the translucent red disc.
     void buildMarker(std::string_view note, bool flat, int opacity = 255, bool overlay = false);
+    // A plain dot with a short text (a finger) on it: red on the root, underlined for a stretch.
+    void writeOnMarker(const QString& text, bool root, bool stretch);
     const QImage& marker() const { return marker_; }
     int markerOpacity() const { return markerOpacity_; }
     void setMarkerOpacity(int opacity) { markerOpacity_ = opacity; }

@@ -43,8 +43,15 @@ bool PracticeBoard::follow(const Scene& main)
     renderer_.clearView();
     renderer_.loadBoardPicture(info.picture);
     marks_.clear();
+    frame_.reset();
     redraw();
     return true;
+}
+
+void PracticeBoard::setFrame(std::optional<Frame> frame)
+{
+    frame_ = frame;
+    redraw();
 }
 
 void PracticeBoard::setMarks(std::vector<Mark> marks)
@@ -105,6 +112,16 @@ void PracticeBoard::redraw()
     picture_ = renderer_.view().copy();
     QPainter p(&picture_);
     p.setRenderHint(QPainter::Antialiasing);
+    if (frame_) {
+        // Around the markers of its corner places, so that every note of the position lies inside.
+        const QRect corners = QRect(centreOf({frame_->lowSlot, frame_->lowFret}),
+                                    centreOf({frame_->highSlot, frame_->highFret}))
+                                  .normalized();
+        const int margin = kMarkerPixels / 2 + 3;
+        p.setPen(QPen(QColor(0x30, 0x90, 0xff), 3));
+        p.setBrush(QColor(0x30, 0x90, 0xff, 60));
+        p.drawRoundedRect(corners.adjusted(-margin, -margin, margin, margin), 8, 8);
+    }
     for (const Mark& mark : marks_) {
         if (mark.kind != MarkKind::Wrong)
             continue;

@@ -39,6 +39,16 @@ public:
     // The neck drawn: what the drills ask about.
     Neck neck() const { return Neck(scene_.fretboard.type, scene_.model.tuning()); }
 
+    // The outline of a scale position: its strings and frets shaded, without its notes.
+    struct Frame {
+        int lowSlot = 1;
+        int highSlot = 1;
+        int lowFret = 0;
+        int highFret = 0;
+    };
+    void setFrame(std::optional<Frame> frame);
+    const std::optional<Frame>& frame() const { return frame_; }
+
     void setMarks(std::vector<Mark> marks);
     const std::vector<Mark>& marks() const { return marks_; }
     // Notes are named in this spelling.
@@ -69,6 +79,7 @@ private:
     Scene scene_;
     FretboardRenderer renderer_{scene_};
     std::vector<Mark> marks_;
+    std::optional<Frame> frame_;
     Spelling spelling_ = Spelling::Sharp;
     std::optional<std::map<practice::Item, practice::Counter>> heat_;
     QImage picture_;

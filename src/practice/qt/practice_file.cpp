@@ -1,12 +1,10 @@
 #include "practice/qt/practice_file.h"
 
 #include "support/atomic_file.h"
+#include "support/file_lock.h"
+#include "support/regular_file.h"
 
 #include <QFile>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fretlore {
 
@@ -15,47 +13,34 @@ namespace {
 // Far more than every counter of every drill on every fretboard takes.
 constexpr qint64 kReadLimit = 1024 * 1024;
 
-enum class Found { Nothing, NotRegular, Text };
-
-// A FIFO or a device would block the window and holds no statistics: only a regular file is read.
-Found readRegularFile(const QString& path, QByteArray& bytes)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return Found::Nothing;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return Found::NotRegular;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Found::Nothing;
-    }
-    // One byte past the limit tells an oversized file from one exactly at it.
-    bytes = file.read(kReadLimit + 1);
-    return Found::Text;
-}
-
 } // namespace
 
 practice::Statistics PracticeFile::read()
+{
+    stored_ = readFile();
+    return stored_;
+}
+
+practice::Statistics PracticeFile::readFile()
 {
     damaged_ = false;
     keepOff_ = false;
     if (path_.isEmpty())
         return {};
-    QByteArray bytes;
-    switch (readRegularFile(path_, bytes)) {
-    case Found::Nothing:
+    // A FIFO or a device would block the window and holds no statistics: only a regular file is read.
+    // One byte past the limit tells an oversized file from one exactly at it.
+    const FileBytes file = readOwnFile(path_, kReadLimit + 1);
+    switch (file.state) {
+    case FileState::Missing:
+    case FileState::Unreadable:
         return {};
-    case Found::NotRegular:
+    case FileState::NotRegular:
         keepOff_ = true;
         return {};
-    case Found::Text:
+    case FileState::Read:
         break;
     }
+    const QByteArray& bytes = file.bytes;
     if (bytes.size() <= kReadLimit) {
         if (auto statistics = practice::Statistics::parse(std::string_view(bytes.constData(), bytes.size())))
             return *statistics;
@@ -64,6 +49,41 @@ practice::Statistics PracticeFile::read()
     QFile::remove(badPath());
     keepOff_ = !QFile::rename(path_, badPath());
     return {};
+}
+
+bool PracticeFile::save(practice::Statistics& statistics, QString* error)
+{
+    if (path_.isEmpty() || keepOff_)
+        return write(statistics, error);
+    const FileLock lock(path_);
+    if (!lock.failure().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path_, lock.failure());
+        return false;
+    }
+    practice::Statistics merged = readFile();
+    merged.add(statistics.changesSince(stored_));
+    if (!write(merged, error))
+        return false;
+    stored_ = merged;
+    statistics = std::move(merged);
+    return true;
+}
+
+bool PracticeFile::replace(const practice::Statistics& statistics, QString* error)
+{
+    if (path_.isEmpty() || keepOff_)
+        return write(statistics, error);
+    const FileLock lock(path_);
+    if (!lock.failure().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path_, lock.failure());
+        return false;
+    }
+    if (!write(statistics, error))
+        return false;
+    stored_ = statistics;
+    return true;
 }
 
 bool PracticeFile::write(const practice::Statistics& statistics, QString* error)

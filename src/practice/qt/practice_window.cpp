@@ -22,6 +22,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace fretlore {
 
 using namespace practice;
@@ -35,6 +38,8 @@ constexpr int kTypingMillis = 700;
 
 const char* const kStyle =
     "QWidget { color: #e2e2e2; }"
+    // Its dialogs (the reset question) take the light text too: they get the window's dark ground.
+    "QDialog { background: #1e1e1e; }"
     "QPushButton { color: #e2e2e2; background: #1a1a1a; border: 1px solid #4a4a4a; border-radius: 3px;"
     "  padding: 3px 8px; }"
     "QPushButton:hover { color: #ffc86a; }"
@@ -139,7 +144,8 @@ void PracticeWindow::buildControls()
     // Drills and the run.
     auto* top = new QHBoxLayout;
     drillGroup_ = new QButtonGroup(this);
-    const std::array<const char*, 4> names = {"drillFindNote", "drillNameNote", "drillNameChord", "drillInterval"};
+    const std::array<const char*, kDrills.size()> names = {"drillFindNote", "drillNameNote", "drillNameChord",
+                                                           "drillInterval", "drillPlayPosition"};
     for (const Drill drill : kDrills) {
         const auto i = static_cast<std::size_t>(drill);
         auto* button = makeButton(toQString(drillTitle(drill)), QString::fromLatin1(names[i]), this);
@@ -331,6 +337,7 @@ void PracticeWindow::selectDrill(Drill drill)
         for (QPushButton* b : answers_)
             b->setVisible(false);
         board_->setMarks({});
+        board_->setFrame(std::nullopt);
     }
     refreshHeatMap();
 }
@@ -410,6 +417,8 @@ void PracticeWindow::showQuestion()
             answers_[i]->setVisible(true);
         }
     };
+    board_->setFrame(std::nullopt);
+    refreshHeatMap();
     const QString number = settings.questions == kEndless ? QStringLiteral("%1.").arg(q.number)
                                                           : QStringLiteral("%1/%2.").arg(q.number).arg(settings.questions);
     switch (q.drill) {
@@ -439,6 +448,23 @@ void PracticeWindow::showQuestion()
         questionText_->setText(QStringLiteral("%1 Which interval do you hear?").arg(number));
         setChoices(false);
         break;
+    case Drill::PlayPosition: {
+        PracticeBoard::Frame frame{q.positions.front().slot, q.positions.front().slot, q.positions.front().fret,
+                                   q.positions.front().fret};
+        for (const Position& p : q.positions) {
+            frame.lowSlot = std::min(frame.lowSlot, p.slot);
+            frame.highSlot = std::max(frame.highSlot, p.slot);
+            frame.lowFret = std::min(frame.lowFret, p.fret);
+            frame.highFret = std::max(frame.highFret, p.fret);
+        }
+        board_->setSpelling(Spelling::Sharp);
+        board_->setMarks({});
+        board_->setFrame(frame);
+        questionText_->setText(QStringLiteral("%1 Play %2: lowest string first, up in pitch (%3 notes)")
+                                   .arg(number, QString::fromStdString(q.title))
+                                   .arg(q.positions.size()));
+        break;
+    }
     }
     clock_.start();
     clockText_->setText(settings.timer ? seconds(timeLimit()) : QString());
@@ -448,7 +474,8 @@ void PracticeWindow::showQuestion()
 
 int PracticeWindow::timeLimit() const
 {
-    return question_ && question_->drill == Drill::FindNote ? findLimitMillis_ : answerLimitMillis_;
+    const bool finding = question_ && (question_->drill == Drill::FindNote || question_->drill == Drill::PlayPosition);
+    return finding ? findLimitMillis_ : answerLimitMillis_;
 }
 
 std::int64_t PracticeWindow::elapsed() const { return clock_.isValid() ? clock_.elapsed() : 0; }
@@ -475,6 +502,7 @@ void PracticeWindow::playQuestion()
         playPositions(q.positions, 0);
         break;
     case Drill::FindNote:
+    case Drill::PlayPosition:
         break; // each place found sounds
     case Drill::NameChord:
         playPositions(q.positions, 7);
@@ -485,6 +513,12 @@ void PracticeWindow::playQuestion()
     }
 }
 
+// What a wrong answer's verdict says: the answer given first, so that it cannot be read as the right one.
+QString PracticeWindow::answeredInstead(const QString& given, const QString& expected)
+{
+    return QStringLiteral("you answered %1; it is %2").arg(given, expected);
+}
+
 void PracticeWindow::answered(bool right, const QString& expected)
 {
     const Question q = *question_;
@@ -493,10 +527,10 @@ void PracticeWindow::answered(bool right, const QString& expected)
     typing_.stop();
     for (QPushButton* b : answers_)
         b->setEnabled(false);
-    verdict_->setText(right ? QStringLiteral("Right!") : QStringLiteral("Wrong: %1").arg(expected));
+    verdict_->setText(right ? QStringLiteral("Right!") : QStringLiteral("Wrong \u2014 %1").arg(expected));
     // What was asked is named on the neck.
     std::vector<PracticeBoard::Mark> marks;
-    if (q.drill == Drill::FindNote)
+    if (q.drill == Drill::FindNote || q.drill == Drill::PlayPosition)
         marks = board_->marks();
     for (const Position& p : q.positions)
         marks.push_back({p, PracticeBoard::MarkKind::Named});
@@ -542,8 +576,9 @@ void PracticeWindow::chooseAnswer(int index)
         return;
     const QString expected = q.drill == Drill::NameNote ? spelled(q.note)
                                                         : QString::fromStdString(q.choices[static_cast<std::size_t>(q.rightChoice)]);
+    const QString given = answers_[static_cast<std::size_t>(index)]->text();
     const bool right = session_->answerChoice(index, elapsed());
-    answered(right, expected);
+    answered(right, answeredInstead(given, expected));
 }
 
 void PracticeWindow::keyPressEvent(QKeyEvent* event)
@@ -589,26 +624,32 @@ void PracticeWindow::typedNote()
     if (!note)
         return;
     const QString expected = spelled(question_->note);
-    answered(session_->answerNote(*note, elapsed()), expected);
+    answered(session_->answerNote(*note, elapsed()), answeredInstead(spelled(*note), expected));
 }
 
 void PracticeWindow::boardClicked(Position position)
 {
-    if (!question_ || question_->drill != Drill::FindNote || !session_)
+    if (!question_ || !session_ || (question_->drill != Drill::FindNote && question_->drill != Drill::PlayPosition))
         return;
     const FindResult result = session_->click(position, elapsed());
     std::vector<PracticeBoard::Mark> marks;
     for (const Position& p : session_->found())
         marks.push_back({p, PracticeBoard::MarkKind::Named});
+    const auto& found = session_->found();
     for (const Position& p : session_->mistakes())
-        marks.push_back({p, PracticeBoard::MarkKind::Wrong});
+        // A note of the position clicked out of turn and found later shows as found.
+        if (std::find(found.begin(), found.end(), p) == found.end())
+            marks.push_back({p, PracticeBoard::MarkKind::Wrong});
     switch (result) {
     case FindResult::Found:
         playPositions({position}, 0);
         break;
     case FindResult::Wrong:
-        verdict_->setText(QStringLiteral("Not there: that is %1").arg(
-            toQString(board_->scene().model.noteAt(position.slot, position.fret, question_->note.spelling()))));
+        if (question_->drill == Drill::PlayPosition)
+            verdict_->setText(QStringLiteral("Not the next note: that is %1").arg(placeText(position)));
+        else
+            verdict_->setText(QStringLiteral("Not there: that is %1").arg(toQString(
+                board_->scene().model.noteAt(position.slot, position.fret, question_->note.spelling()))));
         break;
     case FindResult::AlreadyFound:
     case FindResult::OutOfPlay:
@@ -619,7 +660,9 @@ void PracticeWindow::boardClicked(Position position)
     save();
     if (!session_->current()) {
         const bool right = session_->mistakes().empty();
-        answered(right, QStringLiteral("%1 mistaken places").arg(session_->mistakes().size()));
+        const std::size_t mistakes = session_->mistakes().size();
+        answered(right, mistakes == 1 ? QStringLiteral("1 mistaken place")
+                                      : QStringLiteral("%1 mistaken places").arg(mistakes));
     }
 }
 
@@ -638,6 +681,7 @@ void PracticeWindow::tick()
         expected = spelled(question_->note);
         break;
     case Drill::FindNote:
+    case Drill::PlayPosition:
         expected = QStringLiteral("the places are shown");
         break;
     case Drill::NameChord:
@@ -662,13 +706,14 @@ void PracticeWindow::updateScore()
 void PracticeWindow::save()
 {
     QString error;
-    if (!file_.write(statistics_, &error))
+    if (!file_.save(statistics_, &error))
         summary_->setText(QStringLiteral("The statistics could not be saved: %1").arg(error));
 }
 
 void PracticeWindow::refreshHeatMap()
 {
-    if (!heatMap_->isChecked()) {
+    // The map shows between questions: during one, a red place could sit on a right answer.
+    if (!heatMap_->isChecked() || question_) {
         board_->setHeatMap(std::nullopt);
         return;
     }
@@ -680,7 +725,9 @@ void PracticeWindow::resetStatistics()
     if (confirm_ && !confirm_(QStringLiteral("Forget every answer of every drill on every fretboard?")))
         return;
     statistics_.clear();
-    save();
+    QString error;
+    if (!file_.replace(statistics_, &error))
+        summary_->setText(QStringLiteral("The statistics could not be saved: %1").arg(error));
     refreshHeatMap();
     verdict_->setText(QStringLiteral("The statistics are reset."));
 }
@@ -707,7 +754,10 @@ void PracticeWindow::listen(bool on)
         listening_ = false;
     }
     if (midi_ && (!on || !midi)) {
-        midi_->deleteLater();
+        if (ownsMidi_)
+            midi_->deleteLater();
+        else
+            disconnect(midi_, nullptr, this, nullptr);
         midi_ = nullptr;
     }
     if (!on || !isVisible())
@@ -715,11 +765,22 @@ void PracticeWindow::listen(bool on)
     if (midi) {
         if (midi_)
             return;
-        midi_ = new listening::MidiInput(this);
-        connect(midi_, &listening::MidiInput::noteArrived, this, &PracticeWindow::midiNote);
         QString why;
-        if (!midi_->open({}, &why))
+        ownsMidi_ = !midiSource_;
+        if (midiSource_) {
+            midi_ = midiSource_(&why);
+        } else {
+            midi_ = new listening::MidiInput(this);
+            if (!midi_->open({}, &why)) {
+                delete midi_;
+                midi_ = nullptr;
+            }
+        }
+        if (!midi_) {
             verdict_->setText(QStringLiteral("No MIDI input is available: %1. Answer by mouse meanwhile.").arg(why));
+            return;
+        }
+        connect(midi_, &listening::MidiInput::noteArrived, this, &PracticeWindow::midiNote);
         return;
     }
     if (listening_)
@@ -764,34 +825,44 @@ void PracticeWindow::playedNote(int number)
         }
         return;
     }
-    if (q.drill == Drill::FindNote) {
-        // A place not yet found that sounds the pitch; else the first place in the drill's frets that
-        // does, counted as a wrong click.
-        const DrillSettings settings = settingsFromControls();
-        std::optional<Position> wrong;
-        for (const Position& p : q.positions) {
-            const auto found = session_->found();
-            if (listening::soundedNumber(neck, p.slot, p.fret) == number &&
-                std::find(found.begin(), found.end(), p) == found.end()) {
-                boardClicked(p);
-                return;
+    if (q.drill != Drill::FindNote && q.drill != Drill::PlayPosition)
+        return;
+    const auto& found = session_->found();
+    const auto sounds = [&](const Position& p) { return listening::soundedNumber(neck, p.slot, p.fret) == number; };
+    // A position's notes are answered in order: the next one, when the pitch is its pitch.
+    if (q.drill == Drill::PlayPosition && found.size() < q.positions.size() && sounds(q.positions[found.size()])) {
+        boardClicked(q.positions[found.size()]);
+        return;
+    }
+    // A place of the question not yet found that sounds the pitch (for a position: out of turn).
+    for (const Position& p : q.positions)
+        if (sounds(p) && std::find(found.begin(), found.end(), p) == found.end()) {
+            boardClicked(p);
+            return;
+        }
+    // Else the place in the drill's strings and frets that sounds it nearest the question's places,
+    // counted as a wrong click.
+    const DrillSettings settings = settingsFromControls();
+    const Position near = q.positions.empty() ? Position{1, 0} : q.positions[std::min(found.size(), q.positions.size() - 1)];
+    std::optional<Position> wrong;
+    int wrongDistance = 0;
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        if (!neck.hasString(slot) || !settings.strings[static_cast<std::size_t>(slot - 1)])
+            continue;
+        for (int fret = std::max(settings.lowFret, neck.firstPlayableFret());
+             fret <= std::min(settings.highFret, neck.lastFret()); ++fret) {
+            const Position p{slot, fret};
+            const int distance = std::abs(slot - near.slot) + std::abs(fret - near.fret);
+            if (sounds(p) && (!wrong || distance < wrongDistance)) {
+                wrong = p;
+                wrongDistance = distance;
             }
         }
-        for (int slot = 1; slot <= kSlotCount && !wrong; ++slot) {
-            if (!neck.hasString(slot) || !settings.strings[static_cast<std::size_t>(slot - 1)])
-                continue;
-            for (int fret = std::max(settings.lowFret, neck.firstPlayableFret());
-                 fret <= std::min(settings.highFret, neck.lastFret()); ++fret)
-                if (listening::soundedNumber(neck, slot, fret) == number) {
-                    wrong = Position{slot, fret};
-                    break;
-                }
-        }
-        if (wrong)
-            boardClicked(*wrong);
-        else
-            verdict_->setText(QStringLiteral("That note is outside the frets of the drill"));
     }
+    if (wrong)
+        boardClicked(*wrong);
+    else
+        verdict_->setText(QStringLiteral("That note is outside the frets of the drill"));
 }
 
 void PracticeWindow::closeEvent(QCloseEvent* event)

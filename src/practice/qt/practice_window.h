@@ -1,5 +1,5 @@
 #pragma once
-// The practice window: four drills on the neck of the main window (its fretboard type, tuning and
+// The practice window: the drills on the neck of the main window (its fretboard type, tuning and
 // hand), with sound, a score, a summary at the end of a run and the map of the neck. Every answer is
 // written to the statistics file at once, so closing the window in the middle of a run keeps it.
 
@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -74,6 +75,10 @@ public:
     // Makes the input that answers by instrument listen to; made when that answer is first chosen.
     using InputMaker = std::function<std::unique_ptr<listening::AudioInput>()>;
     void setInputMaker(InputMaker maker) { makeInput_ = std::move(maker); }
+    // The program's one MIDI input port, opened on first use; null, with why, when it cannot be had.
+    // Without one the window opens a port of its own.
+    using MidiSource = std::function<listening::MidiInput*(QString* why)>;
+    void setMidiSource(MidiSource source) { midiSource_ = std::move(source); }
     void setAnswerBy(PracticeChoices::AnswerBy by);
     PracticeChoices::AnswerBy answerBy() const;
     // A note played on the instrument (a MIDI note number, held steady): the answer to "Name the
@@ -119,6 +124,7 @@ private:
     void applyBoardToControls();
     void nextQuestion();
     void showQuestion();
+    static QString answeredInstead(const QString& given, const QString& expected);
     void answered(bool right, const QString& expected);
     void finishRun();
     void chooseAnswer(int index);
@@ -145,7 +151,10 @@ private:
     listening::PitchListener* listener_ = nullptr;
     listening::SteadyNote steady_;
     bool listening_ = false;
-    listening::MidiInput* midi_ = nullptr;
+    MidiSource midiSource_;
+    // The port listened to while answers come by MIDI; owned only when no source was given.
+    QPointer<listening::MidiInput> midi_;
+    bool ownsMidi_ = false;
     void listen(bool on);
     practice::Statistics statistics_;
     Sound sound_;
@@ -165,7 +174,7 @@ private:
     int findLimitMillis_ = practice::kFindTimeLimitMillis;
 
     PracticeBoard* board_ = nullptr;
-    std::array<QPushButton*, 4> drillButtons_{};
+    std::array<QPushButton*, practice::kDrills.size()> drillButtons_{};
     QButtonGroup* drillGroup_ = nullptr;
     QPushButton* start_ = nullptr;
     QPushButton* stop_ = nullptr;
