@@ -16,6 +16,7 @@
 #include "listening/tones.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -103,6 +104,8 @@ TEST_F(InputsDialogTest, TheMeterFollowsTheChosenInputWhileShown)
     ASSERT_TRUE(dialog->meter()->level());
     EXPECT_NEAR(*dialog->meter()->level(), -9.0, 0.5);
     EXPECT_TRUE(dialog->audioStatus()->text().isEmpty());
+    if (!qEnvironmentVariable("FRETLORE_SHOT_DIR").isEmpty())
+        dialog->grab().save(QDir(qEnvironmentVariable("FRETLORE_SHOT_DIR")).filePath("inputs-dialog.png"));
 
     // Another device: the meter listens to it, and the choice is handed on.
     QSignalSpy chosen(dialog.get(), &InputsDialog::chosen);
@@ -161,6 +164,8 @@ TEST(HeldNotes, NamedAboveTheNeckAndDrawnOnFindChord)
     const Neck neck(window.state().fretboard.type, window.state().model.tuning());
     EXPECT_EQ(window.state().finder.finderFrets, parts.liveMidi->held().frets(neck));
     EXPECT_EQ(heldChord(parts.liveMidi->held(), neck), line->text().section(QStringLiteral("   "), 1));
+    if (!qEnvironmentVariable("FRETLORE_SHOT_DIR").isEmpty())
+        window.grab().save(QDir(qEnvironmentVariable("FRETLORE_SHOT_DIR")).filePath("held-notes.png"));
 
     for (const int number : {40, 47, 52, 56})
         parts.liveMidi->take(MidiNote{1, number, false});
