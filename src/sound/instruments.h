@@ -15,6 +15,17 @@ inline constexpr int kDrumKeyOffset = 93; // drum sound v is percussion key v - 
 
 constexpr bool isDrumSound(int instrument) { return instrument >= kFirstDrumSound && instrument <= kLastInstrument; }
 
+// Whether a General MIDI program sounds for as long as its key or the pedal holds it (organs, bowed
+// strings, ensembles, winds, synth leads and pads, most effects), rather than dying away by itself
+// (pianos, mallets, plucked strings, percussion). Where a family mixes both it counts as sustaining.
+constexpr bool sustainsWhileHeld(int program)
+{
+    if (program < 16 || (program >= 24 && program < 40) || (program >= 45 && program <= 47) ||
+        (program >= 104 && program <= 108) || (program >= 112 && program <= 119))
+        return false;
+    return program >= 0 && program <= 127;
+}
+
 enum class Instrument : int {
     // 0
     AcousticGrandPiano,

@@ -1,5 +1,7 @@
 #include "sound/midi_stream.h"
 
+#include "sound/instruments.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -200,16 +202,23 @@ std::uint64_t streamLength(const StreamBuffer& buffer)
     return total;
 }
 
-SoundingLoad soundingLoad(const StreamBuffer& buffer, double tailSeconds, int maxVoices)
+SoundingLoad soundingLoad(const StreamBuffer& buffer, double tailSeconds, int maxVoices, double decaySeconds)
 {
     SoundingLoad load;
     constexpr int kChannels = 16;
     constexpr int kKeys = 128;
     constexpr std::int64_t kNone = -1;
     const auto tail = static_cast<std::int64_t>(std::llround(tailSeconds * kTicksPerSecond));
+    const auto decay = static_cast<std::int64_t>(std::llround(decaySeconds * kTicksPerSecond));
+    // Per channel: whether its program sounds while held (the drum channel never does).
+    std::array<bool, kChannels> sustains{};
+    for (int channel = 0; channel < kChannels; ++channel)
+        sustains[static_cast<std::size_t>(channel)] = channel != kDrumChannel && sustainsWhileHeld(0);
     // Per channel and key: when the sounding note began, and whether the pedal holds it.
     std::vector<std::int64_t> started(kChannels * kKeys, kNone);
     std::vector<bool> held(kChannels * kKeys, false);
+    // Whether the sounding note's program, when it was struck, sounds while held.
+    std::vector<bool> sustaining(kChannels * kKeys, false);
     std::array<bool, kChannels> pedal{};
     // +1 where a voice starts, -1 where it has faded.
     std::vector<std::pair<std::int64_t, int>> edges;
@@ -217,7 +226,7 @@ SoundingLoad soundingLoad(const StreamBuffer& buffer, double tailSeconds, int ma
         if (started[index] == kNone)
             return;
         edges.emplace_back(started[index], 1);
-        edges.emplace_back(at + tail, -1);
+        edges.emplace_back((sustaining[index] ? at : std::min(at, started[index] + decay)) + tail, -1);
         started[index] = kNone;
         held[index] = false;
     };
@@ -234,12 +243,15 @@ SoundingLoad soundingLoad(const StreamBuffer& buffer, double tailSeconds, int ma
         if (kind == 0x90 && data2 > 0) {
             end(index, now); // a struck key stops its previous voice
             started[index] = now;
+            sustaining[index] = sustains[static_cast<std::size_t>(channel)];
             ++load.notes;
         } else if (kind == 0x80 || kind == 0x90) {
             if (pedal[channel])
                 held[index] = started[index] != kNone;
             else
                 end(index, now);
+        } else if (kind == 0xC0) {
+            sustains[static_cast<std::size_t>(channel)] = channel != kDrumChannel && sustainsWhileHeld(data1);
         } else if (kind == 0xB0 && data1 == 64) {
             pedal[channel] = data2 >= 64;
             if (!pedal[channel])

@@ -112,13 +112,14 @@ std::uint64_t streamLength(const StreamBuffer& buffer);
 
 // What one pass of the buffer asks of a synthesizer: the notes it strikes, and the voice-seconds they
 // sound, each note from its note on to its note off (later while the sustain pedal holds it, at the
-// latest the end of the buffer) plus tailSeconds of release, never more than maxVoices at once.
-// Rendering costs grow with these far more than with the length: a thousand short notes ring
-// together.
+// latest the end of the buffer) plus tailSeconds of release, never more than maxVoices at once. On a
+// channel whose program dies away by itself (sustainsWhileHeld; the percussion channel too) a held
+// voice counts for at most decaySeconds before its release. Rendering costs grow with these far more
+// than with the length: a thousand short notes ring together.
 struct SoundingLoad {
     std::size_t notes = 0;
     double voiceSeconds = 0;
 };
-SoundingLoad soundingLoad(const StreamBuffer& buffer, double tailSeconds, int maxVoices);
+SoundingLoad soundingLoad(const StreamBuffer& buffer, double tailSeconds, int maxVoices, double decaySeconds);
 
 } // namespace fretlore::sound

@@ -1,3 +1,4 @@
+#include "sound/instruments.h"
 #include "sound/midi_stream.h"
 #include "sound/note_string.h"
 
@@ -310,10 +311,40 @@ TEST(SoundingLoad, NotesAndTheSecondsTheyRing)
          256, 1000, 1000 * 0.51},
     };
     for (const Case& c : cases) {
-        const SoundingLoad load = soundingLoad(c.buffer, 0.5, c.maxVoices);
+        const SoundingLoad load = soundingLoad(c.buffer, 0.5, c.maxVoices, 60.0);
         EXPECT_EQ(load.notes, c.notes) << c.what;
         EXPECT_NEAR(load.voiceSeconds, c.voiceSeconds, 1e-9) << c.what;
     }
+}
+
+// A held note of an instrument that dies away by itself counts only while it can still be heard; an
+// organ's counts for as long as it is held, the program at the strike deciding.
+TEST(SoundingLoad, HeldVoicesLastAsTheirInstrumentSounds)
+{
+    const auto on = [](std::uint32_t delta, int key, int channel = 0) {
+        return StreamEvent{delta, 0, shortMessage(0x90 | channel, key, 100)};
+    };
+    const auto off = [](std::uint32_t delta, int key, int channel = 0) {
+        return StreamEvent{delta, 0, shortMessage(0x80 | channel, key, 0)};
+    };
+    const auto program = [](int number, int channel = 0) {
+        return StreamEvent{0, 0, shortMessage(0xC0 | channel, number, 0)};
+    };
+    const struct {
+        const char* what;
+        StreamBuffer buffer;
+        double voiceSeconds; // decaying voices count 2 s at most, with a release tail of 0.5 s
+    } cases[] = {
+        {"a piano held ten seconds", {on(0, 60), off(1000, 60)}, 2.5},
+        {"a piano let go before it fades", {on(0, 60), off(100, 60)}, 1.5},
+        {"an organ held ten seconds", {program(19), on(0, 60), off(1000, 60)}, 10.5},
+        {"strings, then a guitar", {program(48), on(0, 60), program(24), on(0, 64), off(1000, 60), off(0, 64)}, 13.0},
+        {"the organ's program on the percussion channel", {program(19, 9), on(0, 38, 9), off(1000, 38, 9)}, 2.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(soundingLoad(c.buffer, 0.5, 256, 2.0).voiceSeconds, c.voiceSeconds, 1e-9) << c.what;
+    EXPECT_TRUE(sustainsWhileHeld(19) && sustainsWhileHeld(48) && sustainsWhileHeld(89));
+    EXPECT_FALSE(sustainsWhileHeld(0) || sustainsWhileHeld(24) || sustainsWhileHeld(46) || sustainsWhileHeld(115));
 }
 
 } // namespace

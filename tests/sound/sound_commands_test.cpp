@@ -112,6 +112,24 @@ TEST(PlayCommand, StringWithoutEventsPrintsNothingAndFails)
     }
 }
 
+// n organ notes struck half a second apart, each half a second long.
+QString organRun(int n)
+{
+    QStringList notes;
+    for (int i = 0; i < n; ++i)
+        notes << QStringLiteral("%1N%2").arg(i ? QStringLiteral("50;") : QString()).arg(36 + i % 48);
+    return notes.join(u',');
+}
+
+// n notes struck together, each held `ticks`.
+QString organChord(int n, int ticks)
+{
+    QStringList notes;
+    for (int i = 0; i < n; ++i)
+        notes << QStringLiteral("%1N%2;%3").arg(i ? QStringLiteral("0;") : QString()).arg(36 + i).arg(ticks);
+    return notes.join(u',');
+}
+
 TEST(PlayCommand, BadCommandLines)
 {
     QTemporaryDir dir;
@@ -130,6 +148,10 @@ TEST(PlayCommand, BadCommandLines)
              {"--sustain=1", "C4"},
              {"--loops", "0", "--wav", wav, "C4"},
              {"--device", "9999", "C4"}, // no such output: refused before anything opens
+             // Held organ voices pile up: 240 short notes under the pedal would take minutes to render.
+             {"--wav", wav, "--sustain", "--instrument", "19", organRun(240)},
+             // 55 organ notes held for 80 s.
+             {"--wav", wav, "--instrument", "19", organChord(55, 8000)},
          }) {
         const CommandRun r = play(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();

@@ -43,15 +43,19 @@ constexpr std::uint64_t kMaxRenderedEvents = 2'000'000;
 constexpr std::uint64_t kPassCostInEvents = 100;
 
 // The synthesizer's work grows with the notes it strikes and the voices that sound at once, far more
-// than with the stream's length: 2,730 one-tick notes a pass ring together through their release.
-// A render is refused at once when its estimated processor time exceeds the budget. The rates were
-// fitted to the processor time of three renders (one long note; 400 overlapping five-second notes;
-// 2,730 one-tick notes) and taken half as large again, so that whatever is accepted renders in well
-// under 30 s. Each voice counts with a second of release, never more at once than the polyphony.
+// than with the stream's length: 2,730 one-tick notes a pass ring together through their release, and
+// an organ or a string section held by the pedal keeps every voice it ever struck. A render is refused
+// at once when its estimated processor time exceeds the budget. A voice counts from its note on to its
+// note off or the pedal's release, plus a second of release; an instrument that dies away by itself
+// (a piano, a guitar) counts for at most eight seconds however long it is held. The voice rate is the
+// dearest of held renders measured per voice-second (strings 4.4 ms, organ 1.8 ms, piano 1.7 ms,
+// guitar 1.1 ms, on a loaded machine) taken half as large again, so that whatever is accepted renders in
+// well under 30 s; never more voices at once than the polyphony.
 constexpr double kReleaseTailSeconds = 1.0;
+constexpr double kDecayingVoiceSeconds = 8.0;
 constexpr int kSynthVoices = 256;
 constexpr double kRenderSecondsPerSoundSecond = 0.008;
-constexpr double kRenderSecondsPerVoiceSecond = 0.00025;
+constexpr double kRenderSecondsPerVoiceSecond = 0.0065;
 constexpr double kRenderSecondsPerNote = 0.0013;
 constexpr double kRenderBudgetSeconds = 20.0;
 
@@ -353,7 +357,7 @@ int runEvents(const PlayOptions& o, const sound::ParsedNotes& notes, QTextStream
                                            played, kMaxRenderedEvents, kPassCostInEvents));
         const double loops = static_cast<double>(o.loops);
         const double soundSeconds = static_cast<double>(once) * loops / sound::kTicksPerSecond;
-        const sound::SoundingLoad load = sound::soundingLoad(buffer, kReleaseTailSeconds, kSynthVoices);
+        const sound::SoundingLoad load = sound::soundingLoad(buffer, kReleaseTailSeconds, kSynthVoices, kDecayingVoiceSeconds);
         const double seconds = soundSeconds * kRenderSecondsPerSoundSecond +
                                load.voiceSeconds * loops * kRenderSecondsPerVoiceSecond +
                                static_cast<double>(load.notes) * loops * kRenderSecondsPerNote;
