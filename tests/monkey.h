@@ -158,9 +158,11 @@ public:
             else
                 modal->close();
         }
-        // The practice window stays open beside the main window until the user closes it.
+        // The practice and progressions windows stay open beside the main window until the user
+        // closes them.
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->objectName() == QLatin1String("practiceWindow"))
+            if (top->isVisible() && (top->objectName() == QLatin1String("practiceWindow") ||
+                                     top->objectName() == QLatin1String("progressionWindow")))
                 top->close();
     }
 

@@ -18,6 +18,7 @@ class SoundSettingsGroup;
 class PracticeWindow;
 class ChordSheetList;
 class Preferences;
+class ProgressionWindow;
 
 struct Parts {
     FretboardController* fretboard = nullptr;
@@ -29,6 +30,8 @@ struct Parts {
     SoundSettingsGroup* soundSettings = nullptr;
     // The practice window, made on the first call.
     std::function<PracticeWindow*()> practice;
+    // The progressions window, made on the first call.
+    std::function<ProgressionWindow*()> progressions;
     // The chords ticked in the position grid for "Save sheet…" and "Print sheet…", kept for the session.
     std::shared_ptr<ChordSheetList> chordSheet;
 };

@@ -4,6 +4,7 @@
 #include "app/commands/diagram_commands.h"
 #include "app/commands/finder_commands.h"
 #include "app/commands/pitch_commands.h"
+#include "app/commands/progression_command.h"
 #include "app/commands/quiz_command.h"
 #include "app/commands/render_command.h"
 #include "app/commands/scale_commands.h"
@@ -50,6 +51,7 @@ std::vector<Command> allCommands()
     add({renderCommand()});
     add({quizCommand()});
     add(diagramCommands());
+    add({progressionCommand()});
     return all;
 }
 

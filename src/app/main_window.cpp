@@ -194,6 +194,7 @@ void MainWindow::buildTitleBar()
         button->setGeometry(x, 11, buttonSize.width(), buttonSize.height());
         return button;
     };
+    progressions_ = makeButton("progressionsButton", art::Icon::Progressions, 790 - 6 * 30 - 8);
     practice_ = makeButton("practiceButton", art::Icon::Practice, 790 - 5 * 30 - 8);
     help_ = makeButton("helpButton", art::Icon::Help, 790 - 4 * 30 - 8);
     minimise_ = makeButton("minimiseButton", art::Icon::Minimise, 790 - 3 * 30 - 4);
@@ -202,6 +203,8 @@ void MainWindow::buildTitleBar()
     help_->setToolTip(QStringLiteral("Help (F1)"));
     practice_->setToolTip(QStringLiteral("Practice (P)"));
     connect(practice_, &QAbstractButton::clicked, this, &MainWindow::practiceRequested);
+    progressions_->setToolTip(QStringLiteral("Progressions (G)"));
+    connect(progressions_, &QAbstractButton::clicked, this, &MainWindow::progressionsRequested);
     connect(close_, &QAbstractButton::clicked, this, &QWidget::close);
     connect(minimise_, &QAbstractButton::clicked, this, &QWidget::showMinimized);
     connect(maximise_, &QAbstractButton::clicked, this, &MainWindow::toggleMaximised);
@@ -514,6 +517,9 @@ void MainWindow::keyPress(QChar c)
         break;
     case u'p':
         practice_->click();
+        break;
+    case u'g':
+        progressions_->click();
         break;
     case u'l':
         synthPad_->click();

@@ -67,6 +67,7 @@ public:
     PictureButton* magnifierButton() const { return magnifier_; }
     PictureButton* helpButton() const { return help_; }
     PictureButton* practiceButton() const { return practice_; }
+    PictureButton* progressionsButton() const { return progressions_; }
     PictureButton* maximiseButton() const { return maximise_; }
     int titleBarHeight() const;
 
@@ -92,6 +93,8 @@ signals:
     void helpRequested();
     // The practice button and the "p" key.
     void practiceRequested();
+    // The progressions button and the "g" key.
+    void progressionsRequested();
     void aboutRequested();
     void stringMaskToggleRequested(int position); // digit 1..7
     void maskAndRangeResetRequested();
@@ -157,6 +160,7 @@ private:
     PictureButton* maximise_ = nullptr;
     PictureButton* help_ = nullptr;
     PictureButton* practice_ = nullptr;
+    PictureButton* progressions_ = nullptr;
     QLabel* aboutSpot_ = nullptr;
 
     bool shownOnce_ = false;
