@@ -3,6 +3,7 @@
 #include "chords/hand.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
@@ -44,7 +45,12 @@ int voiceMovement(const std::vector<int>& from, const std::vector<int>& to)
     const std::size_t n = from.size();
     const std::size_t m = to.size();
     constexpr int kNone = std::numeric_limits<int>::max() / 4;
-    std::vector<int> cost((n + 1) * (m + 1), kNone);
+    // A voicing has at most seven notes: the table fits on the stack, as the planner asks thousands.
+    constexpr std::size_t kMostNotes = 7;
+    if (n > kMostNotes || m > kMostNotes)
+        throw std::invalid_argument("a voicing sounds at most seven notes");
+    std::array<int, (kMostNotes + 1) * (kMostNotes + 1)> cost;
+    cost.fill(kNone);
     const auto at = [m](std::size_t i, std::size_t j) { return i * (m + 1) + j; };
     cost[at(0, 0)] = 0;
     for (std::size_t i = 1; i <= n; ++i)

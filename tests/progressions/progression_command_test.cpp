@@ -112,7 +112,7 @@ int soundingNotes(const QByteArray& track)
     return notes;
 }
 
-TEST(ProgressionCommand, WritesMidiAndSheet)
+TEST(ProgressionCommand, WritesMidiWavAndSheet)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -140,6 +140,17 @@ TEST(ProgressionCommand, WritesMidiAndSheet)
     const QByteArray drawing = svg.readAll();
     EXPECT_TRUE(drawing.contains("Two five one - C major")) << "the title with the key";
     EXPECT_TRUE(drawing.contains("Cmaj7"));
+
+    // The same performance heard: a WAV through the offline renderer.
+    const QString wav = folder.filePath("song.wav");
+    const auto heard = progression({"| G7 | C |", "--tempo", "240", "--no-count-in", "--wav", wav});
+    ASSERT_EQ(heard.status, 0) << heard.err.toStdString();
+    QFile sound(wav);
+    ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+    const QByteArray samples = sound.readAll();
+    EXPECT_TRUE(samples.startsWith("RIFF"));
+    // Two bars at 240 beats a minute: two seconds of 16-bit stereo at 44.1 kHz or more.
+    EXPECT_GT(samples.size(), 2 * 44100 * 4);
 
     // A sheet to a folder that is not there leaves nothing and exits 1.
     const auto refused = progression({"C G", "-o", folder.filePath("none/song.pdf")});
