@@ -374,7 +374,8 @@ std::optional<std::vector<int>> handShape(const Voicing& voicing, const Neck& ne
 std::string voicingText(const Voicing& voicing, const Neck& neck)
 {
     std::string text;
-    for (int slot = neck.board().lastSlot; slot >= neck.board().firstSlot; --slot) {
+    // Up to string 1 even where the board lacks it, as every voicing line of the program is written.
+    for (int slot = neck.board().lastSlot; slot >= 1; --slot) {
         const auto fret = voicing.fret(slot);
         text += (text.empty() ? "" : " ") + (fret ? std::to_string(*fret) : std::string("x"));
     }

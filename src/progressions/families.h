@@ -63,7 +63,8 @@ FamilyVoicings familyVoicings(const ChordSymbol& chord, VoicingFamily family, co
 // model takes them; nullopt when the neck cannot play it.
 std::optional<std::vector<int>> handShape(const Voicing& voicing, const Neck& neck);
 
-// The voicing written for the neck's strings, lowest first, one blank between: "x x 5 7 6 7".
+// The voicing written for the neck's strings, lowest first, one blank between: "x x 5 7 6 7"; on a
+// bass the strings it lacks above its highest are "x", as the program writes every voicing line.
 std::string voicingText(const Voicing& voicing, const Neck& neck);
 
 } // namespace fretlore

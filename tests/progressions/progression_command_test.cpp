@@ -74,6 +74,12 @@ TEST(ProgressionCommand, ListsTheDropVoicingsOfOneChord)
     ASSERT_EQ(drop3.status, 0);
     EXPECT_TRUE(column(drop3.out, 2).contains("3 x 3 4 3 x")) << drop3.out.toStdString();
 
+    // On the four-string bass a line ends in the two strings it lacks.
+    const auto bass = progression({"E A B7", "--fretboard", "6"});
+    ASSERT_EQ(bass.status, 0) << bass.err.toStdString();
+    for (const QString& line : column(bass.out, 2))
+        EXPECT_TRUE(line.endsWith(" x x") && line.count(' ') == 5) << line.toStdString();
+
     // A chord the family cannot voice says so on its own line; the others are still led.
     const auto shells = progression({"C7 F C7", "--family", "shell"});
     ASSERT_EQ(shells.status, 0);
