@@ -158,10 +158,12 @@ public:
             else
                 modal->close();
         }
-        // The practice window and the tuner stay open beside the main window until the user closes them.
+        // The practice, tuner and progressions windows stay open beside the main window until the user
+        // closes them.
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->isVisible() && (top->objectName() == QLatin1String("practiceWindow") ||
-                                     top->objectName() == QLatin1String("tunerWindow")))
+                                     top->objectName() == QLatin1String("tunerWindow") ||
+                                     top->objectName() == QLatin1String("progressionWindow")))
                 top->close();
     }
 

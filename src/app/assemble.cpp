@@ -31,6 +31,9 @@
 #include "music/chord_names.h"
 #include "music/chords.h"
 #include "positions/qt/position_choice.h"
+#include "progressions/progression_sheet.h"
+#include "progressions/qt/progression_window.h"
+#include "sound/qt/note_player.h"
 #include "sound/qt/system_midi_service.h"
 #include "widgets/string_grid.h"
 
@@ -51,6 +54,9 @@
 namespace fretlore {
 
 namespace {
+
+// Where the progression last opened or saved is kept, so that it comes back at the next start.
+const QString kLastProgressionKey = QStringLiteral("progressions.last-file");
 
 // The parts that the start does not show: the Scales and finder pages, 3 In a Row with the larger
 // view, help and the sound settings, recorded in `late`. The settings file has been applied: each
@@ -465,12 +471,50 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
         tunerWindow->raise();
         tunerWindow->activateWindow();
     });
-    // The drills and the tuner follow the main window's neck.
-    const auto follow = [practice, tuner] {
+    // --- progressions: a window of its own, made on the first request; the last file comes back ---
+    auto progressions = std::make_shared<QPointer<ProgressionWindow>>();
+    parts.progressions = [&window, &state, playback, progressions, &preferences] {
+        if (!*progressions) {
+            auto* made = new ProgressionWindow(
+                state, builtInChartStore(),
+                [playback](const sound::Phrase& phrase, const sound::PlayerSettings& settings) {
+                    playback->player().play(phrase, settings);
+                },
+                [playback] { playback->stop(); }, &window);
+            made->setSaveSheet([made, &preferences](const PlannedProgression& plan, const std::string& title) {
+                return saveMadeChordSheet(made, [&](const std::string& file, Paper paper) {
+                    return progressionSheet(plan, title.empty() ? file : title, paper);
+                }, preferences);
+            });
+            made->setRememberFile([&preferences](const QString& path) {
+                preferences.set(kLastProgressionKey, path);
+                try {
+                    preferences.save();
+                } catch (const std::exception& e) {
+                    return QString::fromStdString(e.what());
+                }
+                return QString();
+            });
+            if (const auto last = preferences.value(kLastProgressionKey))
+                made->openFile(*last);
+            *progressions = made;
+        }
+        return progressions->data();
+    };
+    QObject::connect(&window, &MainWindow::progressionsRequested, &window, [open = parts.progressions] {
+        ProgressionWindow* progressionWindow = open();
+        progressionWindow->show();
+        progressionWindow->raise();
+        progressionWindow->activateWindow();
+    });
+    // The drills, the tuner and the progressions follow the main window's neck.
+    const auto follow = [practice, tuner, progressions] {
         if (*practice)
             (*practice)->followMainWindow();
         if (*tuner)
             (*tuner)->followMainWindow();
+        if (*progressions)
+            (*progressions)->followMainWindow();
     };
     QObject::connect(fretboard, &FretboardController::fretboardTypeChanged, &window, follow);
     QObject::connect(fretboard, &FretboardController::tuningChanged, &window, follow);

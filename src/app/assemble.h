@@ -22,6 +22,7 @@ namespace listening {
 class TunerWindow;
 }
 class Preferences;
+class ProgressionWindow;
 
 struct Parts {
     FretboardController* fretboard = nullptr;
@@ -35,6 +36,8 @@ struct Parts {
     std::function<PracticeWindow*()> practice;
     // The tuner window, made on the first call.
     std::function<listening::TunerWindow*()> tuner;
+    // The progressions window, made on the first call.
+    std::function<ProgressionWindow*()> progressions;
     // The chords ticked in the position grid for "Save sheet…" and "Print sheet…", kept for the session.
     std::shared_ptr<ChordSheetList> chordSheet;
     // The program's MIDI input port and the notes held on it.

@@ -5,6 +5,7 @@
 #include "app/commands/finder_commands.h"
 #include "app/commands/listening_commands.h"
 #include "app/commands/pitch_commands.h"
+#include "app/commands/progression_command.h"
 #include "app/commands/quiz_command.h"
 #include "app/commands/render_command.h"
 #include "app/commands/scale_commands.h"
@@ -52,6 +53,7 @@ std::vector<Command> allCommands()
     add({quizCommand()});
     add(diagramCommands());
     add(listeningCommands());
+    add({progressionCommand()});
     return all;
 }
 

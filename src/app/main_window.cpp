@@ -195,6 +195,7 @@ void MainWindow::buildTitleBar()
         return button;
     };
     tuner_ = makeButton("tunerButton", art::Icon::Tuner, 790 - 6 * 30 - 8);
+    progressions_ = makeButton("progressionsButton", art::Icon::Progressions, 790 - 7 * 30 - 8);
     practice_ = makeButton("practiceButton", art::Icon::Practice, 790 - 5 * 30 - 8);
     help_ = makeButton("helpButton", art::Icon::Help, 790 - 4 * 30 - 8);
     minimise_ = makeButton("minimiseButton", art::Icon::Minimise, 790 - 3 * 30 - 4);
@@ -205,6 +206,8 @@ void MainWindow::buildTitleBar()
     tuner_->setToolTip(QStringLiteral("Tuner (T)"));
     connect(practice_, &QAbstractButton::clicked, this, &MainWindow::practiceRequested);
     connect(tuner_, &QAbstractButton::clicked, this, &MainWindow::tunerRequested);
+    progressions_->setToolTip(QStringLiteral("Progressions (G)"));
+    connect(progressions_, &QAbstractButton::clicked, this, &MainWindow::progressionsRequested);
     connect(close_, &QAbstractButton::clicked, this, &QWidget::close);
     connect(minimise_, &QAbstractButton::clicked, this, &QWidget::showMinimized);
     connect(maximise_, &QAbstractButton::clicked, this, &MainWindow::toggleMaximised);
@@ -537,6 +540,9 @@ void MainWindow::keyPress(QChar c)
         break;
     case u't':
         tuner_->click();
+        break;
+    case u'g':
+        progressions_->click();
         break;
     case u'l':
         synthPad_->click();

@@ -72,6 +72,7 @@ public:
     PictureButton* helpButton() const { return help_; }
     PictureButton* practiceButton() const { return practice_; }
     PictureButton* tunerButton() const { return tuner_; }
+    PictureButton* progressionsButton() const { return progressions_; }
     PictureButton* maximiseButton() const { return maximise_; }
     int titleBarHeight() const;
 
@@ -99,6 +100,8 @@ signals:
     void practiceRequested();
     // The tuner button and the "t" key.
     void tunerRequested();
+    // The progressions button and the "g" key.
+    void progressionsRequested();
     void aboutRequested();
     void stringMaskToggleRequested(int position); // digit 1..7
     void maskAndRangeResetRequested();
@@ -165,6 +168,7 @@ private:
     PictureButton* help_ = nullptr;
     PictureButton* practice_ = nullptr;
     PictureButton* tuner_ = nullptr;
+    PictureButton* progressions_ = nullptr;
     QLabel* aboutSpot_ = nullptr;
     QLabel* heldNotes_ = nullptr;
 

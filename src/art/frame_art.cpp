@@ -140,6 +140,21 @@ void paintIcon(QPainter& p, Icon icon, const QRectF& box, const QColor& ink)
         p.drawLine(c + QPointF(0, s * 0.24), c + QPointF(s * 0.12, -s * 0.16));
         break;
     }
+    case Icon::Progressions: {
+        // Three small chord boxes in a row with a dot in each at another height: a song's chords.
+        p.setPen(QPen(ink, 1.0));
+        p.setBrush(Qt::NoBrush);
+        for (int i = 0; i < 3; ++i) {
+            const QRectF box(c.x() - s * 0.36 + i * s * 0.26, c.y() - s * 0.2, s * 0.2, s * 0.4);
+            p.drawRect(box);
+            p.save();
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink);
+            p.drawEllipse(QPointF(box.center().x(), box.top() + s * (0.1 + 0.1 * ((i + 1) % 3))), s * 0.06, s * 0.06);
+            p.restore();
+        }
+        break;
+    }
     }
 }
 
@@ -310,7 +325,8 @@ ButtonPictures rootButtonPictures(const QString& text, QSize size, qreal ratio, 
 ButtonPictures iconButtonPictures(Icon icon, QSize size, qreal ratio, std::optional<ButtonFace> only)
 {
     const bool windowButton = icon == Icon::Close || icon == Icon::Minimise || icon == Icon::Maximise ||
-                              icon == Icon::Help || icon == Icon::Practice || icon == Icon::Tuner;
+                              icon == Icon::Help || icon == Icon::Practice || icon == Icon::Tuner ||
+                              icon == Icon::Progressions;
     return fourFaces(size, ratio, only, [&](QPainter& p, Face face) {
         const QRectF r = QRectF(QPointF(0.5, 0.5), QSizeF(size.width() - 1.0, size.height() - 1.0));
         QColor top(0x30, 0x30, 0x34), bottom(0x12, 0x12, 0x14), ink(0xe0, 0xe0, 0xe6), border(0x4a, 0x4a, 0x50);

@@ -30,7 +30,7 @@ struct ButtonPictures {
     QImage& face(ButtonFace which);
 };
 
-enum class Icon { Close, Minimise, Maximise, Help, Play, Stop, SynthPad, DotStyle, Magnifier, Practice, Tuner };
+enum class Icon { Close, Minimise, Maximise, Help, Play, Stop, SynthPad, DotStyle, Magnifier, Practice, Tuner, Progressions };
 
 // 790 x 44: the title artwork, window buttons excluded.
 QImage titlePicture(qreal ratio = 1);

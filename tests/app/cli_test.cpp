@@ -72,6 +72,14 @@ TEST(Cli, BadInputIsOneLineAndExitTwo)
         {"spell", "--bogus", "1", "C"},
         {"positions", "Major (Ionian)", "G", "--system", "5nps"},
         {"positions", "Major (Ionian)", "G", "--position", "9"},
+        {"progression", "C | Am Xq7 | G"},
+        {"progression", "C G", "--family", "drop5"},
+        {"progression", "C G", "--strings", "1-9"},
+        {"progression", "C G", "--capo", "13"},
+        {"progression", "C G", "--key", "H"},
+        {"progression", "C G", "--tempo", "300"},
+        {"progression", "C G", "--metre", "5/4"},
+        {"progression", "C G", "--transpose", "2", "--key", "D"},
     };
     for (const auto& args : cases) {
         const CliRun r = runCli(args);

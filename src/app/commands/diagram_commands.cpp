@@ -275,14 +275,21 @@ int runSheet(const Arguments& args, QTextStream&, QTextStream& err)
     const DiagramLabels labels = readLabels(args);
     for (const QString& word : words)
         sheet.boxes.push_back(sheetBox(word, neck, labels));
-    const Output output = readOutput(args, {DocumentFormat::Pdf, DocumentFormat::Svg});
-    document.pages = sheet.pageCount();
-    document.title = toQString(title);
-    document.paint = [sheet](QPainter& painter, int page) { paintChordSheetPage(painter, sheet, page); };
-    return writeDocument(document, output, 1, err);
+    return writeChordSheet(sheet, args, err);
 }
 
 } // namespace
+
+int writeChordSheet(const ChordSheet& sheet, const Arguments& args, QTextStream& err)
+{
+    const Output output = readOutput(args, {DocumentFormat::Pdf, DocumentFormat::Svg});
+    Document document;
+    document.pageSize = paperSize(sheet.paper);
+    document.pages = sheet.pageCount();
+    document.title = toQString(sheet.title);
+    document.paint = [sheet](QPainter& painter, int page) { paintChordSheetPage(painter, sheet, page); };
+    return writeDocument(document, output, 1, err);
+}
 
 std::vector<Command> diagramCommands()
 {

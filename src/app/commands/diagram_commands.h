@@ -5,11 +5,15 @@
 // file is left behind).
 
 #include "app/commands/command.h"
+#include "diagrams/sheets.h"
 
 #include <vector>
 
 namespace fretlore::cli {
 
 std::vector<Command> diagramCommands();
+
+// The chord sheet into the PDF or SVG file of the -o option, whole or not at all.
+int writeChordSheet(const ChordSheet& sheet, const Arguments& args, QTextStream& err);
 
 } // namespace fretlore::cli

@@ -392,6 +392,16 @@ int runEvents(const PlayOptions& o, const sound::ParsedNotes& notes, QTextStream
 
 } // namespace
 
+int renderPhraseWav(const sound::Phrase& phrase, const sound::PlayerSettings& settings, const QString& file,
+                    QTextStream& out, QTextStream& err)
+{
+    PlayOptions o;
+    o.text = QString::fromStdString(sound::noteString(phrase));
+    o.wav = file;
+    o.settings = settings;
+    return runEvents(o, sound::phraseEvents(phrase, settings), out, err);
+}
+
 std::vector<Command> soundCommands()
 {
     constexpr long long kTicks = 0xFFFFFFFFLL;

@@ -1,0 +1,148 @@
+// The progressions window: chords typed in become boxes and a voicing on the neck, the sounding box is
+// lit while it plays, a chord can be moved to another voicing and pinned, and a progression is kept in
+// a file and comes back from it.
+
+#include "chords/qt/built_in_charts.h"
+#include "fretboard/scene.h"
+#include "progressions/qt/progression_window.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace fretlore {
+namespace {
+
+struct WindowFixture {
+    Scene main;
+    std::vector<sound::Phrase> played;
+    std::vector<sound::PlayerSettings> settings;
+    int stops = 0;
+    ProgressionWindow window{main, builtInChartStore(),
+                             [this](const sound::Phrase& phrase, const sound::PlayerSettings& with) {
+                                 played.push_back(phrase);
+                                 settings.push_back(with);
+                             },
+                             [this] { ++stops; }};
+};
+
+void choose(QComboBox* box, const QString& text)
+{
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box->setCurrentIndex(index);
+}
+
+TEST(ProgressionWindow, TypedChordsBecomeVoicedBoxes)
+{
+    WindowFixture f;
+    f.window.chordsField()->setText(QStringLiteral("| Dm7 G7 | Cmaj7 |"));
+    choose(f.window.familyBox(), QStringLiteral("drop 2"));
+    choose(f.window.stringsBox(), QStringLiteral("1-4"));
+    ASSERT_TRUE(f.window.plan());
+    const PlannedProgression& plan = *f.window.plan();
+    ASSERT_EQ(plan.chords.size(), 3u);
+    for (const PlannedChord& chord : plan.chords) {
+        ASSERT_NE(chord.voicing(), nullptr) << chord.problem;
+        for (int string = 5; string <= 7; ++string)
+            EXPECT_FALSE(chord.voicing()->fret(string)) << "on the top four strings";
+    }
+    EXPECT_TRUE(f.window.summaryLabel()->text().contains(QStringLiteral("Key C major")));
+
+    // A symbol it cannot read is named with its bar, and nothing is planned.
+    f.window.chordsField()->setText(QStringLiteral("| C | Am Xq7 |"));
+    EXPECT_FALSE(f.window.plan());
+    EXPECT_TRUE(f.window.problem().contains(QStringLiteral("\"Xq7\" in bar 2"))) << f.window.problem().toStdString();
+}
+
+TEST(ProgressionWindow, TheSoundingBoxIsLit)
+{
+    WindowFixture f;
+    ProgressionDocument document;
+    document.chords = "C G";
+    document.settings.capo = 0;
+    document.performance.tempo = 240; // a beat is a quarter of a second
+    document.performance.countIn = false;
+    f.window.setDocument(document);
+    f.window.strip()->resize(f.window.strip()->size());
+    const QRect first = f.window.strip()->boxRect(0);
+    const auto paperAt = [&f, &first] {
+        return QColor(f.window.strip()->grab().toImage().pixel(first.left() + 8, first.top() + 2));
+    };
+    const QColor idle = paperAt();
+
+    f.window.play(false);
+    ASSERT_EQ(f.played.size(), 1u);
+    EXPECT_EQ(f.settings.front().loops, 1u);
+    for (int waited = 0; waited < 3000 && !f.window.strip()->sounding(); waited += 10)
+        QTest::qWait(10);
+    ASSERT_TRUE(f.window.strip()->sounding());
+    EXPECT_EQ(*f.window.strip()->sounding(), 0u);
+    const QColor lit = paperAt();
+    EXPECT_NE(lit, idle);
+    EXPECT_GT(lit.red(), lit.blue() + 60) << "amber";
+
+    f.window.stop();
+    EXPECT_EQ(f.stops, 1);
+    EXPECT_FALSE(f.window.strip()->sounding());
+    EXPECT_EQ(paperAt(), idle);
+    f.window.play(true);
+    EXPECT_EQ(f.settings.back().loops, 0u) << "Loop repeats until stopped";
+    f.window.stop();
+}
+
+TEST(ProgressionWindow, NextVoicingPinsTheChordAndTheRestReplans)
+{
+    WindowFixture f;
+    f.window.chordsField()->setText(QStringLiteral("C Am F G"));
+    ASSERT_TRUE(f.window.plan());
+    const Voicing before = *f.window.plan()->chords[1].voicing();
+    f.window.selectChord(1);
+    f.window.nextVoicing();
+    ASSERT_TRUE(f.window.plan());
+    const Voicing after = *f.window.plan()->chords[1].voicing();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(f.window.document().settings.pins.at(1), after);
+    f.window.unpin();
+    EXPECT_TRUE(f.window.document().settings.pins.empty());
+    EXPECT_EQ(*f.window.plan()->chords[1].voicing(), before);
+}
+
+TEST(ProgressionWindow, KeptInAFileAndOpenedAgain)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("song.progression");
+    QStringList remembered;
+
+    WindowFixture f;
+    f.window.setRememberFile([&remembered](const QString& file) {
+        remembered << file;
+        return QString();
+    });
+    f.window.chordsField()->setText(QStringLiteral("| Eb Cm | Ab Bb |"));
+    choose(f.window.familyBox(), QStringLiteral("triads"));
+    choose(f.window.capoBox(), QStringLiteral("auto"));
+    ASSERT_EQ(f.window.saveFile(path), QString());
+    EXPECT_EQ(remembered, QStringList{path});
+
+    WindowFixture g;
+    ASSERT_EQ(g.window.openFile(path), QString());
+    ProgressionDocument saved = f.window.document();
+    saved.title = "song";
+    EXPECT_EQ(g.window.document(), saved);
+    ASSERT_TRUE(g.window.plan());
+    EXPECT_EQ(g.window.plan()->neck.capo(), 3);
+
+    EXPECT_FALSE(g.window.openFile(folder.filePath("missing.progression")).isEmpty());
+    EXPECT_EQ(g.window.document(), saved) << "a file that cannot be read changes nothing";
+    EXPECT_FALSE(g.window.saveFile(folder.filePath("no/such/folder.progression")).isEmpty());
+}
+
+} // namespace
+} // namespace fretlore
