@@ -99,7 +99,7 @@ QRect besideWindow(const QRect& main, const QSize& size, const QRect& available)
 {
     constexpr int kGap = 8;
     // Narrower than this the help's lines break too often to read.
-    constexpr int kLeastWidth = 360;
+    constexpr int kLeastWidth = 480;
     const int width = std::min(size.width(), available.width());
     const int height = std::min(size.height(), available.height());
     const auto inside = [&](QRect r) {

@@ -287,10 +287,12 @@ TEST(HelpPlacement, BesideTheMainWindowWhereTheScreenHasRoom)
     } cases[] = {
         {"room on the right", {100, 50, 790, 717}, {0, 0, 1920, 1080}, {898, 50, 640, 720}},
         {"room on the left only", {1100, 50, 790, 717}, {0, 0, 1920, 1080}, {452, 50, 640, 720}},
-        {"no room: the wider side, as narrow as it reads", {300, 0, 790, 717}, {0, 0, 1280, 800}, {0, 0, 360, 720}},
-        {"centred on a narrow screen", {245, 153, 790, 717}, {0, 0, 1280, 1024}, {920, 153, 360, 720}},
+        {"no room: the wider side, as narrow as it reads", {300, 0, 790, 717}, {0, 0, 1280, 800}, {0, 0, 480, 720}},
+        {"centred on a narrow screen", {245, 153, 790, 717}, {0, 0, 1280, 1024}, {800, 153, 480, 720}},
         {"a short screen keeps it inside", {0, 400, 790, 717}, {0, 0, 1920, 900}, {798, 180, 640, 720}},
-        {"too narrow beside it: narrowed into the room", {100, 50, 790, 717}, {0, 0, 1280, 1024}, {898, 50, 382, 720}},
+        {"too narrow beside it: narrowed into the room", {100, 50, 790, 717}, {0, 0, 1440, 900}, {898, 50, 542, 720}},
+        {"too little room to read: the edge, over the window's right", {100, 50, 790, 717}, {0, 0, 1280, 1024},
+         {800, 50, 480, 720}},
         {"no room beside it: under it", {100, 0, 790, 717}, {0, 0, 1024, 1600}, {100, 725, 640, 720}},
     };
     for (const auto& c : cases)
