@@ -322,7 +322,7 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
         const auto voicing = chordPage->positions().voicing(column, row);
         if (!voicing)
             return std::nullopt;
-        return sheetChord(state, *voicing, chordDisplayName(chordPage->lastChordType(), state.currentRoot));
+        return sheetChord(state, *voicing, chordSymbol(chordPage->lastChordType(), state.currentRoot));
     };
     chordPage->setSheetTicks([cellChord, sheetList](int column, int row) {
         if (sheetList->empty())
@@ -346,11 +346,12 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(
         grid, &QWidget::customContextMenuRequested, chordPage,
-        [grid, chordPage, &state, sheetList, toggleCell, clearSheet](const QPoint& at) {
+        [grid, view, chordPage, &state, sheetList, toggleCell, clearSheet](const QPoint& at) {
             if (!state.policy.chordPositions)
                 return;
             auto* menu = new QMenu(grid);
             menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->setStyleSheet(view->popupMenu()->styleSheet());
             if (const auto cell = grid->cellAt(at); cell && chordPage->sheetTickRect(cell->x(), cell->y())) {
                 const bool ticked = chordPage->sheetTicked(cell->x(), cell->y());
                 menu->addAction(ticked ? QStringLiteral("Remove from sheet") : QStringLiteral("Add to sheet"),
@@ -360,6 +361,10 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
             menu->popup(grid->mapToGlobal(at));
         });
     view->popupMenu()->addSeparator();
+    // While the sheet is empty the menu says how to fill it.
+    QAction* sheetHint = view->popupMenu()->addAction(QStringLiteral("To make a sheet, tick chords in the position grid"));
+    sheetHint->setObjectName(QStringLiteral("chordSheetHint"));
+    sheetHint->setEnabled(false);
     QAction* saveSheet = view->popupMenu()->addAction(QStringLiteral("Save sheet\u2026"));
     saveSheet->setObjectName(QStringLiteral("saveChordSheet"));
     QAction* printSheet = view->popupMenu()->addAction(QStringLiteral("Print sheet\u2026"));
@@ -367,8 +372,9 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
     QAction* clearSheetAction = view->popupMenu()->addAction(QStringLiteral("Clear sheet"));
     clearSheetAction->setObjectName(QStringLiteral("clearChordSheet"));
     QObject::connect(view->popupMenu(), &QMenu::aboutToShow, saveSheet,
-                     [saveSheet, printSheet, clearSheetAction, sheetList] {
+                     [saveSheet, printSheet, clearSheetAction, sheetHint, sheetList] {
                          const bool any = !sheetList->empty();
+                         sheetHint->setVisible(!any);
                          for (QAction* action : {saveSheet, printSheet, clearSheetAction})
                              action->setEnabled(any);
                          // The count tells what the sheet holds without opening it.

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 
 #include <memory>
 #include <QLocale>
@@ -283,12 +285,14 @@ bool saveSheetDocument(QWidget* parent, Preferences& preferences, const std::fun
 
 } // namespace
 
-bool saveChordSheet(QWidget* parent, const ChordSheetList& list, Preferences& preferences,
+bool saveChordSheet(QWidget* parent, ChordSheetList& list, Preferences& preferences,
                     const std::function<QString()>& chooseFile)
 {
     if (list.empty())
         return false;
-    return saveSheetDocument(parent, preferences, chooseFile, QStringLiteral("sheet"), [&list](const QString& path) {
+    QString title;
+    const bool saved = saveSheetDocument(parent, preferences, chooseFile, QStringLiteral("sheet"), [&list, &title](const QString& path) {
+        title = QFileInfo(path).completeBaseName();
         // The file's name is the sheet's title: "Wonderwall.pdf" is headed "Wonderwall".
         auto sheet = std::make_shared<const ChordSheet>(
             list.sheet(QFileInfo(path).completeBaseName().toStdString(), regionalPaper()));
@@ -299,6 +303,9 @@ bool saveChordSheet(QWidget* parent, const ChordSheetList& list, Preferences& pr
         document.paint = [sheet](QPainter& painter, int page) { paintChordSheetPage(painter, *sheet, page); };
         return document;
     });
+    if (saved)
+        list.setTitle(title);
+    return saved;
 }
 
 bool saveMadeChordSheet(QWidget* parent, const std::function<ChordSheet(const std::string& title, Paper paper)>& make,
@@ -355,19 +362,40 @@ bool printSheetPages(QPrinter& printer, const ChordSheet& sheet)
     return painter.end();
 }
 
-bool printChordSheet(QWidget* parent, const ChordSheetList& list)
+bool printChordSheet(QWidget* parent, ChordSheetList& list,
+                     const std::function<std::optional<QString>(const QString& suggested)>& askTitle,
+                     const std::function<bool(QPrinter& printer)>& choosePrinter)
 {
     if (list.empty())
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Chord sheet"));
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Print sheet"));
-    if (dialog.exec() != QDialog::Accepted)
+    std::optional<QString> title;
+    if (askTitle) {
+        title = askTitle(list.title());
+    } else {
+        bool accepted = false;
+        const QString text = QInputDialog::getText(parent, QStringLiteral("Print sheet"), QStringLiteral("Title:"),
+                                                   QLineEdit::Normal, list.title(), &accepted);
+        if (accepted)
+            title = text;
+    }
+    if (!title)
         return false;
+    *title = title->trimmed();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(title->isEmpty() ? QStringLiteral("Chord sheet") : *title);
+    if (choosePrinter) {
+        if (!choosePrinter(printer))
+            return false;
+    } else {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(QStringLiteral("Print sheet"));
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
+    list.setTitle(*title);
     const QPageSize::PageSizeId id = printer.pageLayout().pageSize().id();
     const Paper paper = id == QPageSize::Letter ? Paper::Letter : Paper::A4;
-    return printSheetPages(printer, list.sheet({}, paper));
+    return printSheetPages(printer, list.sheet(title->toStdString(), paper));
 }
 
 } // namespace fretlore

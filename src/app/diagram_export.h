@@ -61,9 +61,14 @@ public:
     bool toggle(const SheetChord& chord);
     void clear() { chords_.clear(); }
     ChordSheet sheet(const std::string& title, Paper paper) const;
+    // The title the sheet was last saved or printed with, offered for the next print: "Chord sheet"
+    // before the first.
+    const QString& title() const { return title_; }
+    void setTitle(const QString& title) { title_ = title; }
 
 private:
     std::vector<SheetChord> chords_;
+    QString title_ = QStringLiteral("Chord sheet");
 };
 
 // The ticked voicing of a grid cell on the scene's neck, named by the chord the page shows; nullopt
@@ -74,7 +79,7 @@ std::optional<SheetChord> sheetChord(const Scene& scene, const Voicing& voicing,
 // writes the sheet whole, titled by the file's name, on the paper of the user's region. The folder
 // is remembered as the export folder, the format as "sheet.format". Returns whether a file was
 // written.
-bool saveChordSheet(QWidget* parent, const ChordSheetList& list, Preferences& preferences,
+bool saveChordSheet(QWidget* parent, ChordSheetList& list, Preferences& preferences,
                     const std::function<QString()>& chooseFile = {});
 // "Save sheet…" of a sheet its caller makes for the file's name (as a title) and the paper of the
 // user's region, asked for and written as saveChordSheet does.
@@ -84,8 +89,12 @@ bool saveMadeChordSheet(QWidget* parent, const std::function<ChordSheet(const st
 // asked for and written as saveChordSheet does.
 bool savePositionSheet(QWidget* parent, PositionSheetRequest request, Preferences& preferences,
                        const std::function<QString()>& chooseFile = {});
-// "Print sheet…": the print dialog, then the sheet's pages.
-bool printChordSheet(QWidget* parent, const ChordSheetList& list);
+// "Print sheet…": asks for the sheet's title (askTitle stands in for that dialog when given; nullopt
+// is a cancel), then the print dialog (choosePrinter stands in for it), then the sheet's pages
+// under that title. Returns whether it was printed.
+bool printChordSheet(QWidget* parent, ChordSheetList& list,
+                     const std::function<std::optional<QString>(const QString& suggested)>& askTitle = {},
+                     const std::function<bool(QPrinter& printer)>& choosePrinter = {});
 // The pages on the printer, each scaled to its paper.
 bool printSheetPages(QPrinter& printer, const ChordSheet& sheet);
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 #include <stdexcept>
 
 namespace fretlore {
@@ -79,7 +80,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
-    resize(640, 720);
+    resize(kPreferredSize);
 }
 
 void HelpWindow::keyPressEvent(QKeyEvent* event)
@@ -97,21 +98,65 @@ void HelpWindow::keyPressEvent(QKeyEvent* event)
 QRect besideWindow(const QRect& main, const QSize& size, const QRect& available)
 {
     constexpr int kGap = 8;
+    // Narrower than this the help's lines break too often to read.
+    constexpr int kLeastWidth = 480;
     const int width = std::min(size.width(), available.width());
     const int height = std::min(size.height(), available.height());
-    const int right = main.right() + 1 + kGap;
-    const int left = main.left() - kGap - width;
-    int x = 0;
-    if (right + width <= available.right() + 1)
-        x = right;
-    else if (left >= available.left())
-        x = left;
-    else if (available.right() - main.right() >= main.left() - available.left())
-        x = available.right() + 1 - width;
-    else
-        x = available.left();
-    const int y = std::clamp(main.top(), available.top(), available.bottom() + 1 - height);
-    return QRect(x, y, width, height);
+    const auto inside = [&](QRect r) {
+        r.moveLeft(std::clamp(r.left(), available.left(), available.right() + 1 - r.width()));
+        r.moveTop(std::clamp(r.top(), available.top(), available.bottom() + 1 - r.height()));
+        return r;
+    };
+    const int top = main.top();
+    const int roomRight = available.right() - main.right() - kGap;
+    const int roomLeft = main.left() - kGap - available.left();
+    const int roomBelow = available.bottom() - main.bottom() - kGap;
+    const int roomAbove = main.top() - kGap - available.top();
+    // In order of preference: beside the window, beside it narrowed to the room there, under or over
+    // it (only where that leaves the help a readable height), and last against either edge of the
+    // screen, as narrow as it can be read.
+    std::vector<QRect> places{
+        {main.right() + 1 + kGap, top, width, height},
+        {main.left() - kGap - width, top, width, height},
+    };
+    const int narrowRight = std::min(width, roomRight);
+    const int narrowLeft = std::min(width, roomLeft);
+    if (roomRight >= kLeastWidth && roomRight >= roomLeft)
+        places.emplace_back(main.right() + 1 + kGap, top, narrowRight, height);
+    if (roomLeft >= kLeastWidth)
+        places.emplace_back(main.left() - kGap - narrowLeft, top, narrowLeft, height);
+    if (roomRight >= kLeastWidth && roomRight < roomLeft)
+        places.emplace_back(main.right() + 1 + kGap, top, narrowRight, height);
+    const int readable = std::min(height, kLeastWidth);
+    if (roomBelow >= readable)
+        places.emplace_back(main.left(), main.bottom() + 1 + kGap, width, std::min(height, roomBelow));
+    if (roomAbove >= readable)
+        places.emplace_back(main.left(), main.top() - kGap - std::min(height, roomAbove), width,
+                            std::min(height, roomAbove));
+    // Against an edge the help keeps the least readable width, so that it covers as little as it can.
+    const int edgeRight = std::min(width, std::max(kLeastWidth, roomRight));
+    const int edgeLeft = std::min(width, std::max(kLeastWidth, roomLeft));
+    const bool rightWider = roomRight >= roomLeft;
+    const QRect atRight(available.right() + 1 - edgeRight, top, edgeRight, height);
+    const QRect atLeft(available.left(), top, edgeLeft, height);
+    places.push_back(rightWider ? atRight : atLeft);
+    places.push_back(rightWider ? atLeft : atRight);
+
+    // The first place that covers none of the window, else the one that covers least of it.
+    QRect best;
+    long long least = -1;
+    for (const QRect& wanted : places) {
+        const QRect place = inside(wanted);
+        const QRect covered = place.intersected(main);
+        const long long area = covered.isEmpty() ? 0 : static_cast<long long>(covered.width()) * covered.height();
+        if (least < 0 || area < least) {
+            best = place;
+            least = area;
+        }
+        if (least == 0)
+            break;
+    }
+    return best;
 }
 
 void HelpWindow::showContext(int context)
@@ -132,7 +177,7 @@ void HelpWindow::showContext(int context)
         const QWidget* main = parentWidget()->window();
         const QScreen* screen = main->screen();
         if (screen)
-            setGeometry(besideWindow(main->frameGeometry(), size(), screen->availableGeometry()));
+            setGeometry(besideWindow(main->frameGeometry(), kPreferredSize, screen->availableGeometry()));
     }
     show();
     raise();

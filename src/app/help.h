@@ -24,14 +24,18 @@ QString helpFilePath();
 void ensureHelpFile(const QString& path);
 
 // Where a window of the given size goes beside main inside the screen's available area: right of it
-// when it fits, else left of it, else on the side with more room, kept inside the area so that it
-// covers as little of main as the screen allows.
+// when it fits, else left of it, else narrowed into the room beside it, else under or over it, and
+// where nothing keeps it clear of main, against the edge where it covers least of it, as narrow as
+// it can be read; always inside the area.
 QRect besideWindow(const QRect& main, const QSize& size, const QRect& available);
 
 // Escape and Ctrl+W close it.
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
+    // The size it takes where the screen has room.
+    static constexpr QSize kPreferredSize{640, 720};
+
     explicit HelpWindow(QWidget* parent = nullptr);
 
     // Makes sure the help file exists, opens it at the page's section and brings the window up.

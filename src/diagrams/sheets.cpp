@@ -31,7 +31,7 @@ std::optional<ChordName> readChordName(std::string_view text)
         name.key = key;
         name.root = respell(*note, "#");
         name.spelling = note->front() == 'b' ? Spelling::Flat : Spelling::Sharp;
-        name.text = *note + std::string(suffix);
+        name.text = chordSymbol(key, *note);
         return name;
     }
     return std::nullopt;

@@ -153,6 +153,14 @@ std::string chordDisplayName(std::string_view key, std::string_view root)
     return name;
 }
 
+std::string chordSymbol(std::string_view key, std::string_view root)
+{
+    std::string name(root);
+    if (const std::string_view suffix = chordSuffix(key); suffix != "maj")
+        name += suffix;
+    return name;
+}
+
 std::string chordCellName(std::string_view key, std::string_view root)
 {
     std::string name(key);

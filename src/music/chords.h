@@ -49,9 +49,12 @@ std::string chordIntervalKey(std::string_view key);
 // The key without its leading "T" ("Tm7" gives "m7"); a text without it comes back unchanged.
 std::string_view chordSuffix(std::string_view key);
 
-// The three names of a chord type on a root:
+// The names of a chord type on a root:
 // display name "C maj", "#C m7" (root, one blank, suffix) for the chord browser's caption;
+// symbol "C", "#Cm7" (the root, then the suffix; nothing after the root of the major chord) for
+// chord sheets, as players write chords over a song;
 std::string chordDisplayName(std::string_view key, std::string_view root);
+std::string chordSymbol(std::string_view key, std::string_view root);
 // cell name "Cmaj", "#Cm7" (the first "T" replaced by the root) for the Scale to Chords table;
 std::string chordCellName(std::string_view key, std::string_view root);
 // open-voicing name "TCmaj", "T#Cm7" (the root after the first character) for the open-chord templates.

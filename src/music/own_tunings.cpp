@@ -55,7 +55,7 @@ int stringsOfNotes(std::string_view notes)
     if (entries.size() < 4 || entries.size() > 7)
         return 0;
     for (const std::string& entry : entries)
-        if (!Note::parse(entry))
+        if (!readTuningEntry(entry))
             return 0;
     return static_cast<int>(entries.size());
 }
@@ -123,7 +123,7 @@ std::optional<std::string> lowestFirstNotes(const Tuning& tuning)
     for (int slot = lowest; slot >= highest; --slot) {
         if (!notes.empty())
             notes += ',';
-        notes += tuning.open(slot)->name();
+        notes += tuning.entry(slot);
     }
     return notes;
 }

@@ -11,18 +11,22 @@
 #include "app/preferences.h"
 #include "chords/playback.h"
 #include "fretboard/qt/fretboard_controller.h"
+#include "widgets/string_grid.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -220,6 +224,57 @@ TEST_F(HelpTest, TheHelpSaysWhatTheProgramDoes)
     larger->click();
 }
 
+// Every item of the window's menus, in each state the menus take, is named in the help.
+TEST_F(HelpTest, EveryMenuItemOfTheWindowHasItsParagraph)
+{
+    QFile resource(QStringLiteral(":/help/fretlore.html"));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(resource.readAll()));
+    const QString help = document.toPlainText().simplified();
+
+    Preferences preferences;
+    MainWindow window;
+    const Parts parts = assemble(window, preferences);
+    const std::unique_ptr<FretboardController> fretboard(parts.fretboard);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.selectPage(Page::Chords);
+
+    QStringList items;
+    const auto collect = [&items](const QMenu* menu) {
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator() && action->isVisible())
+                items << action->text();
+    };
+    auto* fretboardMenu = window.findChild<QMenu*>(QStringLiteral("fretboardMenu"));
+    ASSERT_NE(fretboardMenu, nullptr);
+    auto* grid = window.findChild<StringGrid*>(QStringLiteral("positionGrid"));
+    ASSERT_NE(grid, nullptr);
+    const QPoint cell = grid->cellRect(1, 0)->center();
+    // The grid's own menu, made afresh for each right click.
+    const auto gridMenu = [&] {
+        emit grid->customContextMenuRequested(cell);
+        return grid->findChild<QMenu*>();
+    };
+    for (int round = 0; round < 2; ++round) {
+        emit fretboardMenu->aboutToShow();
+        collect(fretboardMenu);
+        QMenu* menu = gridMenu();
+        ASSERT_NE(menu, nullptr);
+        collect(menu);
+        // The second round with a chord on the sheet.
+        if (round == 0)
+            menu->actions().front()->trigger();
+        delete menu;
+    }
+    ASSERT_GE(items.size(), 10);
+    for (QString item : items) {
+        item.remove(QRegularExpression(QStringLiteral(" \\(\\d+ chords?\\)$")));
+        EXPECT_TRUE(help.contains(item)) << item.toStdString();
+    }
+}
+
 // The help opens beside the main window where the screen has room, and the keyboard closes it.
 TEST(HelpPlacement, BesideTheMainWindowWhereTheScreenHasRoom)
 {
@@ -232,8 +287,13 @@ TEST(HelpPlacement, BesideTheMainWindowWhereTheScreenHasRoom)
     } cases[] = {
         {"room on the right", {100, 50, 790, 717}, {0, 0, 1920, 1080}, {898, 50, 640, 720}},
         {"room on the left only", {1100, 50, 790, 717}, {0, 0, 1920, 1080}, {452, 50, 640, 720}},
-        {"no room: the wider side, inside the screen", {300, 0, 790, 717}, {0, 0, 1280, 800}, {0, 0, 640, 720}},
+        {"no room: the wider side, as narrow as it reads", {300, 0, 790, 717}, {0, 0, 1280, 800}, {0, 0, 480, 720}},
+        {"centred on a narrow screen", {245, 153, 790, 717}, {0, 0, 1280, 1024}, {800, 153, 480, 720}},
         {"a short screen keeps it inside", {0, 400, 790, 717}, {0, 0, 1920, 900}, {798, 180, 640, 720}},
+        {"too narrow beside it: narrowed into the room", {100, 50, 790, 717}, {0, 0, 1440, 900}, {898, 50, 542, 720}},
+        {"too little room to read: the edge, over the window's right", {100, 50, 790, 717}, {0, 0, 1280, 1024},
+         {800, 50, 480, 720}},
+        {"no room beside it: under it", {100, 0, 790, 717}, {0, 0, 1024, 1600}, {100, 725, 640, 720}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(besideWindow(c.main, help, c.available), c.expected) << c.what;
@@ -251,8 +311,8 @@ TEST_F(HelpTest, TheHelpOpensBesideTheWindowAndEscapeOrCtrlWClosesIt)
     for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::CTRL, Qt::Key_W)}) {
         QTest::mouseClick(window.helpButton(), Qt::LeftButton);
         ASSERT_TRUE(help->isVisible());
-        EXPECT_EQ(help->geometry(),
-                  besideWindow(window.frameGeometry(), help->size(), window.screen()->availableGeometry()));
+        EXPECT_EQ(help->geometry(), besideWindow(window.frameGeometry(), HelpWindow::kPreferredSize,
+                                                 window.screen()->availableGeometry()));
         QTest::keyClick(help->browser(), keys.key(), keys.keyboardModifiers());
         EXPECT_FALSE(help->isVisible()) << QKeySequence(keys).toString().toStdString();
     }

@@ -33,5 +33,38 @@ TEST(OwnTuningDialog, OneNotePerStringAndAGoodName)
     EXPECT_TRUE(ok->isEnabled());
 }
 
+TEST(OwnTuningDialog, OctavesAsAPlayerReadsThemAndChosenPerString)
+{
+    OwnTuningDialog dialog(Tuning::standard(), QStringLiteral("Nashville"));
+    const auto& octaves = dialog.octaveBoxes();
+    ASSERT_EQ(octaves.size(), 6u);
+    // The high E first, the low E last: E4 and E2, as a player names them.
+    EXPECT_EQ(octaves[0]->currentText(), "E4");
+    EXPECT_EQ(octaves[5]->currentText(), "E2");
+    EXPECT_EQ(octaves[5]->itemText(0), "E1");
+
+    // The octave follows a new note up the chain: D below E stays in octave 2.
+    dialog.noteBoxes()[5]->setCurrentText("D");
+    EXPECT_EQ(octaves[5]->currentText(), "D2");
+
+    // The G string an octave up, chosen as the player chooses it; the others keep theirs.
+    const int g3 = octaves[2]->currentIndex();
+    EXPECT_EQ(octaves[2]->currentText(), "G3");
+    octaves[2]->activated(g3 + 1);
+    EXPECT_EQ(octaves[2]->currentText(), "G4");
+    const Tuning chosen = dialog.tuning();
+    EXPECT_EQ(chosen.openOctave(3), Tuning::standard().openOctave(3) + 1);
+    EXPECT_EQ(chosen.openOctave(2), Tuning::standard().openOctave(2));
+    EXPECT_EQ(chosen.text(), "E,B,G4,D,A,D,x");
+    // A chosen octave stays through a change of its note.
+    dialog.noteBoxes()[2]->setCurrentText("A");
+    EXPECT_EQ(octaves[2]->currentText(), "A4");
+
+    // Edit starts from the tuning as it was kept, octaves included.
+    OwnTuningDialog edit(Tuning::parse("E,B,G4,D,A,E,x"), QStringLiteral("Nashville"));
+    EXPECT_EQ(edit.octaveBoxes()[2]->currentText(), "G4");
+    EXPECT_EQ(edit.tuning().text(), "E,B,G4,D,A,E,x");
+}
+
 } // namespace
 } // namespace fretlore

@@ -290,6 +290,61 @@ TEST_F(ChordPageTest, MostPlayableFirstOnChordsPlusOnly)
                                                           "8 10 10 9 8 8 ", "x x 10 12 13 12 "}));
 }
 
+TEST_F(ChordPageTest, EveryPositionLabelStaysClearOfItsCheckBox)
+{
+    // C major's barre column ends with "10th position", the longest label of the grid.
+    ASSERT_EQ(grid()->cell(0, 3), "10th position");
+    const QImage shown = grid()->grab().toImage();
+    for (int row = 0; row < grid()->rowCount(); ++row) {
+        const auto box = page->sheetTickRect(0, row);
+        ASSERT_TRUE(box) << row;
+        const QRect cell = *grid()->cellRect(0, row);
+        const QColor ground = shown.pixelColor(cell.left(), cell.bottom());
+        bool ink = false;
+        bool clear = true;
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            for (int x = box->left() - 3; x < box->left(); ++x)
+                clear = clear && shown.pixelColor(x, y) == ground;
+            for (int x = cell.left(); x < cell.left() + 20; ++x)
+                ink = ink || shown.pixelColor(x, y) != ground;
+        }
+        EXPECT_TRUE(clear) << grid()->cell(0, row).toStdString() << " runs into its check box";
+        EXPECT_TRUE(ink) << "no label in row " << row;
+    }
+}
+
+TEST_F(ChordPageTest, TheShapeBoxIsACapoChartAsThePrintedBoxesAre)
+{
+    ChordShapeView* box = page->shapeView();
+    EXPECT_EQ(box->capo(), 0);
+    EXPECT_EQ(box->caption(), "");
+    const QImage plain = box->grab().toImage();
+
+    parts.fretboard->setCapo(2);
+    const QString shown = QString::fromStdString(displayItemText(state().display));
+    ASSERT_EQ(shown, "x 3 5 5 5 3 ") << "the C barre at the third fret, above the capo";
+    // Frets counted from the capo: the A shape a fret above it, sounding C as before.
+    const auto& strings = box->strings();
+    ASSERT_EQ(strings.size(), 6u);
+    const int frets[] = {-1, 1, 3, 3, 3, 1};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(strings[i].fret, frets[i]) << i;
+    EXPECT_EQ(strings[1].note, "C");
+    EXPECT_EQ(box->baseFret(), 1);
+    EXPECT_EQ(box->capo(), 2);
+    EXPECT_EQ(box->caption(), "capo 2");
+
+    // The capo's bar stands where the nut was, and its caption is written under the box.
+    const QImage capoed = box->grab().toImage();
+    const QPoint bar(54, 24); // between the two lowest strings
+    EXPECT_NE(capoed.pixel(bar), plain.pixel(bar));
+    bool written = false;
+    for (int y = 216; y < 236 && !written; ++y) // below the notes and degrees
+        for (int x = 0; x < capoed.width() && !written; ++x)
+            written = capoed.pixel(x, y) != plain.pixel(x, y);
+    EXPECT_TRUE(written) << "no caption";
+}
+
 TEST_F(ChordPageTest, RememberedCellsSurvivePageSwitchesAndNewRootsResetThem)
 {
     clickCell(0, 2);

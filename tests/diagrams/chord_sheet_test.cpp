@@ -80,7 +80,7 @@ protected:
 
 TEST_F(ChordSheetTest, VoicingsTickedInTheGridAreSavedAsASheetAndCleared)
 {
-    const ChordSheetList& sheet = *parts.chordSheet;
+    ChordSheetList& sheet = *parts.chordSheet;
     const QPoint current = grid()->currentCell();
 
     // C major: two voicings ticked, the second taken off again.
@@ -92,7 +92,9 @@ TEST_F(ChordSheetTest, VoicingsTickedInTheGridAreSavedAsASheetAndCleared)
     clickBox(kBarreColumn, 1);
     EXPECT_FALSE(page->sheetTicked(kBarreColumn, 1));
     ASSERT_EQ(sheet.size(), 1);
-    EXPECT_EQ(sheet.chords()[0].diagram.name, "C maj");
+    // Named as the command line names the chords of a sheet.
+    EXPECT_EQ(sheet.chords()[0].diagram.name, "C");
+    EXPECT_EQ(sheet.chords()[0].diagram.name, readChordName("C")->text);
 
     // A minor: C's tick is not carried over to another chord's cell.
     window.pressRoot(window.rootButton(10), Qt::LeftButton);
@@ -100,7 +102,8 @@ TEST_F(ChordSheetTest, VoicingsTickedInTheGridAreSavedAsASheetAndCleared)
     EXPECT_FALSE(page->sheetTicked(kOpenColumn, 0));
     clickBox(kOpenColumn, 0);
     ASSERT_EQ(sheet.size(), 2);
-    EXPECT_EQ(sheet.chords()[1].diagram.name, "A m");
+    EXPECT_EQ(sheet.chords()[1].diagram.name, "Am");
+    EXPECT_EQ(sheet.chords()[1].diagram.name, readChordName("Am")->text);
 
     QAction* save = menuAction("saveChordSheet");
     QAction* print = menuAction("printChordSheet");
@@ -116,8 +119,28 @@ TEST_F(ChordSheetTest, VoicingsTickedInTheGridAreSavedAsASheetAndCleared)
     const QString path = dir.filePath("Song.pdf");
     ASSERT_TRUE(saveChordSheet(nullptr, sheet, preferences, [&] { return path; }));
     const QString text = runTool("pdftotext", path);
-    for (const char* expected : {"Song", "Cmaj", "Am"})
+    for (const char* expected : {"Song", "Am"})
         EXPECT_TRUE(text.contains(expected)) << expected << " in " << text.toStdString();
+    EXPECT_FALSE(text.contains("maj")) << text.toStdString();
+
+    // "Print sheet…" asks for a title, offering the name the sheet was saved under.
+    QString offered;
+    const QString printed = dir.filePath("printed.pdf");
+    const auto toFile = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    EXPECT_FALSE(printChordSheet(nullptr, sheet, [&](const QString& suggested) {
+        offered = suggested;
+        return std::optional<QString>();
+    }, toFile)) << "a cancelled title prints nothing";
+    EXPECT_EQ(offered, "Song");
+    EXPECT_FALSE(QFile::exists(printed));
+    ASSERT_TRUE(printChordSheet(nullptr, sheet, [](const QString&) { return std::optional<QString>("Setlist two"); },
+                                toFile));
+    EXPECT_TRUE(runTool("pdftotext", printed).contains("Setlisttwo")) << runTool("pdftotext", printed).toStdString();
+    EXPECT_EQ(sheet.title(), "Setlist two") << "offered at the next print";
     EXPECT_TRUE(runTool("pdfinfo", path).contains(QRegularExpression("Pages:\\s+1\\n")));
     EXPECT_EQ(preferences.exportFolder(), dir.path());
     EXPECT_EQ(preferences.text("sheet.format"), "pdf");
@@ -132,6 +155,46 @@ TEST_F(ChordSheetTest, VoicingsTickedInTheGridAreSavedAsASheetAndCleared)
     EXPECT_FALSE(QFile::exists(dir.filePath("empty.pdf")));
 }
 
+// The brightest grey level inside a rectangle of a picture: how light an item's text is drawn.
+int brightest(const QImage& image, const QRect& area)
+{
+    int most = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            most = std::max(most, qGray(image.pixel(x, y)));
+    return most;
+}
+
+TEST_F(ChordSheetTest, TheMenuDimsWhatCannotBeChosenAndSaysHowToFillTheSheet)
+{
+    auto* menu = window.findChild<QMenu*>("fretboardMenu");
+    ASSERT_NE(menu, nullptr);
+    QAction* image = menu->actions().value(0);
+    QAction* save = menuAction("saveChordSheet");
+    QAction* hint = menuAction("chordSheetHint");
+    ASSERT_TRUE(image && save && hint);
+    const auto shownMenu = [&] {
+        menu->popup(window.mapToGlobal(QPoint(200, 200)));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        const QImage picture = menu->grab().toImage();
+        menu->hide();
+        return picture;
+    };
+
+    QImage picture = shownMenu();
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains("tick chords in the position grid")) << hint->text().toStdString();
+    EXPECT_LT(brightest(picture, menu->actionGeometry(save)), brightest(picture, menu->actionGeometry(image)) - 60)
+        << "a disabled item drawn as bright as an enabled one";
+
+    clickBox(kOpenColumn, 0);
+    picture = shownMenu();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_EQ(brightest(picture, menu->actionGeometry(save)), brightest(picture, menu->actionGeometry(image)));
+}
+
 TEST_F(ChordSheetTest, NoBoxesWhereTheGridHoldsNoVoicingsToTick)
 {
     EXPECT_TRUE(page->sheetTickRect(kOpenColumn, 0));
@@ -144,7 +207,7 @@ TEST(SaveChordSheet, AFileThatCannotBeWrittenIsToldAndNothingIsLeft)
 {
     Scene scene;
     ChordSheetList list;
-    const auto chord = sheetChord(scene, Voicing::parse("x 3 2 0 1 0"), "C maj");
+    const auto chord = sheetChord(scene, Voicing::parse("x 3 2 0 1 0"), "C");
     ASSERT_TRUE(chord);
     list.toggle(*chord);
     QTemporaryDir dir;
@@ -163,10 +226,23 @@ TEST(SaveChordSheet, AFileThatCannotBeWrittenIsToldAndNothingIsLeft)
     }
 }
 
+TEST(SaveChordSheet, PrintingBeforeAnySaveOffersChordSheetAsTheTitle)
+{
+    Scene scene;
+    ChordSheetList list;
+    list.toggle(*sheetChord(scene, Voicing::parse("x 3 2 0 1 0"), "C"));
+    QString offered;
+    EXPECT_FALSE(printChordSheet(nullptr, list, [&](const QString& suggested) {
+        offered = suggested;
+        return std::optional<QString>();
+    }));
+    EXPECT_EQ(offered, "Chord sheet");
+}
+
 TEST(SaveChordSheet, PrintsEveryPageOfALongSheet)
 {
     Scene scene;
-    const auto chord = sheetChord(scene, Voicing::parse("x 0 2 2 1 0"), "A m");
+    const auto chord = sheetChord(scene, Voicing::parse("x 0 2 2 1 0"), "Am");
     ASSERT_TRUE(chord);
     ChordSheet sheet;
     sheet.boxes.assign(kBoxesPerPage + 1, chord->diagram);

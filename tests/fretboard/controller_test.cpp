@@ -220,6 +220,44 @@ TEST_F(FretboardFixture, AMarkerNeverHidesTheLabelOfItsNeighbour)
     EXPECT_EQ(maxDifference(alone, together, label), 0) << firstDifference(alone.copy(label), together.copy(label));
 }
 
+TEST_F(FretboardFixture, OpenStringMarkersStayApartAtTheNutOnEveryNeckAndSize)
+{
+    // Every note: every open string gets a marker, in the notes style with its letters.
+    const NoteList everyNote = parseNoteList("C,#C,D,#D,E,F,#F,G,#G,A,#A,B");
+    controller.setPolicy(pagePolicy(Page::Chords));
+    controller.options().setDotStyle(DotStyle::Notes);
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        controller.setPixelRatio(ratio);
+        const int side = qRound(kMarkerPixels * ratio);
+        const auto device = [ratio](int logical) { return qRound(logical * ratio); };
+        for (const bool left : {false, true}) {
+            controller.options().setLeftHanded(left);
+            for (int type = 0; type <= 8; ++type) {
+                controller.chooseFretboardType(type);
+                const QImage bare = bareView();
+                controller.drawNotes(everyNote);
+                const QImage& drawn = renderer().view();
+                SCOPED_TRACE("type " + std::to_string(type) + " ratio " + std::to_string(ratio) +
+                             (left ? " left-handed" : ""));
+                const FretboardState& board = state.fretboard;
+                const int x = device(markerPoint(board, board.firstSlot, 0).x) + side / 2;
+                for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
+                    const int y = device(markerPoint(board, slot, 0).y) + side / 2;
+                    EXPECT_NE(drawn.pixel(x, y), bare.pixel(x, y)) << "no marker on slot " << slot;
+                    if (slot == board.lastSlot)
+                        continue;
+                    // Somewhere between this marker's centre and the next one's the board shows.
+                    const int below = device(markerPoint(board, slot + 1, 0).y) + side / 2;
+                    bool apart = false;
+                    for (int row = y; row <= below && !apart; ++row)
+                        apart = drawn.pixel(x, row) == bare.pixel(x, row);
+                    EXPECT_TRUE(apart) << "the markers of slots " << slot << " and " << slot + 1 << " touch";
+                }
+            }
+        }
+    }
+}
+
 // The columns of the number band in which the fret numbers put ink, as runs [first, last].
 std::vector<std::pair<int, int>> inkRuns(const QImage& numbered, const QImage& plain)
 {
@@ -352,10 +390,10 @@ TEST_F(FretboardFixture, ScaleDrawingHonoursMaskAndRangeAndTheOverlayIsFaintRed)
     const QImage bare = bareView();
     controller.setFretRange(0, 5);
     controller.drawNotes(parseNoteList("A"));
-    // Slot 5 open is A (inside the range), slot 1 fret 5 is A (inside), slot 3 fret 14 is A (outside).
+    // Slot 6 fret 5 is A (inside the range), slot 1 fret 5 is A (inside), slot 3 fret 14 is A (outside).
     renderer().buildMarker("A", true);
     const QImage marker = renderer().marker().copy();
-    for (const auto& [slot, fret, opacity] : {std::tuple{5, 0, 255}, std::tuple{1, 5, 255}, std::tuple{3, 14, 50}}) {
+    for (const auto& [slot, fret, opacity] : {std::tuple{6, 5, 255}, std::tuple{1, 5, 255}, std::tuple{3, 14, 50}}) {
         const ViewPoint at = markerPoint(state.fretboard, slot, fret);
         const QImage expected = blendOver(bare, marker, {at.x, at.y}, opacity);
         EXPECT_LE(maxDifference(renderer().view(), expected, markerRect(at)), 2) << slot << "/" << fret;

@@ -98,11 +98,13 @@ TEST_F(PixelRatio, EveryMarkerLiesWhereTheLogicalLayoutPutsIt)
             ASSERT_EQ(view.size(), QSize(qCeil(kViewWidth * ratio), qCeil(kViewHeight * ratio)));
             EXPECT_EQ(view.devicePixelRatio(), ratio);
             // Each marker covers the device pixels of its logical square, give or take the one
-            // pixel of its soft rim.
-            const int side = qRound(kMarkerPixels * ratio);
+            // pixel of its soft rim; an open string's marker the smaller square centred in it.
+            const int full = qRound(kMarkerPixels * ratio);
             for (const auto& [slot, fret] : {std::pair{5, 3}, {4, 2}, {3, 0}, {2, 1}, {1, 0}}) {
                 const QRect logical = markerArea(slot, fret);
-                const QRect device(qRound(logical.x() * ratio), qRound(logical.y() * ratio), side, side);
+                const int side = fret == 0 ? controller.renderer().openMarkerPixels() : full;
+                const int inset = (full - side) / 2;
+                const QRect device(qRound(logical.x() * ratio) + inset, qRound(logical.y() * ratio) + inset, side, side);
                 const QRect ink = differingArea(view, bare.renderer().view(), device.adjusted(-3, -3, 3, 3));
                 const auto where = [&] {
                     return "slot " + std::to_string(slot) + " fret " + std::to_string(fret) + " at " +

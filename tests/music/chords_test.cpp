@@ -110,23 +110,26 @@ TEST(ChordIntervalKey, FromTheFormulaSpelledOnC)
     EXPECT_EQ(chordIntervalKey("Tnone"), "");
 }
 
-TEST(ChordNames, ThreeKindsOnARoot)
+TEST(ChordNames, EveryKindOnARoot)
 {
     struct Case {
         const char* key;
         const char* root;
         const char* display;
+        const char* symbol;
         const char* cell;
         const char* open;
     };
     const Case cases[] = {
-        {"Tmaj", "C", "C maj", "Cmaj", "TCmaj"},
-        {"Tm7", "#C", "#C m7", "#Cm7", "T#Cm7"},
-        {"T5", "#F", "#F 5", "#F5", "T#F5"},
-        {"T7#9", "A", "A 7#9", "A7#9", "TA7#9"},
+        {"Tmaj", "C", "C maj", "C", "Cmaj", "TCmaj"},
+        {"Tmaj7", "bB", "bB maj7", "bBmaj7", "bBmaj7", "TbBmaj7"},
+        {"Tm7", "#C", "#C m7", "#Cm7", "#Cm7", "T#Cm7"},
+        {"T5", "#F", "#F 5", "#F5", "#F5", "T#F5"},
+        {"T7#9", "A", "A 7#9", "A7#9", "A7#9", "TA7#9"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(chordDisplayName(c.key, c.root), c.display);
+        EXPECT_EQ(chordSymbol(c.key, c.root), c.symbol);
         EXPECT_EQ(chordCellName(c.key, c.root), c.cell);
         EXPECT_EQ(openVoicingName(c.key, c.root), c.open);
     }

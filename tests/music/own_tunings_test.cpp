@@ -84,6 +84,20 @@ TEST(OwnTunings, AtMostTwoHundredAndOnlyTheStringsOfAFretboard)
     EXPECT_EQ(few.format(), "Seven\tA,E,A,D,G,B,E\nDADGAD\tD,A,D,G,A,D\n");
 }
 
+TEST(OwnTunings, AStringTunedOffItsOctaveIsKeptWithIt)
+{
+    OwnTunings tunings;
+    tunings.add("Nashville", Tuning::parse("E4,B4,G4,D4,A,E,x"));
+    EXPECT_EQ(tunings.format(), "Nashville\tE,A,D4,G4,B4,E\n") << "the high E is in its own octave already";
+    const OwnTunings read = OwnTunings::parse(tunings.format());
+    EXPECT_EQ(read, tunings);
+    setOwnTunings(read);
+    const Tuning listed = Tuning::parse(listedTuningString(57));
+    EXPECT_EQ(listed.openOctave(4), 3);
+    EXPECT_EQ(listed.openOctave(1), 3);
+    setOwnTunings({});
+}
+
 TEST(OwnTunings, ListedAfterTheCatalogueForTheirFretboards)
 {
     // "Open D" is a catalogue name: a new tuning cannot take it, but a file of an older build may hold it.

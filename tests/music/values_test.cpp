@@ -94,8 +94,28 @@ TEST(Tuning, ParsesOpenStringsWithTheirOctaves)
 
 TEST(Tuning, RefusesAnythingButSevenEntries)
 {
-    for (const char* bad : {"E,B,G,D,A,E", "E,B,G,D,A,E,x,x", "E,B,G,D,A,H,x", "E,B,G,D,A,E#,x", ""})
+    for (const char* bad : {"E,B,G,D,A,E", "E,B,G,D,A,E,x,x", "E,B,G,D,A,H,x", "E,B,G,D,A,E#,x", "",
+                            "E,B,G0,D,A,E,x", "E,B,G7,D,A,E,x", "E,B,G,D,A,E,x3", "E,B,3,D,A,E,x", "E,B,G33,D,A,E,x"})
         EXPECT_THROW(Tuning::parse(bad), std::out_of_range) << bad;
+}
+
+TEST(Tuning, AStringOffTheChainCarriesItsOctaveAsAPlayerReadsIt)
+{
+    // Nashville: the G string an octave up. Only that entry names an octave, and only while it differs.
+    const Tuning nashville = Tuning::parse("E,B,G4,D,A,E,x");
+    EXPECT_EQ(nashville.openOctave(3), 3);
+    EXPECT_EQ(nashville.chainOctave(3), 2);
+    EXPECT_EQ(nashville.openOctave(4), 2) << "the other strings keep the chain's octaves";
+    EXPECT_EQ(nashville.text(), "E,B,G4,D,A,E,x");
+    EXPECT_NE(nashville, Tuning::standard());
+    EXPECT_EQ(Tuning::parse("E4,B,G3,D,A,E2,x").text(), "E,B,G,D,A,E,x") << "the chain's own octaves";
+
+    Tuning tuned = Tuning::standard();
+    tuned.setOpenOctave(3, 3);
+    EXPECT_EQ(tuned, nashville);
+    EXPECT_THROW(tuned.setOpenOctave(7, 1), std::out_of_range) << "no seventh string";
+    EXPECT_THROW(tuned.setOpenOctave(1, kHighestOpenOctave + 1), std::out_of_range);
+    EXPECT_THROW(tuned.setOpenOctave(1, kLowestOpenOctave - 1), std::out_of_range);
 }
 
 TEST(Voicing, ReadsTheLineFromItsLastToken)

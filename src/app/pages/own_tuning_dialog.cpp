@@ -35,7 +35,10 @@ OwnTuningDialog::OwnTuningDialog(const Tuning& start, const QString& name, QWidg
         for (int index = 1; index <= 12; ++index)
             box->addItem(toQString(pitch::sharpName(index)));
         box->setCurrentIndex(open->index() - 1);
-        auto* octave = new QLabel(this);
+        auto* octave = new QComboBox(this);
+        octave->setObjectName(QStringLiteral("stringOctave%1").arg(slot));
+        for (int o = kLowestOpenOctave; o <= kHighestOpenOctave; ++o)
+            octave->addItem(QString(), o);
         auto* row = new QHBoxLayout;
         row->addWidget(box);
         row->addWidget(octave, 1);
@@ -43,7 +46,14 @@ OwnTuningDialog::OwnTuningDialog(const Tuning& start, const QString& name, QWidg
         slots_.push_back(slot);
         notes_.push_back(box);
         octaves_.push_back(octave);
+        // A string the starting tuning already tunes off the chain keeps its octave.
+        chosen_.push_back(start.openOctave(slot) != start.chainOctave(slot) ? std::optional<int>(start.openOctave(slot))
+                                                                            : std::nullopt);
         connect(box, &QComboBox::currentIndexChanged, this, &OwnTuningDialog::follow);
+        connect(octave, &QComboBox::activated, this, [this, i = chosen_.size() - 1](int index) {
+            chosen_[i] = octaves_[i]->itemData(index).toInt();
+            follow();
+        });
     }
     problem_->setObjectName(QStringLiteral("tuningProblem"));
     auto* layout = new QVBoxLayout(this);
@@ -67,14 +77,23 @@ Tuning OwnTuningDialog::tuning() const
     std::string text;
     for (const std::string& entry : entries)
         text += (text.empty() ? "" : ",") + entry;
-    return Tuning::parse(text);
+    Tuning tuning = Tuning::parse(text);
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (chosen_[i])
+            tuning.setOpenOctave(slots_[i], *chosen_[i]);
+    return tuning;
 }
 
 void OwnTuningDialog::follow()
 {
     const Tuning now = tuning();
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-        octaves_[i]->setText(QStringLiteral("octave %1").arg(now.openOctave(slots_[i])));
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        QComboBox* octave = octaves_[i];
+        const QString note = notes_[i]->currentText();
+        for (int item = 0; item < octave->count(); ++item)
+            octave->setItemText(item, note + QString::number(playerOctave(octave->itemData(item).toInt())));
+        octave->setCurrentIndex(octave->findData(now.openOctave(slots_[i])));
+    }
     const std::string reason = badTuningName(name_->text().toStdString());
     problem_->setText(toQString(reason));
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(reason.empty());

@@ -20,6 +20,7 @@
 #include "widgets/string_grid.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -111,6 +112,9 @@ protected:
 
 // The sheet's check box: a dim frame, and an amber tick inside when the voicing is on the sheet.
 constexpr int kTickBox = 9;
+// The least room between a label and its check box, and the smallest size a label steps down to.
+constexpr int kTickGap = 4;
+constexpr int kLeastLabelPixels = 9;
 
 void paintSheetTick(QPainter& p, const QRect& box, bool ticked)
 {
@@ -222,10 +226,19 @@ void ChordPage::buildLayout()
     grid_->setDrawCell([this](QPainter& p, int column, int row, const QRect& rect) {
         const bool current = grid_->currentCell() == QPoint(column, row);
         p.fillRect(rect, current ? kCurrentCell : QColor(Qt::black));
-        p.setFont(grid_->font());
+        const QString label = grid_->cell(column, row);
+        const auto box = sheetTickRect(column, row);
+        QRect textArea = rect.adjusted(2, 2, 0, 0);
+        if (box)
+            textArea.setRight(box->left() - kTickGap - 1);
+        // A label too long for the room beside the check box steps down a pixel size or two.
+        QFont font = grid_->font();
+        while (font.pixelSize() > kLeastLabelPixels && QFontMetrics(font).horizontalAdvance(label) > textArea.width())
+            font.setPixelSize(font.pixelSize() - 1);
+        p.setFont(font);
         p.setPen(kSilver);
-        p.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, grid_->cell(column, row));
-        if (const auto box = sheetTickRect(column, row))
+        p.drawText(textArea, Qt::AlignLeft | Qt::AlignTop, label);
+        if (box)
             paintSheetTick(p, *box, sheetTicked(column, row));
     });
     grid_->setSelectCellHandler([this](int column, int row) { return gridSelectCell(column, row); });

@@ -21,6 +21,7 @@ constexpr int kTop = 26; // the box's top edge, below the open and muted marks
 constexpr int kRowHeight = 30;
 constexpr int kLeft = 42; // room for the fret label
 constexpr int kBoxWidth = 120;
+constexpr QColor kCapoColour(0x8c, 0x8c, 0x94);
 
 QFont shapeFont(int pixelSize, QFont::Weight weight = QFont::Normal) { return art::uiFont(pixelSize, weight); }
 
@@ -35,15 +36,16 @@ void ChordShapeView::setVoicing(const Voicing& voicing, const Scene& scene)
     const FretboardState& board = scene.fretboard;
     voicing_ = voicing;
 
+    capo_ = scene.model.tuning().capo();
     strings_.clear();
     for (int slot = board.lastSlot; slot >= board.firstSlot; --slot) {
         String string;
-        if (const auto fret = voicing.fret(slot)) {
-            string.fret = *fret;
-            const std::string& sharp = scene.model.noteAt(slot, string.fret, Spelling::Sharp);
-            string.note = isLabelled(scene.display.degreeLabels, sharp)
-                              ? sharp
-                              : scene.model.noteAt(slot, string.fret, Spelling::Flat);
+        // A fret behind the capo cannot be played: the string counts as not played.
+        if (const auto fret = voicing.fret(slot); fret && *fret >= capo_) {
+            string.fret = *fret - capo_;
+            const std::string& sharp = scene.model.noteAt(slot, *fret, Spelling::Sharp);
+            string.note =
+                isLabelled(scene.display.degreeLabels, sharp) ? sharp : scene.model.noteAt(slot, *fret, Spelling::Flat);
             string.degree = degreeOf(scene.display.degreeLabels, string.note);
         }
         strings_.push_back(std::move(string));
@@ -61,6 +63,8 @@ void ChordShapeView::setVoicing(const Voicing& voicing, const Scene& scene)
     fretRows_ = std::max(kMinimumRows, highest - baseFret_ + 1);
     update();
 }
+
+QString ChordShapeView::caption() const { return capo_ > 0 ? QStringLiteral("capo %1").arg(capo_) : QString(); }
 
 void ChordShapeView::paintEvent(QPaintEvent*)
 {
@@ -84,7 +88,9 @@ void ChordShapeView::paintEvent(QPaintEvent*)
         p.drawLine(QPointF(kLeft, y), QPointF(kLeft + kBoxWidth, y));
     }
     if (baseFret_ == 1) {
-        p.fillRect(QRectF(kLeft - 1.5, kTop - 4.0, kBoxWidth + 3.0, 5.0), QColor(0xe8, 0xe0, 0xc8));
+        // The capo's bar stands where the nut would, in the dark grey of the capo on the neck.
+        p.fillRect(QRectF(kLeft - 1.5, kTop - 4.0, kBoxWidth + 3.0, 5.0),
+                   capo_ > 0 ? kCapoColour : QColor(0xe8, 0xe0, 0xc8));
     } else {
         p.setFont(shapeFont(11, QFont::DemiBold));
         p.setPen(QColor(0xe3, 0xa9, 0x52));
@@ -142,6 +148,11 @@ void ChordShapeView::paintEvent(QPaintEvent*)
         p.setFont(shapeFont(10));
         p.setPen(QColor(0x99, 0x99, 0x99));
         p.drawText(noteBox.translated(0, 15), Qt::AlignCenter, text(string.degree));
+    }
+    if (capo_ > 0) {
+        p.setFont(shapeFont(11, QFont::DemiBold));
+        p.setPen(QColor(0xe2, 0xe2, 0xe2));
+        p.drawText(QRectF(kLeft - kBoxWidth / 2.0, boxBottom + 40, 2.0 * kBoxWidth, 18), Qt::AlignCenter, caption());
     }
     p.setBrush(Qt::NoBrush);
 }

@@ -235,7 +235,10 @@ void paintScaleSheet(QPainter& painter, const ScaleSheet& sheet)
     const qreal stringGap = 26;
     const qreal top = kPageMargin + kTitleHeight + 20;
     const qreal bottom = top + (strings - 1) * stringGap;
-    const qreal dotRadius = std::min<qreal>(11, std::max<qreal>(fretWidth, openWidth) / 2 - 1);
+    // A dot stays inside its fret space, clear of the fret lines on either side, however many
+    // frets the page holds.
+    const qreal space = fretted > 0 ? fretWidth : openWidth;
+    const qreal dotRadius = std::min<qreal>(11, space / 2 - 3);
     const int firstSpace = std::max(sheet.firstFret, 1);
     const auto fretCentreX = [&](int fret) {
         return fret == 0 ? left - openWidth / 2 : left + (fret - firstSpace + 0.5) * fretWidth;
@@ -266,7 +269,9 @@ void paintScaleSheet(QPainter& painter, const ScaleSheet& sheet)
         painter.setBrush(dot.root ? kRootInk : kInk);
         painter.drawEllipse(at, dotRadius, dotRadius);
         painter.setPen(Qt::white);
-        painter.setFont(font(dot.label.size() > 2 ? 8 : 10, true));
+        // Two letters fit a smaller dot only smaller.
+        const bool small = dot.label.size() > 2 || (dot.label.size() > 1 && dotRadius < 10);
+        painter.setFont(font(small ? 8 : 10, true));
         centredText(painter, at, toQString(dot.label));
     }
 

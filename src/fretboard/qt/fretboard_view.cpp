@@ -17,12 +17,15 @@ FretboardView::FretboardView(QWidget* parent) : QWidget(parent), menu_(new QMenu
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     menu_->setObjectName(QStringLiteral("fretboardMenu"));
-    // Dark like the rest of the window, the item under the mouse in amber.
+    // Dark like the rest of the window, the item under the mouse in amber; an item that cannot be
+    // chosen now is dimmed and never lights up.
     menu_->setStyleSheet(QStringLiteral(
         "QMenu { background: #16161a; color: #e2e2e2; border: 1px solid #3a3834; padding: 3px; }"
         "QMenu::item { padding: 4px 18px 4px 12px; background: transparent; }"
         "QMenu::item:selected { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #d99a3e, stop:1 #9a5c18);"
-        "  color: #1a1206; }"));
+        "  color: #1a1206; }"
+        "QMenu::item:disabled, QMenu::item:disabled:selected { background: transparent; color: #78787e; }"
+        "QMenu::separator { height: 1px; background: #3a3834; margin: 3px 6px; }"));
     QAction* save = menu_->addAction(QStringLiteral("Save fretboard image"));
     connect(save, &QAction::triggered, this, [this] {
         if (controller_)

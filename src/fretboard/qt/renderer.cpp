@@ -355,6 +355,7 @@ void FretboardRenderer::buildMarker(std::string_view note, bool flat, int opacit
 
 void FretboardRenderer::composeMarker(int shapeItem, int colourItem, int cellLeft)
 {
+    recipe_ = {shapeItem, colourItem, cellLeft, std::nullopt, false, false};
     // A redraw builds the same few markers again and again: each is composed once.
     const auto key = std::make_tuple(shapeItem, colourItem, cellLeft);
     auto it = composedMarkers_.find(key);
@@ -393,11 +394,60 @@ void FretboardRenderer::putMarker(int slot, int fret)
 {
     const ViewPoint logical = markerPoint(scene_.fretboard, slot, fret);
     const QPoint at(toDevice(logical.x), toDevice(logical.y));
+    const int open = fret == 0 ? openMarkerPixels() : markerPixels_;
+    if (open == markerPixels_) {
+        blendMarker(at, marker_, markerRows_, markerOpaqueRows_, labelDisc_);
+        return;
+    }
+    // Made at twice the size and halved: the marker pictures are drawn at a device pixel or more to
+    // each pixel, never less.
+    FretboardRenderer& maker = markerMaker(2 * open);
+    maker.composeMarker(recipe_.shapeItem, recipe_.colourItem, recipe_.cellLeft);
+    if (recipe_.text)
+        maker.writeOnMarker(*recipe_.text, recipe_.root, recipe_.stretch);
+    const QImage small = maker.marker_.scaled(open, open, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    std::vector<Span> disc(static_cast<std::size_t>(open));
+    for (std::size_t row = 0; row < disc.size(); ++row)
+        for (const std::size_t half : {2 * row, 2 * row + 1}) {
+            const Span& big = maker.labelDisc_[half];
+            if (big.first <= big.last) {
+                disc[row].first = std::min(disc[row].first, big.first / 2);
+                disc[row].last = std::max(disc[row].last, big.last / 2);
+            }
+        }
+    // Centred where the full-sized marker would be.
+    const int inset = (markerPixels_ - open) / 2;
+    blendMarker(at + QPoint(inset, inset), small, paintedRows(small, 1), paintedRows(small, 255), disc);
+}
+
+int FretboardRenderer::openMarkerPixels() const
+{
+    const FretboardState& board = scene_.fretboard;
+    int closest = std::numeric_limits<int>::max();
+    for (int slot = board.firstSlot; slot < board.lastSlot; ++slot)
+        closest = std::min(closest, toDevice(markerPoint(board, slot + 1, 0).y) - toDevice(markerPoint(board, slot, 0).y));
+    // A marker fills its square: one smaller than the spacing by a pixel or more leaves a gap.
+    const int gap = std::max(1, qRound(ratio_));
+    const int least = qCeil(kMarkerPixels * kLeastPictureRatio);
+    return closest - gap >= markerPixels_ ? markerPixels_ : std::max(closest - gap, least);
+}
+
+FretboardRenderer& FretboardRenderer::markerMaker(int pixels)
+{
+    std::unique_ptr<FretboardRenderer>& maker = markerMakers_[pixels];
+    if (!maker)
+        maker = std::make_unique<FretboardRenderer>(scene_, static_cast<qreal>(pixels) / kMarkerPixels);
+    return *maker;
+}
+
+void FretboardRenderer::blendMarker(QPoint at, const QImage& marker, const std::vector<Span>& rows,
+                                    const std::vector<Span>& opaqueRows, const std::vector<Span>& disc)
+{
     const auto opacity = static_cast<unsigned>(std::clamp(markerOpacity_, 0, 255));
     if (opacity == 0)
         return;
     // Source-over with a master alpha, on premultiplied pixels; clipped to the view.
-    const int m = markerPixels_;
+    const int m = marker.width();
     const int width = view_.width();
     const int x0 = std::max(0, at.x());
     const int x1 = std::min(width, at.x() + m);
@@ -407,8 +457,8 @@ void FretboardRenderer::putMarker(int slot, int fret)
         return;
     uchar* viewBits = view_.bits();
     const qsizetype viewStride = view_.bytesPerLine();
-    const uchar* markerBits = marker_.constBits();
-    const qsizetype markerStride = marker_.bytesPerLine();
+    const uchar* markerBits = marker.constBits();
+    const qsizetype markerStride = marker.bytesPerLine();
     boardOnly_ = false;
     if (labelGuard_.empty())
         labelGuard_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(view_.height()), 0);
@@ -422,7 +472,7 @@ void FretboardRenderer::putMarker(int slot, int fret)
     };
     for (int y = y0; y < y1; ++y) {
         const auto row = static_cast<std::size_t>(y - at.y());
-        const Span& painted = markerRows_[row];
+        const Span& painted = rows[row];
         if (painted.first > painted.last)
             continue;
         // Only the marker's painted pixels of the row, clipped to the view.
@@ -436,16 +486,16 @@ void FretboardRenderer::putMarker(int slot, int fret)
         unsigned char* guard = labelGuard_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         // A marker's own label disc is always drawn (and guarded from then on); its rim gives way
         // to the labels of markers drawn before it.
-        const Span& disc = labelDisc_[row];
-        const bool hasDisc = disc.first <= disc.last;
-        const int discFirst = hasDisc ? std::max(first, at.x() + disc.first) : last + 1;
-        const int discLast = hasDisc ? std::min(last, at.x() + disc.last) : last;
+        const Span& discRow = disc[row];
+        const bool hasDisc = discRow.first <= discRow.last;
+        const int discFirst = hasDisc ? std::max(first, at.x() + discRow.first) : last + 1;
+        const int discLast = hasDisc ? std::min(last, at.x() + discRow.last) : last;
         const int rimEnd = discFirst <= discLast ? discFirst : last + 1;
         for (int x = first; x < rimEnd; ++x)
             if (!guard[x])
                 blend(dst + x, markerRow[x - ax]);
         if (discFirst <= discLast) {
-            const Span& opaque = markerOpaqueRows_[row];
+            const Span& opaque = opaqueRows[row];
             if (opacity == 255 && opaque.first <= discFirst - ax && discLast - ax <= opaque.last)
                 std::memcpy(dst + discFirst, markerRow + (discFirst - ax),
                             static_cast<std::size_t>(discLast - discFirst + 1) * sizeof(quint32));
@@ -665,6 +715,9 @@ void FretboardRenderer::writeOnMarker(const QString& text, bool root, bool stret
     const int opacity = markerOpacity_;
     composeMarker(3, 3, 0);
     markerOpacity_ = opacity;
+    recipe_.text = text;
+    recipe_.root = root;
+    recipe_.stretch = stretch;
     QPainter p(&marker_);
     p.setRenderHint(QPainter::TextAntialiasing);
     QFont font = p.font();

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <QtMath>
 
 #include <array>
@@ -76,8 +77,11 @@ public:
     bool isRoot(std::string_view note) const;
     // Draws the current marker at the geometry position of (slot, fret). Markers on neighbouring
     // strings are wider than the string spacing: the label disc of every marker already drawn since
-    // the last drawBoard() stays on top, so no marker hides another's label.
+    // the last drawBoard() stays on top, so no marker hides another's label. At the nut, where the
+    // strings lie closest, an open string's marker is drawn smaller, so that those never touch.
     void putMarker(int slot, int fret);
+    // The side in device pixels of the open strings' markers on the current neck.
+    int openMarkerPixels() const;
 
     // --- keyboard strip (790 x 139) ---
     // Writes the label of a note's key when the strip shows key names, and adds the key to the
@@ -120,6 +124,13 @@ private:
     // board, capo and fret-number places; false (and nothing copied) otherwise.
     bool copyNumberedBoard(const std::vector<ViewPoint>& points);
     void drawFretNumberText(int n);
+    // Blends a marker with its painted rows and label disc at a device position.
+    struct Span;
+    void blendMarker(QPoint at, const QImage& marker, const std::vector<Span>& rows,
+                     const std::vector<Span>& opaqueRows, const std::vector<Span>& disc);
+    // A renderer of the same scene at the ratio of a marker that many device pixels wide, to make
+    // the current marker at that size.
+    FretboardRenderer& markerMaker(int pixels);
 
     const Scene& scene_;
     qreal ratio_ = 1;
@@ -155,6 +166,16 @@ private:
     std::vector<Span> markerRows_;
     std::vector<Span> markerOpaqueRows_;
     int markerOpacity_ = 255;
+    // What the current marker was made of, so that it can be made again at another size.
+    struct MarkerRecipe {
+        int shapeItem = 3;
+        int colourItem = 3;
+        int cellLeft = 0;
+        std::optional<QString> text;
+        bool root = false;
+        bool stretch = false;
+    } recipe_;
+    std::map<int, std::unique_ptr<FretboardRenderer>> markerMakers_;
     // One byte per view pixel: set where the label disc of a marker drawn in this frame lies.
     std::vector<unsigned char> labelGuard_;
     std::vector<QRect> fretNumberInk_;
