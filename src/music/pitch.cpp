@@ -1,5 +1,6 @@
 #include "music/pitch.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace fretlore {
@@ -271,6 +272,39 @@ DegreeLabelSet makeDegreeLabelSet(std::string_view formula, std::string_view sha
     for (const auto& piece : splitAt(formula, "(),"))
         set.push_back({piece, isKnownDegree(piece) ? spellDegree(piece, sharpRoot) : std::string()});
     return set;
+}
+
+namespace {
+
+// The program's name of a note spelled by key, when it has one ("bE" for E flat, none for E sharp).
+std::optional<std::string> programNameOf(const SpelledNote& note)
+{
+    const std::string name = writeNote(note, NoteNaming::Program);
+    return isNoteName(name) ? std::optional<std::string>(name) : std::nullopt;
+}
+
+} // namespace
+
+DegreeLabelSet makeDegreeLabelSet(std::string_view formula, std::string_view sharpRoot, NoteNaming naming)
+{
+    DegreeLabelSet set = makeDegreeLabelSet(formula, sharpRoot);
+    if (!spellsByKey(naming))
+        return set;
+    const SpelledNote root = keyRoot(formula, Note::fromName(sharpRoot));
+    for (DegreeNote& pair : set)
+        if (isKnownDegree(pair.degree))
+            if (const auto name = programNameOf(spellStep(root, degreeStep(pair.degree))))
+                pair.note = *name;
+    return set;
+}
+
+NoteList keyedNotes(std::string_view formula, std::string_view sharpRoot, NoteNaming naming)
+{
+    NoteList notes;
+    for (const DegreeNote& pair : makeDegreeLabelSet(formula, sharpRoot, naming))
+        if (!pair.note.empty())
+            notes.push_back(Note::fromName(pair.note));
+    return notes;
 }
 
 bool isLabelled(const DegreeLabelSet& set, std::string_view note)

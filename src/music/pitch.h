@@ -108,6 +108,12 @@ struct DegreeNote {
 using DegreeLabelSet = std::vector<DegreeNote>;
 
 DegreeLabelSet makeDegreeLabelSet(std::string_view formula, std::string_view sharpRoot);
+// The same for a naming: spelled by key, each degree's note takes the sign its letter gives ("b7" of
+// Bb is "bA", "4" of Bb is "bE"), where the program's names can write it; the markers and keys labelled
+// from the set then read as the key does.
+DegreeLabelSet makeDegreeLabelSet(std::string_view formula, std::string_view sharpRoot, NoteNaming naming);
+// The notes of a formula on a root, each in the spelling the set above gives it.
+NoteList keyedNotes(std::string_view formula, std::string_view sharpRoot, NoteNaming naming);
 
 // Spelling-sensitive: "#A" is not labelled when the set holds "bB".
 bool isLabelled(const DegreeLabelSet& set, std::string_view note);

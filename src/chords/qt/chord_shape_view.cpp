@@ -45,6 +45,7 @@ void ChordShapeView::setVoicing(const Voicing& voicing, const Scene& scene)
                               ? sharp
                               : scene.model.noteAt(slot, string.fret, Spelling::Flat);
             string.degree = degreeOf(scene.display.degreeLabels, string.note);
+            string.note = writeNoteName(string.note, scene.display.naming);
         }
         strings_.push_back(std::move(string));
     }
