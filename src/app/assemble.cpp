@@ -35,6 +35,8 @@
 #include "progressions/qt/progression_window.h"
 #include "sound/qt/note_player.h"
 #include "sound/qt/system_midi_service.h"
+#include "support/qt_text.h"
+#include "widgets/page_style.h"
 #include "widgets/string_grid.h"
 
 #include <QCheckBox>
@@ -85,6 +87,8 @@ void buildLateParts(Parts& late, MainWindow& window, FretboardController* fretbo
     QObject::connect(&window, &MainWindow::scaleReselectRequested, scalesPage, &ScalesPage::reselectScale);
     QObject::connect(&window, &MainWindow::scaleToChordsShown, scalesPage, &ScalesPage::setScaleToChordsVisible);
     QObject::connect(&window, &MainWindow::rootChanged, scalesPage, &ScalesPage::reselectScale);
+    QObject::connect(&fretboard->options(), &FretboardOptions::noteNamingChanged, scalesPage,
+                     [scalesPage] { scalesPage->reselectScale(); });
     QObject::connect(&window, &MainWindow::positionStepRequested, scalesPage, &ScalesPage::stepPosition);
     {
         // Hidden or dimmed notes outside a position, and the numbering, are our own preferences, the
@@ -292,6 +296,18 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
     auto* options = new OptionsPage(fretboard, optionsSheet);
     options->setGeometry(optionsSheet->rect());
     QObject::connect(options, &OptionsPage::aboutRequested, &window, &MainWindow::aboutRequested);
+    // How notes are written: our own preference, kept for the next start.
+    if (const auto naming = noteNamingFromWord(preferences.text(QStringLiteral("notes.names")).toStdString()))
+        fretboard->options().setNoteNaming(*naming);
+    QObject::connect(&fretboard->options(), &FretboardOptions::noteNamingChanged, options, [&preferences](NoteNaming naming) {
+        preferences.set(QStringLiteral("notes.names"), toQString(noteNamingWord(naming)));
+    });
+    // High contrast, kept too; the pages built later follow it when they are built.
+    options->highContrastBox()->setChecked(preferences.text(QStringLiteral("look.high-contrast")) == QLatin1String("1"));
+    QObject::connect(options->highContrastBox(), &QCheckBox::toggled, &window, [&window, &preferences](bool on) {
+        preferences.set(QStringLiteral("look.high-contrast"), on ? QStringLiteral("1") : QStringLiteral("0"));
+        style::setHighContrast(&window, on);
+    });
 
     // --- Chord browser ---
     // The chart store reads and indexes its files on the first "Chords +" selection, not at start-up.
@@ -307,6 +323,9 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
     QObject::connect(&window, &MainWindow::chordTypeReselectRequested, chordPage, &ChordPage::reselectChordType);
     QObject::connect(&window, &MainWindow::missingTonesShown, chordPage, &ChordPage::setVoicingDetailsVisible);
     QObject::connect(&window, &MainWindow::rootChanged, chordPage, &ChordPage::reselectChordType);
+    // Written in another naming, the chord's name and notes are shown again.
+    QObject::connect(&fretboard->options(), &FretboardOptions::noteNamingChanged, chordPage,
+                     [chordPage] { chordPage->reselectChordType(); });
     QObject::connect(&window, &MainWindow::arpeggioEditorShown, chordPage, &ChordPage::setArpeggioEditorVisible);
     // The voicings move with the capo: the chord pages list them afresh above it.
     QObject::connect(fretboard, &FretboardController::capoChanged, chordPage, [chordPage, fretboard] {
@@ -533,6 +552,8 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
     const auto buildLate = [&window, fretboard, options, chordPage, &settings, playback, &preferences,
                             liveMidi](Parts& into) {
         buildLateParts(into, window, fretboard, options, chordPage, settings, *playback, preferences, liveMidi);
+        if (options->highContrastBox()->isChecked())
+            style::setHighContrast(&window, true);
     };
     if (!later) {
         buildLate(parts);

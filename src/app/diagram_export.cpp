@@ -7,6 +7,7 @@
 #include "fretboard/scene.h"
 #include "music/chord_names.h"
 #include "music/chords.h"
+#include "music/pitch.h"
 #include "music/text.h"
 #include "support/atomic_file.h"
 #include "support/qt_text.h"
@@ -100,7 +101,8 @@ DiagramLabels labelsOf(DotStyle style)
 
 } // namespace
 
-std::optional<ChordDiagram> chordDiagramOn(const Scene& scene, const Voicing& voicing, const std::string& name)
+std::optional<ChordDiagram> chordDiagramOn(const Scene& scene, const Voicing& voicing, const std::string& name,
+                                           const std::string& formula)
 {
     if (voicing.silent())
         return std::nullopt;
@@ -111,6 +113,8 @@ std::optional<ChordDiagram> chordDiagramOn(const Scene& scene, const Voicing& vo
     request.labels = labelsOf(scene.display.dotStyle);
     request.root = scene.currentRoot;
     request.name = name;
+    request.naming = scene.display.naming;
+    request.formula = formula;
     try {
         return chordDiagram(request);
     } catch (const DiagramError&) {
@@ -124,8 +128,9 @@ std::optional<ChordDiagram> shownChordDiagram(const Scene& scene)
     if (voicing == nullptr || voicing->silent())
         return std::nullopt;
     const std::string name = firstChordName(join(scene.model.voicingNotes(*voicing)), scene.currentRoot);
-    return chordDiagramOn(scene, *voicing,
-                          name == kNoChord ? voicing->line() : chordDisplayName(name, scene.currentRoot));
+    const std::string formula = name == kNoChord ? std::string() : chordFormula(name.substr(0, name.find(' ')));
+    const std::string root = nameRoot(formula, Note::fromName(scene.currentRoot), scene.display.naming);
+    return chordDiagramOn(scene, *voicing, name == kNoChord ? voicing->line() : chordDisplayName(name, root), formula);
 }
 
 bool saveChordDiagram(QWidget* parent, const Scene& scene, Preferences& preferences,

@@ -26,8 +26,10 @@ struct Scene;
 // fretboard shows notes, no string or a voicing the box cannot hold.
 std::optional<ChordDiagram> shownChordDiagram(const Scene& scene);
 // The chord box of a voicing on the scene's neck under the given name, labelled as the dots are;
-// nullopt for a voicing the box cannot hold.
-std::optional<ChordDiagram> chordDiagramOn(const Scene& scene, const Voicing& voicing, const std::string& name);
+// nullopt for a voicing the box cannot hold. Note labels are written in the scene's naming, spelled
+// from the chord's formula where that naming spells by key.
+std::optional<ChordDiagram> chordDiagramOn(const Scene& scene, const Voicing& voicing, const std::string& name,
+                                           const std::string& formula = {});
 
 // Asks for a file (chooseFile stands in for the dialog when given) and writes the box whole; a
 // failure is told in a message that does not block the window. Returns whether a file was written.

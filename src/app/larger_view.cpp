@@ -106,6 +106,7 @@ LargerViewWindow::LargerViewWindow(QWidget* parent)
         [](qreal r, art::ButtonFace face) { return art::iconButtonPictures(art::Icon::Close, kCloseSize, r, face); },
         strip_);
     close_->setObjectName(QStringLiteral("largerViewCloseButton"));
+    close_->setAccessibleName(QStringLiteral("Close"));
     close_->setToolTip(QStringLiteral("Close (Esc)"));
     connect(close_, &QAbstractButton::clicked, this, &LargerViewWindow::closeView);
     connect(area_, &PictureArea::dragFinished, this, [this] { area_->stackUnder(strip_); });

@@ -5,6 +5,7 @@
 #include "art/frame_art.h"
 #include "fretboard/qt/fretboard_controller.h"
 #include "music/pitch.h"
+#include "support/enter_and_space.h"
 #include "widgets/page_style.h"
 
 #include <QAbstractButton>
@@ -204,6 +205,13 @@ void MainWindow::buildTitleBar()
     help_->setToolTip(QStringLiteral("Help (F1)"));
     practice_->setToolTip(QStringLiteral("Practice (P)"));
     tuner_->setToolTip(QStringLiteral("Tuner (T)"));
+    help_->setAccessibleName(QStringLiteral("Help"));
+    practice_->setAccessibleName(QStringLiteral("Practice"));
+    minimise_->setAccessibleName(QStringLiteral("Minimise"));
+    maximise_->setAccessibleName(QStringLiteral("Maximise"));
+    close_->setAccessibleName(QStringLiteral("Close"));
+    tuner_->setAccessibleName(QStringLiteral("Tuner"));
+    progressions_->setAccessibleName(QStringLiteral("Progressions"));
     connect(practice_, &QAbstractButton::clicked, this, &MainWindow::practiceRequested);
     connect(tuner_, &QAbstractButton::clicked, this, &MainWindow::tunerRequested);
     progressions_->setToolTip(QStringLiteral("Progressions (G)"));
@@ -219,6 +227,7 @@ void MainWindow::buildRootBar()
     rootBar_ = blackPanel(QStringLiteral("rootBar"), container_);
     rootBar_->setGeometry(0, 347, 785, 25);
     rootBar_->setFocusPolicy(Qt::StrongFocus);
+    rootBar_->setAccessibleName(QStringLiteral("Roots and playing"));
 
     for (int tag = 1; tag <= 12; ++tag) {
         const QString text = toQString(pitch::combinedName(tag));
@@ -227,6 +236,7 @@ void MainWindow::buildRootBar()
             rootBar_);
         button->setObjectName(QStringLiteral("rootButton") + toQString(pitch::sharpName(tag)));
         button->setProperty(kRootProperty, tag);
+        button->setAccessibleName(QStringLiteral("Root ") + text);
         button->setGeometry((tag - 1) * 56, 0, 55, 25);
         connect(button, &PictureButton::mousePressed, this,
                 [this, button](Qt::MouseButton mouseButton) { pressRoot(button, mouseButton); });
@@ -241,6 +251,7 @@ void MainWindow::buildRootBar()
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(676 + index * 22, 1, iconSize.width(), iconSize.height());
         button->setToolTip(QString::fromLatin1(tip));
+        button->setAccessibleName(QString::fromLatin1(tip).section(QStringLiteral(" ("), 0, 0));
         return button;
     };
     play_ = makeButton("playButton", art::Icon::Play, 0, "Play (Enter)");
@@ -286,6 +297,7 @@ void MainWindow::buildPageBar()
             pageBar_);
         button->setObjectName(QString::fromLatin1(info.name));
         button->setProperty(kPageProperty, static_cast<int>(info.page));
+        button->setAccessibleName(QString::fromLatin1(info.caption) + QStringLiteral(" page"));
         button->setGeometry(x, 0, width, 28);
         connect(button, &PictureButton::mousePressed, this,
                 [this, button](Qt::MouseButton mouseButton) { selectPage(button, mouseButton); });
@@ -499,6 +511,13 @@ void MainWindow::previewKey(QKeyEvent* event)
 
 void MainWindow::keyDown(int key)
 {
+    // A focused control that answers Enter and Space itself keeps them: a picture button, the neck
+    // while its keyboard cursor is shown, the family lists.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool focusTakesKeys =
+        focus && (qobject_cast<const PictureButton*>(focus) || focus->property(kTakesEnterAndSpace).toBool());
+    if (focusTakesKeys && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter))
+        return;
     switch (key) {
     case Qt::Key_Space:
         // A focused radio button or check box takes Space for itself, as everywhere else.

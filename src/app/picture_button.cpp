@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,7 +18,8 @@ PictureButton::PictureButton(Maker make, QWidget* parent)
 PictureButton::PictureButton(const art::ButtonPictures& pictures, QWidget* parent)
     : QAbstractButton(parent), pictures_(pictures), ratio_(pictures.normal.devicePixelRatio())
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab only: a mouse click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     resize(sizeHint());
 }
@@ -51,6 +53,27 @@ void PictureButton::paintEvent(QPaintEvent*)
     }
     QPainter p(this);
     p.drawImage(rect(), pictures_.face(face));
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(255, 200, 106), 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) {
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    // From the keyboard a button does what a left click does: the page and root buttons answer the
+    // press, the others the click.
+    event->accept();
+    if (event->isAutoRepeat())
+        return;
+    emit mousePressed(Qt::LeftButton);
+    if (isEnabled())
+        click();
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* event)

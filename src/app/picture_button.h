@@ -8,7 +8,8 @@
 
 namespace fretlore {
 
-// A button drawn from four pictures: normal, hover, pressed and disabled.
+// A button drawn from four pictures: normal, hover, pressed and disabled. Tab reaches it, a frame
+// shows its focus, and Space or Enter press it as a left click does.
 class PictureButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;

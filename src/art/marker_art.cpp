@@ -18,6 +18,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 namespace fretlore {
 
@@ -220,9 +221,8 @@ QImage redDisc(qreal ratio)
     return discCell(ratio, red.darker(230), [&](QPainter& p) { paintBall(p, {0, 0}, red); });
 }
 
-QImage buildItem(int item, qreal ratio)
+QImage buildItem(int item, qreal ratio, const std::function<QString(int)>& note)
 {
-    const auto note = [](int i) { return QString::fromLatin1(kNoteLabels[static_cast<std::size_t>(i)]); };
     const auto degree = [](int i) { return QString::fromStdString(degreeLabel(i)); };
     switch (item) {
     case 2:
@@ -322,10 +322,28 @@ QImage pictureAt(std::size_t i, qreal ratio, const std::function<QImage(std::siz
     return picture.copy();
 }
 
+QString programNoteLabel(int i) { return QString::fromLatin1(kNoteLabels[static_cast<std::size_t>(i)]); }
+
 QImage markerItem(int item, qreal ratio)
 {
-    return pictureAt<8>(static_cast<std::size_t>(item - 2), ratio,
-                        [](std::size_t i, qreal r) { return buildItem(static_cast<int>(i) + 2, r); });
+    return pictureAt<8>(static_cast<std::size_t>(item - 2), ratio, [](std::size_t i, qreal r) {
+        return buildItem(static_cast<int>(i) + 2, r, programNoteLabel);
+    });
+}
+
+// The note sheets of another naming, made when first asked for and kept.
+QImage namedNoteSheet(int item, qreal ratio, NoteNaming naming)
+{
+    static std::map<std::tuple<int, int, int>, QImage> made;
+    static std::mutex guard;
+    const std::scoped_lock lock(guard);
+    QImage& picture = made[{item, qRound(ratio * kMarkerSize), static_cast<int>(naming)}];
+    if (picture.isNull())
+        picture = buildItem(item, ratio, [naming](int i) {
+            const Note note = i < 12 ? Note(i + 1, Spelling::Sharp) : Note(i - 11, Spelling::Flat);
+            return QString::fromStdString(writeNote(note, naming));
+        });
+    return picture.copy();
 }
 
 QImage keyItem(int pair, bool pressed, qreal ratio)
@@ -353,6 +371,13 @@ QImage markerPicture(int item, qreal ratio)
     if (item < 2 || item > 9)
         throw std::out_of_range("marker picture " + std::to_string(item) + " outside 2..9");
     return markerItem(item, markerRatio(ratio));
+}
+
+QImage markerPicture(int item, qreal ratio, NoteNaming naming)
+{
+    if (naming == NoteNaming::Program || (item != 2 && item != 7))
+        return markerPicture(item, ratio);
+    return namedNoteSheet(item, markerRatio(ratio), naming);
 }
 
 QImage keyPicture(int pair, bool pressed, qreal ratio)

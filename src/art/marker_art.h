@@ -12,6 +12,8 @@
 //   8  780 x 20  degree sheet: the cells of item 4, shaded in colour
 //   9   20 x 20  grey ball (first picture of the hover layer)
 
+#include "music/note.h"
+
 #include <QImage>
 
 namespace fretlore {
@@ -35,6 +37,10 @@ qreal screenPictureRatio(qreal screenRatio);
 // Items 2..9 of the marker picture list, at markerRatio(ratio); throws std::out_of_range outside 2..9.
 // Each is built when first asked for at a ratio, and kept; each call returns a copy.
 QImage markerPicture(int item, qreal ratio = 1);
+
+// Items 2..9 with the note sheets (items 2 and 7) lettered in a naming: its sharp names in the first
+// twelve cells, its flat names in the others. The program's naming is markerPicture itself.
+QImage markerPicture(int item, qreal ratio, NoteNaming naming);
 
 // pair 0..11 = key number mod 12 (0 = C); white keys 18 x 109, black keys 13 x 67, at
 // markerRatio(ratio). Throws std::out_of_range outside 0..11.

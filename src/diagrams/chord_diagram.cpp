@@ -3,6 +3,7 @@
 #include "fretboard/display_state.h"
 #include "fretboard/model.h"
 #include "fretboard/types.h"
+#include "music/pitch.h"
 #include "music/text.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ std::optional<DiagramLabels> diagramLabelsFromName(std::string_view name)
 
 std::string ChordDiagram::baseFretText() const { return hasNut() ? std::string() : std::to_string(baseFret) + "fr"; }
 
-std::string tuningCaption(const Neck& neck)
+std::string tuningCaption(const Neck& neck, NoteNaming naming)
 {
     const FretboardTypeInfo& board = neck.board();
     const Tuning& tuning = neck.tuning();
@@ -38,7 +39,7 @@ std::string tuningCaption(const Neck& neck)
             if (!caption.empty())
                 caption += ' ';
             const auto& open = tuning.open(slot);
-            caption += open ? std::string(open->name()) : "x";
+            caption += open ? writeNote(*open, naming) : "x";
         }
     }
     if (tuning.capo() > 0)
@@ -71,7 +72,7 @@ ChordDiagram chordDiagram(const ChordDiagramRequest& request)
     diagram.name = request.name;
     diagram.strings = board.stringCount();
     diagram.labels = request.labels;
-    diagram.caption = tuningCaption(neck);
+    diagram.caption = tuningCaption(neck, request.naming);
 
     int lowest = 0;
     int highest = 0;
@@ -118,6 +119,9 @@ ChordDiagram chordDiagram(const ChordDiagramRequest& request)
             break;
         case DiagramLabels::Notes:
             dot.label = model.noteAt(slot, fret + capo, request.spelling);
+            if (request.naming != NoteNaming::Program)
+                dot.label = nameInFormula(Note::fromName(dot.label), request.formula,
+                                          Note::fromName(request.root).respelled(request.spelling), request.naming);
             break;
         case DiagramLabels::Degrees:
             dot.label = degreeOf(degrees, model.noteAt(slot, fret + capo));

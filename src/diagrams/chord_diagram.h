@@ -74,6 +74,8 @@ struct ChordDiagramRequest {
     std::string name;                    // the chord's name as it is to be printed
     std::string root = "C";              // for degrees, in sharp spelling
     Spelling spelling = Spelling::Sharp; // of note labels: a flat chord name reads best with flat notes
+    NoteNaming naming = NoteNaming::Program; // of note labels and the tuning caption
+    std::string formula;                     // the chord's, for note labels spelled by key
 };
 
 // Throws DiagramError for a voicing the neck cannot play or that plays no string.
@@ -81,6 +83,6 @@ ChordDiagram chordDiagram(const ChordDiagramRequest& request);
 
 // The caption of a neck's tuning and capo: empty for the fretboard type's first tuning without a
 // capo; otherwise the open strings lowest first ("D A D G B E") and "capo 2", joined by ", ".
-std::string tuningCaption(const Neck& neck);
+std::string tuningCaption(const Neck& neck, NoteNaming naming = NoteNaming::Program);
 
 } // namespace fretlore

@@ -14,13 +14,13 @@
 
 namespace fretlore {
 
-std::optional<ChordName> readChordName(std::string_view text)
+std::optional<ChordName> readChordName(std::string_view text, NoteNaming naming)
 {
     // No suffix begins with "#" or "b", so a root is its longest prefix that names a note.
-    for (const std::size_t length : {std::size_t{2}, std::size_t{1}}) {
+    for (std::size_t length = naming == NoteNaming::Program ? 2 : 5; length >= 1; --length) {
         if (text.size() < length)
             continue;
-        const auto note = readNoteName(text.substr(0, length));
+        const auto note = readNoteName(text.substr(0, length), naming);
         if (!note)
             continue;
         const std::string_view suffix = text.substr(length);
@@ -72,17 +72,22 @@ ScaleSheet scaleSheet(const ScaleSheetRequest& request)
                                     std::to_string(request.lastFret) + " do not lie within 0-" +
                                     std::to_string(board.fretCount));
 
-    const FormulaPanelRows panel = scaleFormulaPanel(request.scale, request.root);
+    FormulaPanelRows panel = scaleFormulaPanel(request.scale, request.root);
     // The panel's degree and note rows name the scale's tones in the same order.
     const TextList degrees = splitAt(panel[kPanelDegreeRow], ",");
     const TextList notes = splitAt(panel[kPanelNoteRow], ",");
+    const std::string_view formula = scaleFormula(request.scale);
+    const Note root = Note::fromName(request.root);
+    const TextList written = nameFormula(formula, root, request.naming);
+    if (request.naming != NoteNaming::Program)
+        panel[kPanelNoteRow] = join(written);
 
     ScaleSheet sheet;
-    sheet.title = scaleCaption(request.root, request.scale);
+    sheet.title = scaleCaption(nameRoot(formula, root, request.naming), request.scale);
     sheet.paper = request.paper;
     sheet.firstFret = request.firstFret;
     sheet.lastFret = request.lastFret;
-    sheet.caption = tuningCaption(neck);
+    sheet.caption = tuningCaption(neck, request.naming);
     for (std::size_t row = 0; row + 1 < panel.size(); row += 2)
         sheet.formula.emplace_back(panel[row], panel[row + 1]);
 
@@ -92,7 +97,7 @@ ScaleSheet scaleSheet(const ScaleSheetRequest& request)
     for (int slot = board.firstSlot; slot <= board.lastSlot; ++slot) {
         const auto& open = neck.tuning().open(slot);
         const int row = slot - board.firstSlot;
-        sheet.strings.push_back(open ? std::string(open->name()) : "x");
+        sheet.strings.push_back(open ? writeNote(*open, request.naming) : "x");
         if (!open)
             continue;
         // Nothing behind a capo is played; the frets keep their numbers on the neck.
@@ -102,8 +107,9 @@ ScaleSheet scaleSheet(const ScaleSheetRequest& request)
                 if (noteIndex(notes[tone]) != index)
                     continue;
                 ScaleSheetDot dot{row, fret, {}, index == rootIndex};
-                dot.label =
-                    request.labels == ScaleLabels::Degrees && tone < degrees.size() ? degrees[tone] : notes[tone];
+                dot.label = request.labels == ScaleLabels::Degrees && tone < degrees.size() ? degrees[tone]
+                            : tone < written.size()                                         ? written[tone]
+                                                                                            : notes[tone];
                 sheet.dots.push_back(dot);
                 break;
             }

@@ -23,8 +23,9 @@ struct ChordName {
     Spelling spelling = Spelling::Sharp;
     std::string text; // the name again in the program's spelling: "#Fm7b5"
 };
-// nullopt when the root is no note or the suffix no chord type.
-std::optional<ChordName> readChordName(std::string_view text);
+// nullopt when the root is no note or the suffix no chord type. In another naming the root is read as
+// that naming writes it ("Fism7", "Sibmaj7").
+std::optional<ChordName> readChordName(std::string_view text, NoteNaming naming = NoteNaming::Program);
 
 enum class Paper { A4, Letter };
 std::optional<Paper> paperFromName(std::string_view name); // "a4" or "letter"
@@ -74,6 +75,7 @@ struct ScaleSheetRequest {
     Neck neck;
     ScaleLabels labels = ScaleLabels::Notes;
     Paper paper = Paper::A4;
+    NoteNaming naming = NoteNaming::Program; // of the title, the formula panel's notes and the labels
 };
 
 // Throws std::invalid_argument for an unknown scale or frets outside 0..the board's last fret, or

@@ -109,6 +109,8 @@ struct DisplayState {
 
     DotStyle dotStyle = DotStyle::Dots;
     DegreeLabelSet degreeLabels;
+    // How the note markers, the hover marker and the key names write a note.
+    NoteNaming naming = NoteNaming::Program;
 
     // Position d switches the instrument's string d for the scale drawing ('1' on, '0' off).
     std::string stringMask = "1111111";

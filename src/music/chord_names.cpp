@@ -198,6 +198,25 @@ TextList allChordNames(const NoteList& notes, const Note& root)
     return namesWithRoot(positions, root.name());
 }
 
+TextList allChordNames(const NoteList& notes, const Note& root, NoteNaming naming)
+{
+    TextList names = allChordNames(notes, root);
+    for (std::string& name : names)
+        name = chordNameIn(name, naming);
+    return names;
+}
+
+std::string chordNameIn(std::string_view programName, NoteNaming naming)
+{
+    const std::size_t rootSize = programName.size() >= 2 && (programName[0] == '#' || programName[0] == 'b') ? 2 : 1;
+    const auto root = Note::parse(programName.substr(0, rootSize));
+    if (naming == NoteNaming::Program || !root)
+        return std::string(programName);
+    const std::string_view suffix = programName.substr(rootSize);
+    const std::string key = "T" + std::string(suffix.substr(0, suffix.find(' ')));
+    return nameRoot(chordFormula(key), *root, naming) + std::string(suffix);
+}
+
 std::string missingChordTones(const TextList& voicingNotes, std::string_view sharpRoot, const FormulaPanelRows& panel,
                               bool degreesStyle)
 {

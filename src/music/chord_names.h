@@ -40,6 +40,13 @@ std::string firstChordName(std::string_view noteList, std::string_view root);
 // "Amaj7 (no5th)"); empty when the root is "x" or no note name.
 TextList allChordNames(std::string_view noteList, std::string_view root);
 TextList allChordNames(const NoteList& notes, const Note& root);
+// The same with the root written in a naming (chordNameIn).
+TextList allChordNames(const NoteList& notes, const Note& root, NoteNaming naming);
+
+// A chord name as the program writes it, root first ("#Fm7", "bBmaj7 (no5th)"), with its root written
+// in a naming; spelled by key, the root reads best for its own chord ("Gbmaj7" but "F#m"). Text that
+// does not start with a note name comes back as it is.
+std::string chordNameIn(std::string_view programName, NoteNaming naming);
 
 // The chord tones of the formula panel missing from the notes a voicing sounds (sharp-spelled, as
 // FretboardModel::voicingNotes gives them), sorted ignoring case, each once, joined with commas. In

@@ -1,5 +1,6 @@
 #include "music/pitch.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace fretlore {
@@ -161,12 +162,149 @@ TextList spellFormula(std::string_view formula, std::string_view sharpRoot)
     return out;
 }
 
+namespace {
+
+// A known degree token as a step of the major scale (0 = the root's letter, counted in letters) and
+// its semitones above the root.
+struct DegreeStep {
+    int letters = 0;
+    int semitones = 0;
+};
+
+DegreeStep degreeStep(std::string_view degree)
+{
+    constexpr int kMajorSemitones[7] = {0, 2, 4, 5, 7, 9, 11};
+    int alteration = 0;
+    std::size_t at = 0;
+    for (; at < degree.size() && (degree[at] == 'b' || degree[at] == '#'); ++at)
+        alteration += degree[at] == '#' ? 1 : -1;
+    const int number = parseNumber(degree.substr(at));
+    const int letters = (number - 1) % 7;
+    return {letters, kMajorSemitones[letters] + alteration};
+}
+
+SpelledNote spellStep(const SpelledNote& root, const DegreeStep& step)
+{
+    SpelledNote note;
+    note.letter = (root.letter + step.letters) % 7;
+    const int target = (root.index() - 1 + step.semitones) % 12;
+    const int natural = SpelledNote{note.letter, 0}.index() - 1;
+    int alteration = ((target - natural) % 12 + 12) % 12;
+    if (alteration > 6)
+        alteration -= 12;
+    note.alteration = alteration;
+    // Beyond a double accidental the letter gives way: the nearer plain spelling of the pitch.
+    if (alteration < -2 || alteration > 2)
+        return SpelledNote::of(Note(target + 1, alteration < 0 ? Spelling::Flat : Spelling::Sharp));
+    return note;
+}
+
+std::vector<SpelledNote> spellFrom(const SpelledNote& root, std::string_view formula)
+{
+    std::vector<SpelledNote> notes;
+    for (const auto& piece : splitAt(formula, " (),"))
+        if (isKnownDegree(piece))
+            notes.push_back(spellStep(root, degreeStep(piece)));
+    return notes;
+}
+
+int accidentalWeight(const std::vector<SpelledNote>& notes)
+{
+    int weight = 0;
+    for (const SpelledNote& n : notes) {
+        const bool oddName = (n.alteration == 1 && (n.letter == 2 || n.letter == 6)) ||
+                             (n.alteration == -1 && (n.letter == 0 || n.letter == 3));
+        weight += n.alteration == 0 ? 0 : (n.alteration == 1 || n.alteration == -1) ? (oddName ? 2 : 1) : 10;
+    }
+    return weight;
+}
+
+} // namespace
+
+SpelledNote keyRoot(std::string_view formula, const Note& root)
+{
+    const SpelledNote given = SpelledNote::of(root);
+    if (given.alteration == 0)
+        return given;
+    const SpelledNote other = SpelledNote::of(
+        root.respelled(root.spelling() == Spelling::Sharp ? Spelling::Flat : Spelling::Sharp));
+    return accidentalWeight(spellFrom(other, formula)) < accidentalWeight(spellFrom(given, formula)) ? other : given;
+}
+
+std::vector<SpelledNote> spellFormulaByKey(std::string_view formula, const Note& root)
+{
+    return spellFrom(keyRoot(formula, root), formula);
+}
+
+TextList nameFormula(std::string_view formula, const Note& root, NoteNaming naming)
+{
+    if (!spellsByKey(naming)) {
+        TextList notes = spellFormula(formula, root.respelled(Spelling::Sharp).name());
+        for (std::string& note : notes)
+            note = writeNoteName(note, naming);
+        return notes;
+    }
+    TextList notes;
+    for (const SpelledNote& note : spellFormulaByKey(formula, root))
+        notes.push_back(writeNote(note, naming));
+    return notes;
+}
+
+std::string nameRoot(std::string_view formula, const Note& root, NoteNaming naming)
+{
+    if (!spellsByKey(naming))
+        return writeNote(root, naming);
+    return writeNote(keyRoot(formula, root), naming);
+}
+
+std::string nameInFormula(const Note& note, std::string_view formula, const Note& root, NoteNaming naming)
+{
+    if (spellsByKey(naming))
+        for (const SpelledNote& spelled : spellFormulaByKey(formula, root))
+            if (spelled.index() == note.index())
+                return writeNote(spelled, naming);
+    return writeNote(note, naming);
+}
+
 DegreeLabelSet makeDegreeLabelSet(std::string_view formula, std::string_view sharpRoot)
 {
     DegreeLabelSet set;
     for (const auto& piece : splitAt(formula, "(),"))
         set.push_back({piece, isKnownDegree(piece) ? spellDegree(piece, sharpRoot) : std::string()});
     return set;
+}
+
+namespace {
+
+// The program's name of a note spelled by key, when it has one ("bE" for E flat, none for E sharp).
+std::optional<std::string> programNameOf(const SpelledNote& note)
+{
+    const std::string name = writeNote(note, NoteNaming::Program);
+    return isNoteName(name) ? std::optional<std::string>(name) : std::nullopt;
+}
+
+} // namespace
+
+DegreeLabelSet makeDegreeLabelSet(std::string_view formula, std::string_view sharpRoot, NoteNaming naming)
+{
+    DegreeLabelSet set = makeDegreeLabelSet(formula, sharpRoot);
+    if (!spellsByKey(naming))
+        return set;
+    const SpelledNote root = keyRoot(formula, Note::fromName(sharpRoot));
+    for (DegreeNote& pair : set)
+        if (isKnownDegree(pair.degree))
+            if (const auto name = programNameOf(spellStep(root, degreeStep(pair.degree))))
+                pair.note = *name;
+    return set;
+}
+
+NoteList keyedNotes(std::string_view formula, std::string_view sharpRoot, NoteNaming naming)
+{
+    NoteList notes;
+    for (const DegreeNote& pair : makeDegreeLabelSet(formula, sharpRoot, naming))
+        if (!pair.note.empty())
+            notes.push_back(Note::fromName(pair.note));
+    return notes;
 }
 
 bool isLabelled(const DegreeLabelSet& set, std::string_view note)

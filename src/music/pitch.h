@@ -5,6 +5,7 @@
 // 0 meaning "not a note name". Degrees are spelled through the 96-row spelling table, so plain and
 // "#" degrees come out sharp and "b" degrees flat, whatever the key.
 
+#include "music/note.h"
 #include "music/text.h"
 
 #include <array>
@@ -77,6 +78,25 @@ std::string spellDegree(std::string_view degree, std::string_view sharpRoot);
 // The formula's degrees spelled on the root, in order; tokens the spelling table lacks are skipped.
 TextList spellFormula(std::string_view formula, std::string_view sharpRoot);
 
+// Spelling by key. A chord or scale is written from its root with one letter per degree ("b7" on Bb
+// is A flat, not G sharp). The root takes the spelling that reads best: of its sharp and flat names the
+// one whose notes carry fewer accidentals (a double one, or E#, B#, Cb, Fb, counting extra); on a tie
+// the root keeps the spelling it came in. So Bb7 = Bb D F Ab, F#m = F# A C#, Gbmaj7 = Gb Bb Db F.
+SpelledNote keyRoot(std::string_view formula, const Note& root);
+// The formula's degrees spelled from that root; tokens the spelling table lacks are skipped, as
+// spellFormula skips them.
+std::vector<SpelledNote> spellFormulaByKey(std::string_view formula, const Note& root);
+
+// The formula's notes as a naming writes them: the program's spelling (spellFormula) respelled
+// letter first for "letter", by key for the namings that spell by key.
+TextList nameFormula(std::string_view formula, const Note& root, NoteNaming naming);
+// The root as a chord or scale name written in that naming carries it ("Bb" in "Bb7").
+std::string nameRoot(std::string_view formula, const Note& root, NoteNaming naming);
+
+// A sounding note named inside a chord or scale: spelled by key it takes the letter of its degree in
+// the formula; in the other namings, and for a note outside the formula, it is written alone.
+std::string nameInFormula(const Note& note, std::string_view formula, const Note& root, NoteNaming naming);
+
 // A degree and the note it has on the current root.
 struct DegreeNote {
     std::string degree;
@@ -88,6 +108,12 @@ struct DegreeNote {
 using DegreeLabelSet = std::vector<DegreeNote>;
 
 DegreeLabelSet makeDegreeLabelSet(std::string_view formula, std::string_view sharpRoot);
+// The same for a naming: spelled by key, each degree's note takes the sign its letter gives ("b7" of
+// Bb is "bA", "4" of Bb is "bE"), where the program's names can write it; the markers and keys labelled
+// from the set then read as the key does.
+DegreeLabelSet makeDegreeLabelSet(std::string_view formula, std::string_view sharpRoot, NoteNaming naming);
+// The notes of a formula on a root, each in the spelling the set above gives it.
+NoteList keyedNotes(std::string_view formula, std::string_view sharpRoot, NoteNaming naming);
 
 // Spelling-sensitive: "#A" is not labelled when the set holds "bB".
 bool isLabelled(const DegreeLabelSet& set, std::string_view note);

@@ -111,4 +111,13 @@ std::optional<Note> readPlayerNote(std::string_view text)
     return Note::parse(*name);
 }
 
+std::optional<Note> readPlayerNote(std::string_view text, NoteNaming naming)
+{
+    if (naming == NoteNaming::German || naming == NoteNaming::Solfege)
+        return readNote(text, naming);
+    if (const auto note = readPlayerNote(text))
+        return note;
+    return naming == NoteNaming::Program ? std::nullopt : readNote(text, naming);
+}
+
 } // namespace fretlore::practice

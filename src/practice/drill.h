@@ -68,5 +68,8 @@ std::vector<std::string_view> chordLevelKeys(ChordLevel level);
 
 // A note typed by a player: "C", "c", "#C", "C#", "c#", "bD", "Db", "db"; nullopt for anything else.
 std::optional<Note> readPlayerNote(std::string_view text);
+// The same for a player who writes notes in a naming: German and solfege names are read only as
+// those namings read them ("B" is B flat in German); the others forgive the letter's case too.
+std::optional<Note> readPlayerNote(std::string_view text, NoteNaming naming);
 
 } // namespace fretlore::practice

@@ -2,9 +2,13 @@
 
 #include "art/frame_art.h"
 #include "widgets/gauge_bar.h"
+#include "support/enter_and_space.h"
 #include "widgets/page_style.h"
 
+#include <QAccessible>
 #include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -95,6 +99,9 @@ FamilyAccordion::FamilyAccordion(std::vector<AccordionFamily> families, const Ac
     : QWidget(parent)
 {
     resize(kWidth, kViewHeight);
+    // Reached by Tab only: a click on a label leaves the focus (and Enter's playing) where it was.
+    setFocusPolicy(Qt::TabFocus);
+    setProperty(kTakesEnterAndSpace, true);
 
     view_ = new QWidget(this);
     view_->setObjectName(names.view);
@@ -167,6 +174,114 @@ FamilyAccordion::FamilyAccordion(std::vector<AccordionFamily> families, const Ac
     }
     if (!panels_.empty())
         layoutPanels(0);
+
+    auto* frame = new QFrame(container_);
+    frame->setStyleSheet(QStringLiteral("border: 2px solid #ffc86a; background: transparent;"));
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    frame->hide();
+    focusFrame_ = frame;
+}
+
+std::vector<QLabel*> FamilyAccordion::keyboardLabels() const
+{
+    std::vector<QLabel*> labels;
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        labels.push_back(panels_[i].header);
+        if (isExpanded(static_cast<int>(i)))
+            labels.insert(labels.end(), panels_[i].members.begin(), panels_[i].members.end());
+    }
+    return labels;
+}
+
+void FamilyAccordion::moveKeyboardTo(QLabel* label)
+{
+    keyLabel_ = label;
+    if (!label)
+        return;
+    // Scrolled so that the label shows whole.
+    const int top = label->parentWidget()->y() + label->y();
+    int containerTop = container_->y();
+    if (top + containerTop < 0)
+        containerTop = -top;
+    else if (top + label->height() + containerTop > view_->height())
+        containerTop = view_->height() - top - label->height();
+    containerTop = std::clamp(containerTop, std::min(0, view_->height() - container_->height()), 0);
+    if (containerTop != container_->y()) {
+        container_->move(0, containerTop);
+        updateScrollBar();
+    }
+    focusFrame_->setGeometry(0, top, kPanelWidth, label->height() + 1);
+    focusFrame_->setVisible(hasFocus());
+    focusFrame_->raise();
+    const int family = familyOf(label);
+    const bool header = label == headerLabel(family);
+    QString said = label->text();
+    if (header)
+        said += isExpanded(family) ? QStringLiteral(", family, open") : QStringLiteral(", family, closed");
+    else if (label == current_)
+        said += QStringLiteral(", chosen");
+    setAccessibleDescription(said);
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void FamilyAccordion::keyPressEvent(QKeyEvent* event)
+{
+    const std::vector<QLabel*> labels = keyboardLabels();
+    if (labels.empty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const auto at = std::find(labels.begin(), labels.end(), keyLabel_);
+    const int index = at == labels.end() ? 0 : static_cast<int>(at - labels.begin());
+    const int last = static_cast<int>(labels.size()) - 1;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveKeyboardTo(labels[static_cast<std::size_t>(std::max(0, index - 1))]);
+        break;
+    case Qt::Key_Down:
+        moveKeyboardTo(labels[static_cast<std::size_t>(std::min(last, index + 1))]);
+        break;
+    case Qt::Key_Home:
+        moveKeyboardTo(labels.front());
+        break;
+    case Qt::Key_End:
+        moveKeyboardTo(labels.back());
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+        QLabel* label = labels[static_cast<std::size_t>(index)];
+        const int family = familyOf(label);
+        if (label == headerLabel(family))
+            clickHeader(family);
+        else
+            emit memberClicked(label);
+        moveKeyboardTo(label);
+        break;
+    }
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void FamilyAccordion::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    const std::vector<QLabel*> labels = keyboardLabels();
+    if (std::find(labels.begin(), labels.end(), keyLabel_) == labels.end())
+        keyLabel_ = std::find(labels.begin(), labels.end(), current_) != labels.end() ? current_
+                    : labels.empty()                                              ? nullptr
+                                                                                  : labels.front();
+    moveKeyboardTo(keyLabel_);
+}
+
+void FamilyAccordion::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    focusFrame_->hide();
 }
 
 QWidget* FamilyAccordion::familyPanel(int family) const { return panels_.at(static_cast<std::size_t>(family)).panel; }
@@ -217,6 +332,10 @@ void FamilyAccordion::clickHeader(int family)
     headerLabel(family)->update();
     layoutPanels(family);
     updateScrollBar();
+    // A member the keyboard was on may have closed with its family.
+    const std::vector<QLabel*> labels = keyboardLabels();
+    if (keyLabel_ && std::find(labels.begin(), labels.end(), keyLabel_) == labels.end())
+        moveKeyboardTo(headerLabel(family));
 }
 
 void FamilyAccordion::layoutPanels(int clicked)

@@ -7,6 +7,10 @@
 // chord type; the scales page builds another from the eight scale families. The owner decides what
 // the current label is (it may be a hidden label of its own, such as the start-up chord "maj"); the
 // accordion draws it red and every other label white.
+//
+// From the keyboard the accordion takes the focus: Up and Down go through the headers and the members
+// of open families, Home and End to the first and last, Enter or Space click the label (a header opens
+// or closes, a member is chosen); a frame marks the label, and the accessible description names it.
 
 #include <QColor>
 #include <QString>
@@ -86,6 +90,8 @@ public:
 
     // The colour a label's text is drawn in.
     static QColor textColour(const QLabel* label);
+    // The label the keyboard is on; none before the accordion first had the focus.
+    QLabel* keyboardLabel() const { return keyLabel_; }
 
 signals:
     void memberClicked(QLabel* label);
@@ -93,6 +99,9 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct Family {
@@ -106,12 +115,17 @@ private:
     void updateScrollBar();
     void scrollBarChanged(int position);
     void hover(QLabel* label, bool inside);
+    // The headers, and the members of the open families, top to bottom.
+    std::vector<QLabel*> keyboardLabels() const;
+    void moveKeyboardTo(QLabel* label);
 
     std::vector<Family> panels_;
     QWidget* view_ = nullptr;
     QWidget* container_ = nullptr;
     GaugeBar* scrollBar_ = nullptr;
     QLabel* current_ = nullptr;
+    QLabel* keyLabel_ = nullptr;
+    QWidget* focusFrame_ = nullptr;
     // The scroll bar moves the container only after the first header click; before it, and while the
     // accordion sets the bar itself, its changes are ignored.
     bool scrollHandling_ = false;

@@ -2,12 +2,17 @@
 
 #include "art/frame_art.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace fretlore::style {
 
@@ -110,6 +115,64 @@ void makeHorizontalBar(QScrollBar* bar)
                        "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffcc70, stop:1 #d07c1c); }"
                        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; border: none; "
                        "background: none; }"));
+}
+
+namespace {
+
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+// The text colour a widget had before the high-contrast choice changed it.
+constexpr const char* kOwnTextColour = "ownTextColour";
+
+} // namespace
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor textGround(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->autoFillBackground() || w->isWindow())
+            return w->palette().color(QPalette::Window);
+    return Qt::black;
+}
+
+void setHighContrast(QWidget* top, bool on)
+{
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w))
+            continue;
+        QPalette palette = w->palette();
+        const QVariant own = w->property(kOwnTextColour);
+        if (!on) {
+            if (own.isValid()) {
+                const auto colours = own.value<QList<QColor>>();
+                palette.setColor(QPalette::WindowText, colours.at(0));
+                palette.setColor(QPalette::ButtonText, colours.at(1));
+                w->setPalette(palette);
+                w->setProperty(kOwnTextColour, QVariant());
+            }
+            continue;
+        }
+        const QColor ground = textGround(w);
+        if (contrastRatio(palette.color(QPalette::WindowText), ground) >= kLeastTextContrast)
+            continue;
+        if (!own.isValid())
+            w->setProperty(kOwnTextColour, QVariant::fromValue(QList<QColor>{palette.color(QPalette::WindowText),
+                                                                            palette.color(QPalette::ButtonText)}));
+        const QColor readable = luminance(ground) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
+        palette.setColor(QPalette::WindowText, readable);
+        palette.setColor(QPalette::ButtonText, readable);
+        w->setPalette(palette);
+    }
 }
 
 } // namespace fretlore::style

@@ -42,4 +42,16 @@ void makeCheckBox(QCheckBox* box);
 // A horizontal scroll bar that looks like the vertical gauge bars.
 void makeHorizontalBar(QScrollBar* bar);
 
+// Readability of text. The contrast ratio of two colours as the web's accessibility guidelines
+// define it, from 1 (the same) to 21 (black and white); 4.5 is the least for small text.
+double contrastRatio(const QColor& a, const QColor& b);
+inline constexpr double kLeastTextContrast = 4.5;
+// The colour a widget's text is drawn on: the Window colour of the nearest widget, itself included,
+// that fills its background; black (the window's) when none does.
+QColor textGround(const QWidget* widget);
+// The high-contrast choice: every label, check box and radio button of the tree whose text reads
+// below kLeastTextContrast on its ground is written white on a dark ground and black on a light
+// one; turned off, each gets its own colour back.
+void setHighContrast(QWidget* top, bool on);
+
 } // namespace fretlore::style

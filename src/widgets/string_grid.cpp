@@ -1,5 +1,6 @@
 #include "widgets/string_grid.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -108,6 +109,7 @@ void StringGrid::setCurrentCell(int column, int row)
         current_ = {column, row};
         scrollIntoView(row);
     }
+    announceCurrent();
     update();
 }
 
@@ -119,8 +121,32 @@ bool StringGrid::selectCell(int column, int row)
         return false;
     current_ = {column, row};
     scrollIntoView(row);
+    announceCurrent();
     update();
     return true;
+}
+
+void StringGrid::announceCurrent()
+{
+    const QString text = current_.y() < 0 ? QString() : cell(current_.x(), current_.y()).simplified();
+    setAccessibleDescription(current_.y() < 0 ? QStringLiteral("nothing chosen")
+                                              : QStringLiteral("row %1: %2").arg(current_.y() + 1).arg(text));
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void StringGrid::focusInEvent(QFocusEvent* event)
+{
+    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void StringGrid::focusOutEvent(QFocusEvent* event)
+{
+    keyboardFocus_ = false;
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 int StringGrid::rowTop(int row) const
@@ -257,6 +283,11 @@ void StringGrid::paintEvent(QPaintEvent*)
             x += w + lineWidth_;
         }
         y += h + lineWidth_;
+    }
+    if (keyboardFocus_ && hasFocus()) {
+        const auto area = current_.y() >= 0 ? cellRect(current_.x(), current_.y()) : std::nullopt;
+        p.setPen(QPen(QColor(255, 200, 106), 2));
+        p.drawRect(QRectF(area.value_or(rect())).adjusted(1, 1, -1, -1));
     }
 }
 

@@ -86,9 +86,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void scrollIntoView(int row);
+    // The current cell's text as the accessible description, told to a listener.
+    void announceCurrent();
+    // Reached by Tab: the current cell (or the grid) is framed while the focus stays.
+    bool keyboardFocus_ = false;
     int rowTop(int row) const; // relative to the top row's top
 
     std::vector<int> columnWidths_;

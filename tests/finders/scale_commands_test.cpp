@@ -120,11 +120,11 @@ TEST(ScaleCommands, HelpDescribesTheCommand)
 {
     const CommandRun r = scale({"--help"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.out.startsWith("usage: fretlore scale NAME ROOT\n"));
+    EXPECT_TRUE(r.out.startsWith("usage: fretlore scale NAME ROOT [--names N]\n"));
     EXPECT_TRUE(r.out.contains("  Half / Whole Diminished\n"));
     const CommandRun c = scaleChords({"--help"});
     EXPECT_EQ(c.status, 0);
-    EXPECT_TRUE(c.out.startsWith("usage: fretlore scale-chords NAME ROOT [--all]\n"));
+    EXPECT_TRUE(c.out.startsWith("usage: fretlore scale-chords NAME ROOT [--all] [--names N]\n"));
 }
 
 } // namespace

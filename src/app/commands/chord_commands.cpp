@@ -43,7 +43,7 @@ std::string readChordKey(const Arguments& args, std::string_view command)
 int runGenerate(const Arguments& args, QTextStream& out, QTextStream&)
 {
     const std::string key = readChordKey(args, "generate");
-    const std::string root = readRootArgument(*args.positional("ROOT"));
+    const std::string root = readRootArgument(*args.positional("ROOT"), readNaming(args));
     for (const Voicing& voicing : generateVoicings(key, root))
         out << toQString(voicing.line()) << "\n";
     return kSuccess;
@@ -52,7 +52,7 @@ int runGenerate(const Arguments& args, QTextStream& out, QTextStream&)
 int runVoicings(const Arguments& args, QTextStream& out, QTextStream&)
 {
     const std::string key = readChordKey(args, "voicings");
-    const std::string root = readRootArgument(*args.positional("ROOT"));
+    const std::string root = readRootArgument(*args.positional("ROOT"), readNaming(args));
     const Neck neck = readNeckArguments(args);
 
     const FretboardModel model = neck.model();
@@ -69,7 +69,7 @@ int runVoicings(const Arguments& args, QTextStream& out, QTextStream&)
 int runChart(const Arguments& args, QTextStream& out, QTextStream&)
 {
     const std::string key = readChordKey(args, "chart");
-    const std::string root = readRootArgument(*args.positional("ROOT"));
+    const std::string root = readRootArgument(*args.positional("ROOT"), readNaming(args));
     for (const std::string& line : storedCharts().chart(key, root))
         out << toQString(line) << "\n";
     return kSuccess;
@@ -117,6 +117,7 @@ std::vector<Command> chordCommands()
         {.name = "generate",
          .summary = "The raw voicing lines the template generator yields for a chord type.",
          .positionals = {{"KEY"}, {"ROOT"}},
+         .options = {kNamesOption},
          .description = "In order, lowest string first, one blank after every token; duplicates stay.",
          .moreHelp = printChordKeys,
          .run = runGenerate},
@@ -126,7 +127,8 @@ std::vector<Command> chordCommands()
          .options = {{"--plus", "", "the \"Chords +\" page"},
                      {"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
                      {"--tuning", "T", kTuningHelp},
-                     kCapoOption},
+                     kCapoOption,
+                     kNamesOption},
          .description = "Open-string voicings first: open<TAB>LABEL<TAB>LINE or barre<TAB>LABEL<TAB>LINE.\n"
                         "Without --tuning, the first tuning listed for the fretboard. With a capo the labels count\n"
                         "from the capo and the lines keep absolute frets.",
@@ -137,7 +139,8 @@ std::vector<Command> chordCommands()
          .positionals = {{"LINE"}},
          .options = {{"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
                      {"--tuning", "T", kTuningHelp},
-                     kCapoOption},
+                     kCapoOption,
+                     kNamesOption},
          .description = "The fingers of the neck's strings, lowest string first (x muted, 0 open, 1 index to 4 little),\n"
                         "then one line a barre: barre FRET FIRST-LAST, strings numbered from the highest (1). A shape\n"
                         "no four-finger hand holds: \"no four-finger fingering\" and exit 1.",
@@ -145,6 +148,7 @@ std::vector<Command> chordCommands()
         {.name = "chart",
          .summary = "The stored chord chart of a chord type on a root.",
          .positionals = {{"KEY"}, {"ROOT"}},
+         .options = {kNamesOption},
          .description = "The chart text as stored, one line a line; nothing for an empty chart field or a chord type "
                         "without charts.",
          .moreHelp = printChordKeys,

@@ -10,7 +10,9 @@
 #include "positions/positions.h"
 #include "fretboard/model.h"
 #include "fretboard/types.h"
+#include "music/chord_names.h"
 #include "music/chords.h"
+#include "music/pitch.h"
 #include "music/scales.h"
 #include "support/atomic_file.h"
 
@@ -121,14 +123,17 @@ int writeDocument(const Document& document, const Output& output, qreal pixelRat
 int runDiagram(const Arguments& args, QTextStream&, QTextStream& err)
 {
     const std::string key = readKey(*args.positional("KEY"));
-    const std::string root = readRootArgument(*args.positional("ROOT"));
+    const NoteNaming naming = readNaming(args);
+    const std::string root = readRootArgument(*args.positional("ROOT"), naming);
     const Neck neck = readNeckArguments(args);
     ChordDiagramRequest request;
     request.neck = neck;
     request.leftHanded = args.flag("--left");
     request.labels = readLabels(args);
     request.root = root;
-    request.name = chordDisplayName(key, root);
+    request.naming = naming;
+    request.formula = chordFormula(key);
+    request.name = chordDisplayName(key, nameRoot(request.formula, Note::fromName(root), naming));
     const Output output = readOutput(args, {DocumentFormat::Svg, DocumentFormat::Png, DocumentFormat::Pdf});
     const qreal ratio = readPixelRatio(args);
     const ChordDiagram diagram = diagramOf(request, args.value("--voicing"), key, toQString(request.name));
@@ -145,11 +150,11 @@ int runDiagram(const Arguments& args, QTextStream&, QTextStream& err)
 
 // "C", "Am7@x 0 2 0 1 0", "C@x32010": a name, and perhaps a voicing whose frets may be written
 // without separators when each is one digit.
-ChordDiagram sheetBox(const QString& word, const Neck& neck, DiagramLabels labels)
+ChordDiagram sheetBox(const QString& word, const Neck& neck, DiagramLabels labels, NoteNaming naming)
 {
     const qsizetype at = word.indexOf(QLatin1Char('@'));
     const QString nameText = at < 0 ? word : word.left(at);
-    const auto name = readChordName(nameText.toStdString());
+    const auto name = readChordName(nameText.toStdString(), naming);
     if (!name)
         throw UsageError(QStringLiteral("unknown chord %1 (a chord name as the program writes it, such as C, Am7, "
                                         "#Fm7b5 or bBmaj7, optionally followed by @ and a voicing: C@x32010)")
@@ -170,7 +175,9 @@ ChordDiagram sheetBox(const QString& word, const Neck& neck, DiagramLabels label
     request.labels = labels;
     request.root = name->root;
     request.spelling = name->spelling;
-    request.name = name->text;
+    request.name = chordNameIn(name->text, naming);
+    request.naming = naming;
+    request.formula = chordFormula(name->key);
     return diagramOf(request, voicing, name->key, quoted(word));
 }
 
@@ -197,7 +204,7 @@ int runPositionSheet(const Arguments& args, const QString& scale, const QString&
         throw UsageError(QStringLiteral("unknown position system %1 (3nps, 2nps or caged)").arg(quoted(systemText)));
     PositionSheetRequest request;
     request.scale = scale.toStdString();
-    request.root = readRootArgument(rootText);
+    request.root = readRootArgument(rootText, readNaming(args));
     request.neck = neck;
     request.system = *system;
     request.paper = paper;
@@ -242,9 +249,10 @@ int runSheet(const Arguments& args, QTextStream&, QTextStream& err)
             return runPositionSheet(args, *scale, words.front(), *system, neck, paper, title, err);
         ScaleSheetRequest request;
         request.scale = scale->toStdString();
-        request.root = readRootArgument(words.front());
+        request.root = readRootArgument(words.front(), readNaming(args));
         request.neck = neck;
         request.paper = paper;
+        request.naming = readNaming(args);
         if (const auto frets = args.value("--frets"))
             std::tie(request.firstFret, request.lastFret) = readFrets(*frets, neck.lastFret());
         if (const auto labels = args.value("--labels")) {
@@ -274,7 +282,7 @@ int runSheet(const Arguments& args, QTextStream&, QTextStream& err)
     sheet.paper = paper;
     const DiagramLabels labels = readLabels(args);
     for (const QString& word : words)
-        sheet.boxes.push_back(sheetBox(word, neck, labels));
+        sheet.boxes.push_back(sheetBox(word, neck, labels, readNaming(args)));
     return writeChordSheet(sheet, args, err);
 }
 
@@ -301,6 +309,7 @@ std::vector<Command> diagramCommands()
                      {"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
                      {"--tuning", "T", kTuningHelp},
                      kCapoOption,
+                     kNamesOption,
                      {"--left", "", "mirrored for a left-handed player"},
                      {"--labels", "fingers|notes|degrees", "what the dots say (default fingers)"},
                      {"--pixel-ratio", "R", "pixels per point of a PNG, 1 to 4 (default 1)"},
@@ -321,6 +330,7 @@ std::vector<Command> diagramCommands()
                      {"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
                      {"--tuning", "T", kTuningHelp},
                      kCapoOption,
+                     kNamesOption,
                      {"-o", "FILE", "the file, .pdf or .svg (an SVG stacks the pages)", 0, -1, {}, true}},
          .description =
              "A CHORD is a chord name as the program writes it (C, Am7, #Fm7b5, bBmaj7; C#m7 and Bbmaj7 too),\n"

@@ -19,10 +19,12 @@ namespace {
 
 int runChordName(const Arguments& args, QTextStream& out, QTextStream&)
 {
-    const std::string notes = noteListText(readNoteListArgument(*args.positional("NOTES")));
+    const NoteNaming naming = readNaming(args);
+    const std::string notes = noteListText(readNoteListArgument(*args.positional("NOTES"), naming));
     // The root is written into the names as given, in the program's spelling.
     const QString rootText = *args.positional("ROOT");
-    const auto root = readNoteName(rootText.toStdString());
+    const auto root = naming == NoteNaming::Program ? readNoteName(rootText.toStdString())
+                                                    : std::optional<std::string>(readRootNote(rootText, naming).name());
     if (!root)
         throw UsageError(QStringLiteral("unknown note %1 (a root is a note name such as C, #C, bD, C# or Db)")
                              .arg(quoted(rootText)));
@@ -31,7 +33,7 @@ int runChordName(const Arguments& args, QTextStream& out, QTextStream&)
         return kSuccess;
     }
     for (const std::string& name : allChordNames(notes, *root))
-        out << toQString(name) << '\n';
+        out << toQString(chordNameIn(name, naming)) << '\n';
     return kSuccess;
 }
 
@@ -71,20 +73,27 @@ int runFindChord(const Arguments& args, QTextStream& out, QTextStream&)
     const FinderFrets frets = readFinderFrets(*args.positional("FRETS"), neck.board());
 
     const RootLists lists = chordFinderRootLists(frets, neck.model(), neck.board());
+    const NoteNaming naming = readNaming(args);
     for (int string = kSlotCount; string >= 1; --string)
         for (const std::string& name : lists[static_cast<std::size_t>(string - 1)])
-            out << string << '\t' << toQString(name) << '\n';
+            out << string << '\t' << toQString(chordNameIn(name, naming)) << '\n';
     return kSuccess;
 }
 
 int runFindScale(const Arguments& args, QTextStream& out, QTextStream&)
 {
+    const NoteNaming naming = readNaming(args);
     TextList notes;
-    for (const Note& note : readNoteListArgument(*args.positional("NOTES")))
+    for (const Note& note : readNoteListArgument(*args.positional("NOTES"), naming))
         notes.emplace_back(note.name());
-    for (const ScaleFinderColumn& column : findScales(notes))
+    for (const ScaleFinderColumn& column : findScales(notes)) {
+        // The heading names the column's pitch in both spellings ("#C bD").
+        QStringList heading;
+        for (const std::string& name : splitAt(column.heading, " "))
+            heading << toQString(writeNoteName(name, naming));
         for (const std::string& scale : column.scales)
-            out << toQString(column.heading) << '\t' << toQString(scale) << '\n';
+            out << heading.join(QLatin1Char(' ')) << '\t' << toQString(scale) << '\n';
+    }
     return kSuccess;
 }
 
@@ -96,7 +105,7 @@ std::vector<Command> chordFinderCommands()
         {.name = "chord-name",
          .summary = "The chord name of a note list on a root.",
          .positionals = {{"NOTES"}, {"ROOT"}},
-         .options = {{"--all", "", "every name with the root written in, one a line, in table order"}},
+         .options = {{"--all", "", "every name with the root written in, one a line, in table order"}, kNamesOption},
          .description = "Prints the first name whose notes above ROOT are exactly NOTES (Tmaj, Tadd2 (no3rd)),\n"
                         "or \"no chord\". Notes may repeat and be written #C or C#, bB or Bb.",
          .run = runChordName},
@@ -107,7 +116,8 @@ std::vector<Command> chordFinderCommands()
                      {"--tuning", "T",
                       "seven comma-separated entries, highest string first, x for an absent string (default: the "
                       "first tuning for the fretboard)"},
-                     kCapoOption},
+                     kCapoOption,
+                     kNamesOption},
          .description = "FRETS is a voicing line, lowest string first, \"x\" or a fret a string: the last token is\n"
                         "string slot 1, so a bass fingering ends in x x (\"x 3 2 0 x x\"). Prints N<TAB>NAME for\n"
                         "every name, N the string counted as the player counts it, from the 7th string to the 1st.",
@@ -120,6 +130,7 @@ Command findScaleCommand()
     return {.name = "find-scale",
             .summary = "The scales that consist of exactly these notes, for every root.",
             .positionals = {{"NOTES"}},
+            .options = {kNamesOption},
             .description = "Prints HEADING<TAB>SCALE for every root column of the scale finder that holds a scale,\n"
                            "columns from C up, at most five scales a column.",
             .run = runFindScale};

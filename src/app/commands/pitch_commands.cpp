@@ -38,8 +38,10 @@ int runSpell(const Arguments& args, QTextStream& out, QTextStream&)
             throw UsageError(QStringLiteral("bad formula %1: %2 is no degree (degrees such as 1, b3, #4, 5, b7, 9, "
                                             "#11, 13, comma-separated, optional ones in parentheses)")
                                  .arg(quoted(formula), quoted(token)));
-    const std::string root = readRootArgument(*args.positional("ROOT"));
-    const TextList notes = spellFormula(toStdString(formula), root);
+    const NoteNaming naming = readNaming(args);
+    const TextList notes = naming == NoteNaming::Program
+                               ? spellFormula(toStdString(formula), readRootArgument(*args.positional("ROOT")))
+                               : nameFormula(toStdString(formula), readRootNote(*args.positional("ROOT"), naming), naming);
     if (notes.empty())
         throw UsageError(QStringLiteral("bad formula %1: no degree to spell (degrees such as 1, b3, #4, 5, b7, 9, "
                                         "#11, 13, comma-separated)")
@@ -50,16 +52,18 @@ int runSpell(const Arguments& args, QTextStream& out, QTextStream&)
 
 int runKey(const Arguments& args, QTextStream& out, QTextStream&)
 {
-    const std::string notes = noteListText(readNoteListArgument(*args.positional("NOTES")));
-    const std::string root = readRootArgument(*args.positional("ROOT"));
+    const NoteNaming naming = readNaming(args);
+    const std::string notes = noteListText(readNoteListArgument(*args.positional("NOTES"), naming));
+    const std::string root = readRootArgument(*args.positional("ROOT"), naming);
     out << toQString(intervalKey(notes, root)) << "\n";
     return kSuccess;
 }
 
 int runSteps(const Arguments& args, QTextStream& out, QTextStream&)
 {
-    const std::string notes = noteListText(readNoteListArgument(*args.positional("NOTES")));
-    const std::string root = readRootArgument(*args.positional("ROOT"));
+    const NoteNaming naming = readNaming(args);
+    const std::string notes = noteListText(readNoteListArgument(*args.positional("NOTES"), naming));
+    const std::string root = readRootArgument(*args.positional("ROOT"), naming);
     const std::string steps = successiveHalfSteps(notes, root);
     out << toQString(steps) << "\n" << toQString(halfStepsToDegrees(steps)) << "\n";
     return kSuccess;
@@ -94,19 +98,22 @@ std::vector<Command> pitchCommands()
         {.name = "spell",
          .summary = "The formula spelled on the root, notes joined with \",\".",
          .positionals = {{"FORMULA"}, {"ROOT"}},
+         .options = {kNamesOption},
          .description = "FORMULA is a comma-separated list of degrees such as 1,3,(5),b7.",
          .run = runSpell},
         {.name = "key",
          .summary = "The interval key of the note list above the root, e.g. 1,5,8,",
          .positionals = {{"NOTES"}, {"ROOT"}},
+         .options = {kNamesOption},
          .run = runKey},
         {.name = "steps",
          .summary = "The successive half-steps of the notes above the root, then those steps as degrees.",
          .positionals = {{"NOTES"}, {"ROOT"}},
+         .options = {kNamesOption},
          .run = runSteps},
         {.name = "octaves",
          .summary = "The octave of frets 0 to 24 on each string slot, slot 1 first.",
-         .options = {kTuningOption, kCapoOption},
+         .options = {kTuningOption, kCapoOption, kNamesOption},
          .run = runOctaves},
     };
 }

@@ -2,6 +2,8 @@
 
 #include "app/commands/readers.h"
 #include "fretboard/types.h"
+#include "music/chord_names.h"
+#include "music/note_input.h"
 #include "positions/position_drill.h"
 #include "practice/session.h"
 
@@ -124,11 +126,22 @@ bool sameIntervalName(const QString& answer, const std::string& choice)
     return semitones && intervalName(*semitones) == choice;
 }
 
-void printChoices(const Question& question, QTextStream& out)
+// The choices as the player reads them: chord names with their root in the naming.
+std::vector<std::string> shownChoices(const Question& question, NoteNaming naming)
 {
-    for (std::size_t i = 0; i < question.choices.size(); ++i)
-        out << "  " << (i + 1) << ") " << QString::fromStdString(question.choices[i]) << "\n";
+    std::vector<std::string> shown = question.choices;
+    if (question.drill == Drill::NameChord)
+        for (std::string& choice : shown)
+            choice = chordNameIn(choice, naming);
+    return shown;
 }
+
+void printChoices(const std::vector<std::string>& choices, QTextStream& out)
+{
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        out << "  " << (i + 1) << ") " << QString::fromStdString(choices[i]) << "\n";
+}
+
 
 // "quiz position": a named position, then one line of frets per string, lowest string first.
 int runPositionQuiz(const Arguments& args, std::istream& in, QTextStream& out)
@@ -226,6 +239,7 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
     const std::uint32_t seed = args.number("--seed") ? static_cast<std::uint32_t>(*args.number("--seed"))
                                                      : std::random_device{}();
 
+    const NoteNaming naming = readNaming(args);
     Statistics statistics; // of this run only: it weights the run toward its own misses
     Session session(*drill, settings, neck, seed, statistics);
     const auto stringNumber = [&info](int slot) { return slot - info.firstSlot + 1; };
@@ -250,7 +264,7 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
                 << q.positions.front().fret << "?\n";
             break;
         case Drill::FindNote:
-            out << q.number << ". find " << toQString(q.note.name()) << " on string " << stringNumber(q.slot)
+            out << q.number << ". find " << toQString(writeNote(q.note, naming)) << " on string " << stringNumber(q.slot)
                 << ": which fret?\n";
             break;
         case Drill::NameChord: {
@@ -260,14 +274,14 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
                 frets << (fret ? QString::number(*fret) : QStringLiteral("x"));
             }
             out << q.number << ". which chord is " << frets.join(QLatin1Char(' ')) << " (lowest string first)?\n";
-            printChoices(q, out);
+            printChoices(shownChoices(q, naming), out);
             break;
         }
         case Drill::Interval:
             out << q.number << ". which interval from string " << stringNumber(q.positions[0].slot) << ", fret "
                 << q.positions[0].fret << " up to string " << stringNumber(q.positions[1].slot) << ", fret "
                 << q.positions[1].fret << "?\n";
-            printChoices(q, out);
+            printChoices(shownChoices(q, naming), out);
             break;
         case Drill::PlayPosition:
             break; // refused above
@@ -282,8 +296,8 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
         QString expected;
         switch (q.drill) {
         case Drill::NameNote: {
-            const auto note = readPlayerNote(answer.toStdString());
-            expected = toQString(q.note.name());
+            const auto note = readPlayerNote(answer.toStdString(), naming);
+            expected = toQString(writeNote(q.note, naming));
             // An answer that is no note counts as wrong, as no answer in time does.
             if (note)
                 right = session.answerNote(*note, 0);
@@ -307,9 +321,18 @@ int runQuiz(const Arguments& args, std::istream& in, QTextStream& out, QTextStre
         }
         case Drill::NameChord:
         case Drill::Interval: {
-            expected = QString::fromStdString(q.choices[static_cast<std::size_t>(q.rightChoice)]);
-            const int choice =
-                readChoice(answer, q.choices, q.drill == Drill::NameChord ? sameChordName : sameIntervalName);
+            const std::vector<std::string> shown = shownChoices(q, naming);
+            expected = QString::fromStdString(shown[static_cast<std::size_t>(q.rightChoice)]);
+            // A German or solfege chord name is read only as written ("B7" is B flat there).
+            const bool ownNames =
+                q.drill == Drill::NameChord && (naming == NoteNaming::German || naming == NoteNaming::Solfege);
+            int choice = ownNames ? -1
+                                  : readChoice(answer, q.choices,
+                                               q.drill == Drill::NameChord ? sameChordName : sameIntervalName);
+            if (choice < 0 && naming != NoteNaming::Program)
+                choice = readChoice(answer, shown, [](const QString& typed, const std::string& name) {
+                    return typed == QString::fromStdString(name);
+                });
             if (choice >= 0)
                 right = session.answerChoice(choice, 0);
             else
@@ -340,7 +363,8 @@ Command quizCommand()
                     {"--tuning", "T", kTuningHelp},
                     kCapoOption,
                     {"--frets", "A-B", "frets in play, 0 to 24 (default 0-12)"},
-                    {"--level", "L", "name-chord: triads, sevenths or all (default triads)"}},
+                    {"--level", "L", "name-chord: triads, sevenths or all (default triads)"},
+                    kNamesOption},
         .description =
             "DRILL is one of:\n"
             "  name-note   \"N. string S, fret F?\" (string 1 the highest); answer a note name in any spelling\n"

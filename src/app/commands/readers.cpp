@@ -19,7 +19,7 @@ namespace fretlore::cli {
 
 namespace {
 
-Tuning readTuningArgument(const QString& text)
+Tuning readTuningArgument(const QString& text, NoteNaming naming)
 {
     if (text.startsWith(QLatin1String("row:"))) {
         const QString row = text.mid(4);
@@ -42,7 +42,7 @@ Tuning readTuningArgument(const QString& text)
                                         "the first of that name is taken)")
                              .arg(quoted(name)));
     }
-    const auto tuning = readTuningString(text.toStdString());
+    const auto tuning = readTuningString(text.toStdString(), naming);
     if (!tuning)
         throw UsageError(QStringLiteral("bad tuning %1 (seven comma-separated entries, highest string first, each a "
                                         "note name or x, e.g. E,B,G,D,A,E,x, or row:N of `fretlore tunings`)")
@@ -52,8 +52,48 @@ Tuning readTuningArgument(const QString& text)
 
 } // namespace
 
-std::string readRootArgument(const QString& text)
+namespace {
+
+// What a naming other than the program's accepts, for an error line.
+QString namingExamples(NoteNaming naming)
 {
+    switch (naming) {
+    case NoteNaming::German:
+        return QStringLiteral("German names such as C, Cis, Es, Fis, B, H");
+    case NoteNaming::Solfege:
+        return QStringLiteral("Do, Re, Mi, Fa, Sol, La, Si with # or b, such as Fa# or Sib");
+    default:
+        return QStringLiteral("letters with # or b after or before them, such as F#, Bb, bE or E#");
+    }
+}
+
+} // namespace
+
+NoteNaming readNaming(const Arguments& args)
+{
+    const auto word = args.value(kNamesOption.name);
+    if (!word)
+        return NoteNaming::Program;
+    const auto naming = noteNamingFromWord(word->toStdString());
+    if (!naming)
+        throw UsageError(
+            QStringLiteral("bad --names %1 (program, letter, key, german or solfege)").arg(quoted(*word)));
+    return *naming;
+}
+
+Note readRootNote(const QString& text, NoteNaming naming)
+{
+    if (const auto note = readNote(text.toStdString(), naming))
+        return *note;
+    if (naming == NoteNaming::Program)
+        readRootArgument(text); // throws with the program's own list of names
+    throw UsageError(QStringLiteral("unknown note %1 (%2)").arg(quoted(text), namingExamples(naming)));
+}
+
+std::string readRootArgument(const QString& text, NoteNaming naming)
+{
+    if (naming != NoteNaming::Program)
+        return std::string(readRootNote(text, naming).respelled(Spelling::Sharp).name());
     const auto root = readRoot(text.toStdString());
     if (!root)
         throw UsageError(QStringLiteral("unknown note %1 (a root is one of C, #C, D, #D, E, F, #F, G, #G, A, #A, B, "
@@ -62,16 +102,19 @@ std::string readRootArgument(const QString& text)
     return *root;
 }
 
-NoteList readNoteListArgument(const QString& text)
+NoteList readNoteListArgument(const QString& text, NoteNaming naming)
 {
     // An empty list, or an empty entry between commas, is a slip rather than a list.
     const QStringList entries = text.split(QLatin1Char(','));
     const bool hasEmpty =
         std::any_of(entries.begin(), entries.end(), [](const QString& entry) { return entry.trimmed().isEmpty(); });
-    const auto notes = hasEmpty ? std::nullopt : readNoteList(text.toStdString());
-    if (!notes || notes->empty())
+    const auto notes = hasEmpty ? std::nullopt : readNoteList(text.toStdString(), naming);
+    if (!notes || notes->empty()) {
+        if (naming != NoteNaming::Program)
+            throw UsageError(QStringLiteral("bad note list %1 (comma-separated %2)").arg(quoted(text), namingExamples(naming)));
         throw UsageError(
             QStringLiteral("bad note list %1 (comma-separated note names such as bB,D,F or Bb,D,F)").arg(quoted(text)));
+    }
     return parseNoteList(*notes);
 }
 
@@ -140,7 +183,7 @@ Neck readNeckArguments(const Arguments& args)
     const auto fretboard = args.value("--fretboard");
     const int type = fretboard ? readFretboardArgument(*fretboard) : 0;
     const auto tuningText = args.value("--tuning");
-    Tuning tuning = tuningText ? readTuningArgument(*tuningText) : defaultTuning(type);
+    Tuning tuning = tuningText ? readTuningArgument(*tuningText, readNaming(args)) : defaultTuning(type);
     if (const auto capo = args.number(kCapoOption.name))
         tuning.setCapo(static_cast<int>(*capo));
     return Neck(type, std::move(tuning));

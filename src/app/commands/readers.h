@@ -15,17 +15,25 @@
 
 namespace fretlore::cli {
 
+// The --names option of every command that prints or reads notes, and its value (the program's
+// naming without it); throws UsageError for a word it does not know.
+inline constexpr Option kNamesOption{"--names", "N",
+                                     "how notes are written and read: program (default), letter, key, german or solfege"};
+NoteNaming readNaming(const Arguments& args);
 // One of the twelve roots in any spelling, respelled sharp as the root buttons do.
-std::string readRootArgument(const QString& text);
+std::string readRootArgument(const QString& text, NoteNaming naming = NoteNaming::Program);
+// The same, keeping the spelling it was written in (a root that spells a chord by key).
+Note readRootNote(const QString& text, NoteNaming naming);
 // Comma-separated note names in either spelling, at least one, no empty entry.
-NoteList readNoteListArgument(const QString& text);
+NoteList readNoteListArgument(const QString& text, NoteNaming naming = NoteNaming::Program);
 // A voicing line as the window takes it: up to seven entries, lowest string first, each "x" or a
 // fret 0..lastFret; board names the fretboard in the message (" of fretboard 4"), or is empty.
 Voicing readVoicingArgument(const QString& text, int lastFret, const QString& board = {});
 // A fretboard type 0..8.
 int readFretboardArgument(const QString& text);
 // The neck of every command that plays or draws one, read once: --fretboard (default 0), --tuning
-// (default the first tuning of that fretboard's list) and --capo (default none). A tuning is seven
+// (default the first tuning of that fretboard's list) and --capo (default none); the notes of a
+// tuning are read in the naming of --names, when the command takes it. A tuning is seven
 // comma-separated entries, highest string first, "row:N", a listed row (the catalogue's, then one's
 // own), or "name:NAME", the first listed tuning of that name.
 Neck readNeckArguments(const Arguments& args);

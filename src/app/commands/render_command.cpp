@@ -54,7 +54,7 @@ Request readRequest(const Arguments& args)
         throw UsageError(
             QStringLiteral("more than one root given; usage: fretlore %1").arg(usageLine(renderCommand())));
     if (rootOption || rootWord)
-        r.root = readRootArgument(rootOption ? *rootOption : *rootWord);
+        r.root = readRootArgument(rootOption ? *rootOption : *rootWord, readNaming(args));
 
     if (const auto voicing = args.value("--voicing")) {
         const int fretCount = std::min(r.neck.lastFret(), kMaxDrawnFret);
@@ -70,7 +70,7 @@ Request readRequest(const Arguments& args)
         r.scale = scale->toStdString();
     } else if (const auto list = args.value("--notes")) {
         r.content = Content::Notes;
-        r.notes = readNoteListArgument(*list);
+        r.notes = readNoteListArgument(*list, readNaming(args));
     }
 
     r.output = *args.value("-o");
@@ -141,6 +141,7 @@ Command renderCommand()
             .options = {{"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
                         {"--tuning", "T", kTuningHelp},
                         kCapoOption,
+                        kNamesOption,
                         {"--left", "", "the left-handed view"},
                         {"--style", "dots|notes|degrees", "the dot style (default dots)"},
                         {"--root", "R", "the current root (default C)"},

@@ -4,6 +4,7 @@
 #include "finders/scale_chords.h"
 #include "finders/scale_page.h"
 #include "music/note_input.h"
+#include "music/pitch.h"
 #include "music/scales.h"
 #include "positions/positions.h"
 
@@ -35,15 +36,21 @@ std::string readScaleName(const Arguments& args, std::string_view command)
 int runScale(const Arguments& args, QTextStream& out, QTextStream&)
 {
     const std::string name = readScaleName(args, "scale");
-    const std::string root = readRootArgument(*args.positional("ROOT"));
-    for (const auto& row : scaleFormulaPanel(name, root))
+    const NoteNaming naming = readNaming(args);
+    const Note rootNote = readRootNote(*args.positional("ROOT"), naming);
+    const std::string root(rootNote.respelled(Spelling::Sharp).name());
+    FormulaPanelRows panel = scaleFormulaPanel(name, root);
+    if (naming != NoteNaming::Program)
+        panel[kPanelNoteRow] = join(nameFormula(scaleFormula(name), rootNote, naming));
+    for (const auto& row : panel)
         out << toQString(row) << '\n';
     out << "--\n";
     for (const auto& row : equivalentScales(name, root)) {
         if (row.separator)
             out << '\n';
         else
-            out << toQString(row.note) << '\t' << toQString(row.scale) << '\n';
+            out << toQString(nameRoot(scaleFormula(row.scale), Note::fromName(row.note), naming)) << '\t'
+                << toQString(row.scale) << '\n';
     }
     return kSuccess;
 }
@@ -51,13 +58,23 @@ int runScale(const Arguments& args, QTextStream& out, QTextStream&)
 int runScaleChords(const Arguments& args, QTextStream& out, QTextStream&)
 {
     const std::string name = readScaleName(args, "scale-chords");
-    const std::string root = readRootArgument(*args.positional("ROOT"));
-    const ScaleChordsTable table(name, root, args.flag("--all"));
+    const NoteNaming naming = readNaming(args);
+    const Note rootNote = readRootNote(*args.positional("ROOT"), naming);
+    const ScaleChordsTable table(name, std::string(rootNote.respelled(Spelling::Sharp).name()), args.flag("--all"));
+    const TextList header = nameFormula(scaleFormula(name), rootNote, naming);
     for (int row = 0; row < table.rowCount(); ++row) {
         for (int column = 0; column < table.columnCount(); ++column) {
             if (column > 0)
                 out << '\t';
-            out << toQString(table.text(column, row));
+            // A chord takes its column's note as the scale spells it.
+            const std::string& text = table.text(column, row);
+            if (naming == NoteNaming::Program)
+                out << toQString(text);
+            else if (row == 0)
+                out << toQString(header.at(static_cast<std::size_t>(column)));
+            else
+                out << toQString(header.at(static_cast<std::size_t>(column)) +
+                                 text.substr(text.size() >= 2 && (text[0] == '#' || text[0] == 'b') ? 2 : 1));
             if (table.fits(column, row))
                 out << '*';
         }
@@ -69,7 +86,7 @@ int runScaleChords(const Arguments& args, QTextStream& out, QTextStream&)
 int runPositions(const Arguments& args, QTextStream& out, QTextStream&)
 {
     const std::string name = readScaleName(args, "positions");
-    const std::string root = readRootArgument(*args.positional("ROOT"));
+    const std::string root = readRootArgument(*args.positional("ROOT"), readNaming(args));
     const Neck neck = readNeckArguments(args);
     const PositionScale scale = catalogueScale(name, root);
     PositionSystem system = notesPerStringSystem(scale);
@@ -136,6 +153,7 @@ std::vector<Command> scaleCommands()
         {.name = "scale",
          .summary = "The scale formula panel and the equivalent scales.",
          .positionals = {{"NAME"}, {"ROOT"}},
+         .options = {kNamesOption},
          .description = "Prints the scale's formula panel on the root (eight lines: caption, value, four times),\n"
                         "a line \"--\", then the equivalent scales as NOTE<TAB>SCALE, one empty line between\n"
                         "the scales of two notes. ROOT may be written #C or C#, bB or Bb.",
@@ -144,7 +162,7 @@ std::vector<Command> scaleCommands()
         {.name = "scale-chords",
          .summary = "The chords that fit a scale on a root.",
          .positionals = {{"NAME"}, {"ROOT"}},
-         .options = {{"--all", "", "every chord type instead of the twelve basic ones"}},
+         .options = {{"--all", "", "every chord type instead of the twelve basic ones"}, kNamesOption},
          .description = "Prints the Scale to Chords table: first the scale's notes on the root (one column each),\n"
                         "then one line per chord type with the chord on each column's note, marked \"*\" when\n"
                         "all its notes are in the scale; cells are separated by TAB.",
@@ -158,7 +176,8 @@ std::vector<Command> scaleCommands()
                      {"--numbering", "W", "root (default) or neck: how positions are numbered"},
                      {"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
                      {"--tuning", "T", kTuningHelp},
-                     kCapoOption},
+                     kCapoOption,
+                     kNamesOption},
          .description =
              "Prints one block per position: a line naming it and its fret range, then one line per string,\n"
              "lowest string first: \"string 6: 3 5 7  fingers 1 2 4\" (finger 0: an open string or the capo).\n"

@@ -292,7 +292,7 @@ int runSound(const Arguments& args, QTextStream& out, QTextStream& err)
     } else if (kind == QLatin1String("sequence")) {
         if (args.value("--pad") || args.value("--tuning") || args.value("--fretboard") || args.value("--capo"))
             return fail(err, QStringLiteral("sound sequence takes --octaves, --pattern and --interval"));
-        const NoteList notes = readNoteListArgument(argument);
+        const NoteList notes = readNoteListArgument(argument, readNaming(args));
         const int interval =
             static_cast<int>(args.number("--interval").value_or(noteIntervalTicks(window.noteInterval)));
         if (interval < 10)
@@ -436,6 +436,7 @@ std::vector<Command> soundCommands()
          .positionals = {{"KIND", false, false}, {"ARGUMENT", false, true}},
          .options = {{"--tuning", "T", kTuningHelp},
                      kCapoOption,
+                     kNamesOption,
                      {"--fretboard", "N", "fretboard type 0 to 8 (default 0), for the default tuning", 0, 8},
                      {"--interval", "N",
                       "ticks of 10 ms between notes: a chord 0..150 (default 7), a sequence 10..150 (default 20)", 0,

@@ -16,28 +16,32 @@ namespace fretlore::cli {
 
 namespace {
 
-void printRow(QTextStream& out, int row)
+void printRow(QTextStream& out, int row, NoteNaming naming)
 {
     const ListedTuning t = listedTuning(row);
-    out << row << "\t" << toQString(t.name) << "\t" << toQString(t.category) << "\t" << toQString(t.notes) << "\n";
+    TextList notes = splitAt(t.notes, ",");
+    for (std::string& note : notes)
+        note = writeNoteName(note, naming);
+    const std::string written = naming == NoteNaming::Program ? std::string(t.notes) : join(notes);
+    out << row << "\t" << toQString(t.name) << "\t" << toQString(t.category) << "\t" << toQString(written) << "\n";
 }
 
 // NOTES as --tuning takes them (seven entries, highest string first), or only the strings there are,
 // highest first ("E,B,G,D,A,D" or "G,D,A,E"): then they sit in the slots the catalogue gives as many
 // strings.
-Tuning readOwnNotes(const QString& text)
+Tuning readOwnNotes(const QString& text, NoteNaming naming)
 {
     const QString message = QStringLiteral(
         "bad notes %1 (seven comma-separated entries, highest string first, x for an absent string, as --tuning "
         "takes them, e.g. E,B,G,D,A,D,x; or the 4 to 7 strings alone, highest first, e.g. G,D,A,E)");
-    if (const auto full = readTuningString(text.toStdString()))
+    if (const auto full = readTuningString(text.toStdString(), naming))
         return Tuning::parse(*full);
     const QStringList entries = text.split(QLatin1Char(','));
     if (entries.size() < 4 || entries.size() > 6)
         throw UsageError(message.arg(quoted(text)));
     std::string lowestFirst;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        const auto note = readNoteName(it->trimmed().toStdString());
+        const auto note = readNoteName(it->trimmed().toStdString(), naming);
         if (!note)
             throw UsageError(message.arg(quoted(text)));
         lowestFirst += (lowestFirst.empty() ? "" : ",") + *note;
@@ -63,7 +67,8 @@ int runAdd(const Arguments& args, QTextStream& out)
     if (!name || !notes)
         throw UsageError(QStringLiteral("tunings add needs NAME and NOTES; usage: fretlore tunings add NAME NOTES "
                                         "[--fretboard N]"));
-    const Tuning tuning = readOwnNotes(*notes);
+    const NoteNaming naming = readNaming(args);
+    const Tuning tuning = readOwnNotes(*notes, naming);
     if (const auto board = args.value("--fretboard")) {
         const FretboardTypeInfo& type = fretboardType(readFretboardArgument(*board));
         for (int slot = 1; slot <= kStringSlots; ++slot)
@@ -78,7 +83,7 @@ int runAdd(const Arguments& args, QTextStream& out)
             throw UsageError(QStringLiteral("cannot add %1: %2").arg(quoted(*name), QString::fromStdString(e.what())));
         }
     });
-    printRow(out, kTuningCount + *tunings.find(name->toStdString()));
+    printRow(out, kTuningCount + *tunings.find(name->toStdString()), naming);
     return kSuccess;
 }
 
@@ -111,8 +116,9 @@ int runTunings(const Arguments& args, QTextStream& out, QTextStream&)
     else
         for (int row = 0; row < listedTuningCount(); ++row)
             rows.push_back(row);
+    const NoteNaming naming = readNaming(args);
     for (const int row : rows)
-        printRow(out, row);
+        printRow(out, row, naming);
     return kSuccess;
 }
 
@@ -126,7 +132,8 @@ std::vector<Command> tuningCommands()
                     "tunings of one's own added and removed.",
          .positionals = {{"ACTION", true}, {"NAME", true}, {"NOTES", true}},
          .options = {{"--fretboard", "N", "only the rows the Options page lists for fretboard type N (0 to 8); with "
-                                          "add, the fretboard the notes must fit"}},
+                                          "add, the fretboard the notes must fit"},
+                     kNamesOption},
          .description =
              "ROW<TAB>NAME<TAB>CATEGORY<TAB>NOTES. A row is given to --tuning as row:N, a name as name:NAME.\n"
              "tunings add NAME NOTES: a tuning of one's own (NOTES highest string first, as --tuning takes them),\n"

@@ -127,6 +127,7 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
     style::setTextColour(capoCaption, kNameText);
     capo_ = new QSpinBox(this);
     capo_->setObjectName(QStringLiteral("capoBox"));
+    capo_->setAccessibleName(QStringLiteral("Capo"));
     capo_->setRange(0, kHighestCapo);
     capo_->setSpecialValueText(QStringLiteral("none"));
     capo_->setValue(controller_->capo());
@@ -179,10 +180,31 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
     connect(size_, &QComboBox::currentIndexChanged, this,
             [this] { sizeNote_->setVisible(chosenWindowSize() != appliedWindowSize()); });
 
-    // Below it: what the program listens to (the tuner, drills answered by playing, MIDI).
+    // Below it: how notes are written everywhere in the window.
+    auto* namesCaption = new QLabel(QStringLiteral("Note names"), this);
+    namesCaption->setGeometry(x + 192, 112, 90, 18);
+    style::setTextColour(namesCaption, kNameText);
+    noteNames_ = new QComboBox(this);
+    noteNames_->setObjectName(QStringLiteral("noteNamesBox"));
+    noteNames_->setAccessibleName(QStringLiteral("Note names"));
+    const char* namingCaptions[] = {"program", "letter first", "by key", "German", "solfège"};
+    for (int i = 0; i < 5; ++i)
+        noteNames_->addItem(QString::fromUtf8(namingCaptions[i]), i);
+    noteNames_->setGeometry(x + 192, 132, 92, 24);
+    noteNames_->setToolTip(QStringLiteral("How note names are written: #F, F#, Bb7 = Bb D F Ab, Fis, Fa#"));
+    namesCaption->setBuddy(noteNames_);
+    noteNames_->setCurrentIndex(static_cast<int>(controller_->options().noteNaming()));
+    connect(noteNames_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { controller_->options().setNoteNaming(static_cast<NoteNaming>(index)); });
+    connect(&controller_->options(), &FretboardOptions::noteNamingChanged, this,
+            [this](NoteNaming naming) { noteNames_->setCurrentIndex(static_cast<int>(naming)); });
+    // Under it: every text lifted to a readable contrast.
+    highContrast_ = makeCheckBox(this, "highContrastBox", QStringLiteral("high contrast"), false, x + 192, 164);
+    highContrast_->resize(100, 20);
+    // Lowest: what the program listens to (the tuner, drills answered by playing, MIDI).
     inputs_ = new QPushButton(QStringLiteral("Inputs\u2026"), this);
     inputs_->setObjectName(QStringLiteral("inputsButton"));
-    inputs_->setGeometry(x + 192, 112, 78, 24);
+    inputs_->setGeometry(x + 192, 192, 78, 24);
     inputs_->setToolTip(QStringLiteral("The audio input and the MIDI input"));
     connect(inputs_, &QPushButton::clicked, this, &OptionsPage::inputsRequested);
 
@@ -242,6 +264,7 @@ void OptionsPage::buildTuningList()
 
     tuningList_ = new StringGrid(this);
     tuningList_->setObjectName(QStringLiteral("tuningList"));
+    tuningList_->setAccessibleName(QStringLiteral("Tunings"));
     tuningList_->setFont(style::uiFont(11));
     tuningList_->setColumnWidths({kNameColumn, kCategoryColumn, kNotesColumn});
     tuningList_->setDefaultRowHeight(kTuningRowHeight);

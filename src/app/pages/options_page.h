@@ -43,6 +43,10 @@ public:
     QCheckBox* keyNamesBox() const { return keyNames_; }
     QCheckBox* fretNumbersBox() const { return fretNumbers_; }
     QCheckBox* splashBox() const { return splash_; }
+    // "Note names": program, letter first, by key, German, solfege (NoteNaming's order).
+    QComboBox* noteNamesBox() const { return noteNames_; }
+    // "high contrast": texts that read poorly on their ground are written white on dark, black on light.
+    QCheckBox* highContrastBox() const { return highContrast_; }
     // The tunings that fit the current fretboard: name, category, notes (lowest string first).
     // Only a name can be selected; selecting it makes that tuning current.
     StringGrid* tuningList() const { return tuningList_; }
@@ -113,6 +117,8 @@ private:
     QSpinBox* capo_ = nullptr;
     QComboBox* size_ = nullptr;
     QPushButton* inputs_ = nullptr;
+    QComboBox* noteNames_ = nullptr;
+    QCheckBox* highContrast_ = nullptr;
     // Says that a new size waits for the next start.
     QLabel* sizeNote_ = nullptr;
     StringGrid* tuningList_ = nullptr;

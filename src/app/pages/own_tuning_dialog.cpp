@@ -23,6 +23,7 @@ OwnTuningDialog::OwnTuningDialog(const Tuning& start, const QString& name, QWidg
     setWindowTitle(QStringLiteral("Tuning of one's own"));
     name_->setObjectName(QStringLiteral("tuningNameEdit"));
     name_->setMaxLength(kLongestTuningName);
+    name_->setAccessibleName(QStringLiteral("Name"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Name"), name_);
@@ -35,10 +36,12 @@ OwnTuningDialog::OwnTuningDialog(const Tuning& start, const QString& name, QWidg
         for (int index = 1; index <= 12; ++index)
             box->addItem(toQString(pitch::sharpName(index)));
         box->setCurrentIndex(open->index() - 1);
+        box->setAccessibleName(QStringLiteral("String %1").arg(slot));
         auto* octave = new QComboBox(this);
         octave->setObjectName(QStringLiteral("stringOctave%1").arg(slot));
         for (int o = kLowestOpenOctave; o <= kHighestOpenOctave; ++o)
             octave->addItem(QString(), o);
+        octave->setAccessibleName(QStringLiteral("String %1 octave").arg(slot));
         auto* row = new QHBoxLayout;
         row->addWidget(box);
         row->addWidget(octave, 1);

@@ -57,6 +57,7 @@ ArpeggioEditor::ArpeggioEditor(QWidget* parent)
     reset_->hide();
 
     grid_->setObjectName(QStringLiteral("arpeggioEditorGrid"));
+    grid_->setAccessibleName(QStringLiteral("Arpeggio degrees"));
     grid_->setFocusPolicy(Qt::NoFocus);
     grid_->setColumnWidths({12, 12, 12, 55});
     grid_->setGridLineWidth(kLineWidth);

@@ -190,6 +190,7 @@ void ChordPage::buildLayout()
         {QStringLiteral("chordFamilies"), QStringLiteral("chordFamilyList"), QStringLiteral("chordFamilyScrollBar")},
         this);
     accordion_->setObjectName(QStringLiteral("chordFamilies"));
+    accordion_->setAccessibleName(QStringLiteral("Chord types"));
     accordion_->move(kMargin, kContentTop);
 
     chordName_ = new QLabel(QStringLiteral("Chord name"), this);
@@ -208,6 +209,7 @@ void ChordPage::buildLayout()
 
     formula_ = new FormulaPanel(this);
     formula_->setObjectName(QStringLiteral("chordFormula"));
+    formula_->setAccessibleName(QStringLiteral("Chord formula"));
     formula_->move(kMiddleLeft, kContentTop + 56);
 
     gridCaption_ = new GridCaption(QStringLiteral("Barre & others       Open chords"), this);
@@ -218,6 +220,7 @@ void ChordPage::buildLayout()
 
     grid_ = new StringGrid(this);
     grid_->setObjectName(QStringLiteral("positionGrid"));
+    grid_->setAccessibleName(QStringLiteral("Voicings"));
     grid_->setColumnWidths({kGridColumnWidth, kGridColumnWidth});
     grid_->setDefaultRowHeight(kGridRowHeight);
     grid_->setRowCount(1);
@@ -340,10 +343,24 @@ void ChordPage::selectChordType(QLabel* label)
     lastChordType_ = key;
 
     if (fretboard_)
-        fretboard_->setDegreeLabels(makeDegreeLabelSet(chordFormula(key), root));
-    chordName_->setText(QString::fromStdString(chordDisplayName(key, root)));
+        fretboard_->setDegreeLabels(makeDegreeLabelSet(chordFormula(key), root, state_.display.naming));
+    // The panel's rows stay in the program's spelling (the missing tones are read from them); the
+    // name and the notes shown follow the naming.
+    const NoteNaming naming = state_.display.naming;
+    const std::string formula = chordFormula(key);
+    chordName_->setText(toQString(chordDisplayName(key, nameRoot(formula, Note::fromName(root), naming))));
     panelRows_ = chordFormulaPanel(key, root);
-    formula_->setRows(panelRows_);
+    FormulaPanelRows shown = panelRows_;
+    if (naming != NoteNaming::Program) {
+        shown[kPanelNoteRow] = join(nameFormula(formula, Note::fromName(root), naming));
+        // The captions name the root too ("Formula in degrees of #A Major scale").
+        const std::string written = nameRoot(formula, Note::fromName(root), naming);
+        for (std::string& row : shown)
+            for (std::size_t at = row.find(" " + root); at != std::string::npos; at = row.find(" " + root, at + 1))
+                if (at + 1 + root.size() == row.size() || row[at + 1 + root.size()] == ' ')
+                    row.replace(at + 1, root.size(), written);
+    }
+    formula_->setRows(shown);
     accordion_->setCurrentLabel(label);
 
     const int page = chordPageIndex();

@@ -47,6 +47,7 @@ void ChordShapeView::setVoicing(const Voicing& voicing, const Scene& scene)
             string.note =
                 isLabelled(scene.display.degreeLabels, sharp) ? sharp : scene.model.noteAt(slot, *fret, Spelling::Flat);
             string.degree = degreeOf(scene.display.degreeLabels, string.note);
+            string.note = writeNoteName(string.note, scene.display.naming);
         }
         strings_.push_back(std::move(string));
     }

@@ -87,6 +87,8 @@ FinderPage::FinderPage(FretboardController* fretboard, QWidget* parent)
     for (StringGrid* grid : {upper_, lower_}) {
         grid->setObjectName(grid == upper_ ? QStringLiteral("scaleFinderUpperGrid")
                                            : QStringLiteral("scaleFinderLowerGrid"));
+        grid->setAccessibleName(grid == upper_ ? QStringLiteral("Scales found, first roots")
+                                               : QStringLiteral("Scales found, last roots"));
         grid->setColumnWidths(std::vector<int>(kGridColumns, kGridColumnWidth));
         grid->setDefaultRowHeight(kGridRowHeight);
         grid->setRowCount(kGridRows);
@@ -103,6 +105,7 @@ FinderPage::FinderPage(FretboardController* fretboard, QWidget* parent)
     }
 
     autoFill_->setObjectName(QStringLiteral("autoFillNotesBox"));
+    autoFill_->setAccessibleName(QStringLiteral("auto fill notes"));
     style::makeCheckBox(autoFill_);
     autoFill_->setGeometry(640, 8, 18, 18);
     autoFillCaption_->setObjectName(QStringLiteral("autoFillNotesCaption"));

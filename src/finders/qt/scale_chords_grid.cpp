@@ -28,6 +28,8 @@ ScaleChordsGrid::ScaleChordsGrid(QWidget* parent)
     setFocusProxy(body_);
     header_->setObjectName(QStringLiteral("scaleChordsGridHeader"));
     body_->setObjectName(QStringLiteral("scaleChordsGridBody"));
+    header_->setAccessibleName(QStringLiteral("Scale notes"));
+    body_->setAccessibleName(QStringLiteral("Chords of the scale"));
 
     header_->setFocusPolicy(Qt::NoFocus);
     header_->setDefaultRowHeight(kRowHeight);

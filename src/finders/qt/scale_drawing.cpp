@@ -11,8 +11,9 @@ namespace fretlore {
 void drawScale(FretboardController& fretboard, std::string_view scaleName)
 {
     const DrawingState& state = fretboard.state();
-    fretboard.setDegreeLabels(makeDegreeLabelSet(scaleFormula(scaleName), state.currentRoot));
-    fretboard.drawNotes(parseNoteList(join(spellScale(scaleName, state.currentRoot))));
+    const std::string_view formula = scaleFormula(scaleName);
+    fretboard.setDegreeLabels(makeDegreeLabelSet(formula, state.currentRoot, state.display.naming));
+    fretboard.drawNotes(keyedNotes(formula, state.currentRoot, state.display.naming));
 }
 
 } // namespace fretlore

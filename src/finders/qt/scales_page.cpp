@@ -5,6 +5,7 @@
 #include "finders/qt/scale_drawing.h"
 #include "finders/scale_page.h"
 #include "fretboard/qt/fretboard_controller.h"
+#include "music/pitch.h"
 #include "music/scales.h"
 #include "positions/qt/position_choice.h"
 #include "widgets/family_accordion.h"
@@ -69,6 +70,7 @@ ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
     familiesHeading->setObjectName(QStringLiteral("ScaleFamiliesHeading"));
     familiesHeading->setGeometry(style::kPageMargin, 2, FamilyAccordion::kWidth, style::kSectionHeadingHeight);
     accordion_->move(style::kPageMargin, 26);
+    accordion_->setAccessibleName(QStringLiteral("Scales"));
 
     startLabel_->setObjectName(QStringLiteral("scalesStartLabel"));
     startLabel_->hide();
@@ -127,6 +129,7 @@ ScalesPage::ScalesPage(FretboardController* fretboard, QWidget* parent)
     equivalentHeading->setGeometry(kEquivalentLeft, 32, 300, style::kSectionHeadingHeight);
 
     equivalent_->setObjectName(QStringLiteral("equivalentScales"));
+    equivalent_->setAccessibleName(QStringLiteral("Equivalent scales"));
     equivalent_->setFocusPolicy(Qt::NoFocus);
     equivalent_->setFont(style::uiFont(11));
     equivalent_->setColumnWidths({kScaleColumn, kNameColumn});
@@ -169,9 +172,15 @@ void ScalesPage::scaleClicked(QLabel* label)
     accordion_->setCurrentLabel(label);
 
     const DrawingState& state = fretboard_->state();
-    formula_->setRows(scaleFormulaPanel(name, state.currentRoot));
+    // The notes and the root as the naming writes them.
+    const NoteNaming naming = state.display.naming;
+    const Note root = Note::fromName(state.currentRoot);
+    FormulaPanelRows rows = scaleFormulaPanel(name, state.currentRoot);
+    if (naming != NoteNaming::Program)
+        rows[kPanelNoteRow] = join(nameFormula(scaleFormula(name), root, naming));
+    formula_->setRows(rows);
     fillEquivalentScales(name);
-    caption_->setText(QString::fromStdString(scaleCaption(state.currentRoot, name)));
+    caption_->setText(toQString(scaleCaption(nameRoot(scaleFormula(name), root, naming), name)));
 
     updatePositions();
     if (state.policy.scales())

@@ -112,6 +112,8 @@ void FretboardController::show(const Drawing& shown)
             state_.display.pressedKeys = *pressed;
     }
     refreshView();
+    if (view_ && shown.pass != Drawing::Pass::Redraw)
+        view_->announceDisplay();
     if (shown.kind == Drawing::Kind::Voicing)
         emit voicingDrawn();
 }

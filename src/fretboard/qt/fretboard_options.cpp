@@ -74,6 +74,17 @@ void FretboardOptions::setAutoFillNotes(bool on)
     emit autoFillNotesChanged(on);
 }
 
+void FretboardOptions::setNoteNaming(NoteNaming naming)
+{
+    if (state().display.naming == naming)
+        return;
+    state().display.naming = naming;
+    controller_.redraw();
+    emit noteNamingChanged(naming);
+}
+
+NoteNaming FretboardOptions::noteNaming() { return state().display.naming; }
+
 void FretboardOptions::nextDotStyle() { setDotStyle(fretlore::nextDotStyle(state().display.dotStyle)); }
 
 } // namespace fretlore

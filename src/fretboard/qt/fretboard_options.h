@@ -1,6 +1,6 @@
 #pragma once
 // The view options of the fretboard: left-handed, keyboard strip, key names, fret numbers, dot
-// style and Find Scale's auto fill. Each setter does nothing when the value does not change;
+// style, Find Scale's auto fill and the naming of notes. Each setter does nothing when the value does not change;
 // otherwise it redraws what is shown and says so, so that the controls that show the option (the
 // Options page, the dot-style button) follow it from wherever it was changed.
 
@@ -25,6 +25,9 @@ public:
     void setFretNumbers(bool on);
     void setDotStyle(DotStyle style);
     void setAutoFillNotes(bool on);
+    // How note names are written on the markers and keys, and by whatever follows the signal.
+    void setNoteNaming(NoteNaming naming);
+    NoteNaming noteNaming();
     // Space and the dot-style button of the root bar.
     void nextDotStyle();
 
@@ -36,6 +39,7 @@ signals:
     void fretNumbersChanged(bool on);
     void dotStyleChanged(int index);
     void autoFillNotesChanged(bool on);
+    void noteNamingChanged(NoteNaming naming);
 
 private:
     DrawingState& state();

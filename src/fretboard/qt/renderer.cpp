@@ -132,12 +132,23 @@ void FretboardRenderer::makePictures(qreal ratio)
     boardOnly_ = false;
 }
 
+void FretboardRenderer::followNaming()
+{
+    if (scene_.display.naming == itemsNaming_)
+        return;
+    itemsNaming_ = scene_.display.naming;
+    items_[2] = QImage();
+    items_[7] = QImage();
+    composedMarkers_.clear();
+}
+
 const QImage& FretboardRenderer::item(int number)
 {
+    followNaming();
     QImage& picture = items_.at(static_cast<std::size_t>(number));
     if (picture.isNull()) {
         // Composed pixel by pixel: kept as plain device pixels.
-        picture = markerPicture(number, ratio_).convertToFormat(kFormat);
+        picture = markerPicture(number, ratio_, itemsNaming_).convertToFormat(kFormat);
         picture.setDevicePixelRatio(1);
     }
     return picture;
@@ -357,6 +368,7 @@ void FretboardRenderer::composeMarker(int shapeItem, int colourItem, int cellLef
 {
     recipe_ = {shapeItem, colourItem, cellLeft, std::nullopt, false, false};
     // A redraw builds the same few markers again and again: each is composed once.
+    followNaming();
     const auto key = std::make_tuple(shapeItem, colourItem, cellLeft);
     auto it = composedMarkers_.find(key);
     if (it == composedMarkers_.end()) {
@@ -521,7 +533,7 @@ void FretboardRenderer::pressKey(std::string_view note, int octave, KeySet& pres
     pressed[static_cast<std::size_t>(key)] = true;
     const FretboardState& board = scene_.fretboard;
     if (board.keyNames && board.keyboardShown) {
-        std::string label(note);
+        std::string label = writeNoteName(note, scene_.display.naming);
         if (scene_.display.dotStyle == DotStyle::Degrees) {
             const std::string degree = degreeOf(scene_.display.degreeLabels, note);
             if (!degree.empty())

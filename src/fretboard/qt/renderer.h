@@ -150,6 +150,9 @@ private:
     // Item 2..9 of the marker picture list at the current ratio, loaded on first use.
     const QImage& item(int number);
     std::array<QImage, 10> items_; // marker picture list, in device pixels; 0 and 1 unused here
+    // The naming the note sheets among them are lettered in; a change of the scene's makes them anew.
+    NoteNaming itemsNaming_ = NoteNaming::Program;
+    void followNaming();
     std::array<QImage, 12> keyNormal_;
     std::array<QImage, 12> keyDown_;
 

@@ -4,6 +4,7 @@
 #include "fretboard/scene.h"
 #include "fretboard/types.h"
 #include "listening/strings.h"
+#include "music/chord_names.h"
 #include "music/pitch.h"
 #include "support/qt_text.h"
 #include "widgets/page_style.h"
@@ -46,14 +47,17 @@ const char* const kStyle =
     "QPushButton:checked { color: #ffc25a; border-color: #d99a3e; background: #2a2418; }"
     "QPushButton:disabled { color: #5a5a5a; }"
     "QComboBox, QSpinBox { background: #1a1a1a; border: 1px solid #4a4a4a; padding: 1px 4px; }"
-    "QCheckBox { spacing: 4px; }";
+    "QCheckBox { spacing: 4px; }"
+    // Where Tab has put the focus.
+    "QPushButton:focus, QComboBox:focus, QSpinBox:focus { border: 2px solid #ffc86a; }"
+    "QCheckBox:focus { color: #ffc86a; }";
 
 QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -179,8 +183,11 @@ void PracticeWindow::buildControls()
     highFret_->setObjectName(QStringLiteral("highFret"));
     for (QSpinBox* spin : {lowFret_, highFret_}) {
         spin->setRange(0, kHighestDrillFret);
-        spin->setFocusPolicy(Qt::ClickFocus);
+        // Tab reaches the settings; a click leaves the focus with the window, where notes are typed.
+        spin->setFocusPolicy(Qt::TabFocus);
     }
+    lowFret_->setAccessibleName(QStringLiteral("Lowest fret"));
+    highFret_->setAccessibleName(QStringLiteral("Highest fret"));
     highFret_->setValue(12);
     settings->addWidget(lowFret_);
     settings->addWidget(new QLabel(QStringLiteral("to"), this));
@@ -191,7 +198,8 @@ void PracticeWindow::buildControls()
         strings_[i] = new QCheckBox(QString::number(i + 1), this);
         strings_[i]->setObjectName(QStringLiteral("string%1").arg(i + 1));
         strings_[i]->setChecked(true);
-        strings_[i]->setFocusPolicy(Qt::NoFocus);
+        strings_[i]->setFocusPolicy(Qt::TabFocus);
+        strings_[i]->setAccessibleName(QStringLiteral("String %1").arg(i + 1));
         settings->addWidget(strings_[i]);
     }
     settings->addSpacing(8);
@@ -207,7 +215,7 @@ void PracticeWindow::buildControls()
     questions_->setCurrentIndex(0);
     timer_ = new QCheckBox(QStringLiteral("Timer"), this);
     timer_->setObjectName(QStringLiteral("timer"));
-    timer_->setFocusPolicy(Qt::NoFocus);
+    timer_->setFocusPolicy(Qt::TabFocus);
     level_ = new QComboBox(this);
     level_->setObjectName(QStringLiteral("chordLevel"));
     level_->addItems({QStringLiteral("Triads"), QStringLiteral("Sevenths"), QStringLiteral("All chords")});
@@ -220,7 +228,7 @@ void PracticeWindow::buildControls()
         {QStringLiteral("Answer by mouse"), QStringLiteral("Answer by instrument"), QStringLiteral("Answer by MIDI")});
     connect(answerBy_, &QComboBox::currentIndexChanged, this, [this] { listen(answerBy() != PracticeChoices::AnswerBy::Mouse); });
     for (QComboBox* box : {spelling_, questions_, level_, together_, answerBy_}) {
-        box->setFocusPolicy(Qt::NoFocus);
+        box->setFocusPolicy(Qt::TabFocus);
         settings->addWidget(box);
     }
     settings->addWidget(timer_);
@@ -394,7 +402,20 @@ QString PracticeWindow::placeText(const Position& position) const
     return QStringLiteral("string %1, fret %2").arg(position.slot - info.firstSlot + 1).arg(position.fret);
 }
 
-QString PracticeWindow::spelled(const Note& note) const { return toQString(note.name()); }
+QString PracticeWindow::spelled(const Note& note) const { return toQString(writeNote(note, main_.display.naming)); }
+
+QString PracticeWindow::shownChoice(const Question& q, std::size_t i) const
+{
+    const std::string& choice = q.choices[i];
+    switch (q.drill) {
+    case Drill::NameNote:
+        return toQString(writeNoteName(choice, main_.display.naming));
+    case Drill::NameChord:
+        return toQString(chordNameIn(choice, main_.display.naming));
+    default:
+        return QString::fromStdString(choice);
+    }
+}
 
 void PracticeWindow::showQuestion()
 {
@@ -412,8 +433,11 @@ void PracticeWindow::showQuestion()
         for (std::size_t i = 0; i < answers_.size(); ++i)
             answerGrid_->addWidget(answers_[i], static_cast<int>(i) / perRow, static_cast<int>(i) % perRow);
         for (std::size_t i = 0; i < q.choices.size() && i < answers_.size(); ++i) {
-            answers_[i]->setText(combined ? toQString(pitch::combinedName(static_cast<int>(i) + 1))
-                                          : QString::fromStdString(q.choices[i]));
+            const Note sharp(static_cast<int>(i) + 1, Spelling::Sharp);
+            const Note flat = sharp.respelled(Spelling::Flat);
+            // A black key under both its names, as the scale finder heads its columns.
+            const QString both = sharp == flat ? spelled(sharp) : spelled(sharp) + u' ' + spelled(flat);
+            answers_[i]->setText(combined ? both : shownChoice(q, i));
             answers_[i]->setVisible(true);
         }
     };
@@ -575,7 +599,7 @@ void PracticeWindow::chooseAnswer(int index)
     if (index < 0 || index >= static_cast<int>(q.choices.size()))
         return;
     const QString expected = q.drill == Drill::NameNote ? spelled(q.note)
-                                                        : QString::fromStdString(q.choices[static_cast<std::size_t>(q.rightChoice)]);
+                                                        : shownChoice(q, static_cast<std::size_t>(q.rightChoice));
     const QString given = answers_[static_cast<std::size_t>(index)]->text();
     const bool right = session_->answerChoice(index, elapsed());
     answered(right, answeredInstead(given, expected));
@@ -620,7 +644,7 @@ void PracticeWindow::typedNote()
     typed_.clear();
     if (!question_ || question_->drill != Drill::NameNote || typed.isEmpty())
         return;
-    const auto note = readPlayerNote(typed.toStdString());
+    const auto note = readPlayerNote(typed.toStdString(), main_.display.naming);
     if (!note)
         return;
     const QString expected = spelled(question_->note);

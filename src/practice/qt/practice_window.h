@@ -69,6 +69,9 @@ public:
     // The main window's board, tuning or hand changed: a run on the old neck ends.
     void followMainWindow();
 
+    // A note as the main window's naming writes it, in questions, answers and verdicts.
+    QString spelled(const Note& note) const;
+
     // The seed of the next run; a new one each run when none is set.
     void setSeed(std::optional<std::uint32_t> seed) { seed_ = seed; }
     void setConfirmation(Confirmation confirm) { confirm_ = std::move(confirm); }
@@ -138,7 +141,8 @@ private:
     std::int64_t elapsed() const;
     int timeLimit() const;
     QString placeText(const practice::Position& position) const;
-    QString spelled(const Note& note) const;
+    // A choice of the question as the main window's naming writes it.
+    QString shownChoice(const practice::Question& q, std::size_t i) const;
     void updateScore();
     void restoreChoices(const PracticeChoices& choices);
     void keepChoices();
