@@ -1,6 +1,8 @@
 // The window under a long run of random user events (the tests' seeded monkey): what each event
-// costs, and how much the resident size grows over 10,000 events once the first hundred have
-// filled the caches that are meant to fill.
+// costs, and how much the resident size grows over 10,000 events once what is built or loaded once
+// and then kept has been: every page, every fretboard type's board, the help, the larger view, the
+// practice, tuner and progressions windows (each with its own backing store, the tuner with the
+// capture module's libraries), then a hundred random events for the caches that are meant to fill.
 //
 // Budget: growth under 5 MB over the 10,000 events.
 //
@@ -13,6 +15,7 @@
 #include "app/preferences.h"
 #include "fretboard/qt/fretboard_controller.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +29,34 @@ using namespace fretlore;
 
 constexpr int kWarmUp = 100;
 constexpr int kEvents = 10'000;
+
+// Every page, board, and window of the program shown once, as a user's first minutes would.
+void showEverythingOnce(MainWindow& window, FretboardController& fretboard)
+{
+    for (const Page page : {Page::Chords, Page::ChordsPlus, Page::Arpeggios, Page::Scales, Page::ScaleToChords,
+                            Page::FindChord, Page::FindScale, Page::ThreeInARow, Page::Options}) {
+        window.selectPage(page);
+        QTest::qWait(0);
+    }
+    const int type = window.state().fretboard.type;
+    for (int t = 0; t < kFretboardTypeCount; ++t) {
+        fretboard.chooseFretboardType(t);
+        QTest::qWait(0);
+    }
+    fretboard.chooseFretboardType(type);
+    // The help, the larger view (the monkey's closer ends it), and the windows beside the main one.
+    for (const char key : {'z', 'p', 't', 'g'}) {
+        QTest::keyClick(&window, key);
+        QTest::qWait(50);
+        test_support::Monkey::closeOpenWindows();
+    }
+    QTest::keyClick(&window, Qt::Key_F1);
+    QTest::qWait(50);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != &window && top->isVisible())
+            top->close();
+    QTest::qWait(0);
+}
 
 void monkeyRun(benchmark::State& bench)
 {
@@ -41,6 +72,7 @@ void monkeyRun(benchmark::State& bench)
             return;
         }
         test_support::Monkey monkey(window, parts, 7);
+        showEverythingOnce(window, *fretboard);
         monkey.runUntil(kWarmUp);
         const long long before = test_support::residentBytes();
         bench.ResumeTiming();

@@ -11,9 +11,10 @@
 // Budget: the main window painted (splash off) and the splash painted (splash on), medians under
 // 150 ms.
 //
-//   bareQtWindow: for scale, the least any Qt window costs here: this benchmark started again as a
-//   plain 790 x 717 widget that paints a rectangle and a word (the same libraries, platform plugin,
-//   fonts and first paint; none of the program's own work).
+//   bareQtWindow: the floor, the least any Qt window costs here: bare_qt_window beside this
+//   benchmark, a plain 790 x 717 widget that paints once and links Qt Widgets alone (none of the
+//   program's libraries or work). The program's start is judged by its ratio to this one, run in
+//   the same session: within 1.2x.
 //
 //   cmake --build build -j2 --target fretlore bench_startup
 //   xvfb-run -a ./build/bench_startup                    # or without xvfb-run: offscreen
@@ -24,10 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPainter>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +34,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -53,7 +50,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 11;
 
-constexpr const char* kBareWindowFlag = "--bare-window";
 
 std::string programPath()
 {
@@ -107,14 +103,16 @@ private:
 double startOnce(const Home& home, const std::string& line, bool stopThere, bool bare = false)
 {
     const std::string program =
-        bare ? QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().toStdString() : programPath();
+        bare ? QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).dir().filePath(
+                   QStringLiteral("bare_qt_window")).toStdString()
+             : programPath();
     std::vector<std::string> env = home.environment();
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string flag = bare ? kBareWindowFlag : "--quit-after-first-paint";
-    char* argv[] = {const_cast<char*>(program.c_str()), flag.data(), nullptr};
+    std::string flag = "--quit-after-first-paint";
+    char* argv[] = {const_cast<char*>(program.c_str()), bare ? nullptr : flag.data(), nullptr};
 
     int out[2];
     if (pipe(out) != 0)
@@ -189,37 +187,6 @@ void bareQtWindow(benchmark::State& bench)
     }
 }
 
-// The bare window itself, when this program is started with kBareWindowFlag.
-int runBareWindow(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    class Window : public QWidget {
-    protected:
-        void paintEvent(QPaintEvent*) override
-        {
-            QPainter p(this);
-            p.fillRect(rect(), Qt::black);
-            p.setPen(Qt::white);
-            p.drawText(10, 20, QStringLiteral("Fretlore"));
-            if (!painted_) {
-                painted_ = true;
-                QTimer::singleShot(0, qApp, [] {
-                    std::fputs("window painted\n", stdout);
-                    std::fflush(stdout);
-                    QCoreApplication::quit();
-                });
-            }
-        }
-
-    private:
-        bool painted_ = false;
-    };
-    Window window;
-    window.resize(790, 717);
-    window.show();
-    return app.exec();
-}
-
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double slowest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
@@ -244,8 +211,6 @@ BENCHMARK(bareQtWindow)->Apply(runs);
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], kBareWindowFlag) == 0)
-        return runBareWindow(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -40,7 +40,8 @@ TEST(Monkey, ThousandsOfRandomEventsLeaveAWorkingWindow)
                 EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
             }
         }
-        EXPECT_LE(QApplication::topLevelWidgets().size(), windows + 4);
+        // Made once and kept: the help, the larger view, the practice, tuner and progressions windows.
+        EXPECT_LE(QApplication::topLevelWidgets().size(), windows + 5);
     }
 
     // Still the window it was: Chords on C shows C major's first voicing.
