@@ -446,10 +446,12 @@ int FretboardRenderer::openMarkerPixels() const
 
 FretboardRenderer& FretboardRenderer::markerMaker(int pixels)
 {
-    std::unique_ptr<FretboardRenderer>& maker = markerMakers_[pixels];
-    if (!maker)
-        maker = std::make_unique<FretboardRenderer>(scene_, static_cast<qreal>(pixels) / kMarkerPixels);
-    return *maker;
+    if (!markerMaker_ || markerMakerPixels_ != pixels) {
+        markerMaker_.reset();
+        markerMaker_ = std::make_unique<FretboardRenderer>(scene_, static_cast<qreal>(pixels) / kMarkerPixels);
+        markerMakerPixels_ = pixels;
+    }
+    return *markerMaker_;
 }
 
 void FretboardRenderer::blendMarker(QPoint at, const QImage& marker, const std::vector<Span>& rows,

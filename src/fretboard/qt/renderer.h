@@ -129,7 +129,8 @@ private:
     void blendMarker(QPoint at, const QImage& marker, const std::vector<Span>& rows,
                      const std::vector<Span>& opaqueRows, const std::vector<Span>& disc);
     // A renderer of the same scene at the ratio of a marker that many device pixels wide, to make
-    // the current marker at that size.
+    // the current marker at that size. Only the last size's is kept: a whole renderer holds pictures
+    // of the whole board, and the size changes only with the fretboard or the screen.
     FretboardRenderer& markerMaker(int pixels);
 
     const Scene& scene_;
@@ -178,7 +179,8 @@ private:
         bool root = false;
         bool stretch = false;
     } recipe_;
-    std::map<int, std::unique_ptr<FretboardRenderer>> markerMakers_;
+    std::unique_ptr<FretboardRenderer> markerMaker_;
+    int markerMakerPixels_ = 0;
     // One byte per view pixel: set where the label disc of a marker drawn in this frame lies.
     std::vector<unsigned char> labelGuard_;
     std::vector<QRect> fretNumberInk_;
