@@ -82,30 +82,21 @@ QImage FretboardRenderer::blankImage(int width, int height) const
     return art::blankPicture(QSize(width, height), ratio_);
 }
 
-void FretboardRenderer::makePictures(qreal ratio)
+FretboardRenderer::FretboardRenderer(const Scene& scene, qreal pixelRatio, MarkersOnly) : scene_(scene)
+{
+    makeMarkerPictures(markerRatio(pixelRatio));
+}
+
+void FretboardRenderer::makeMarkerPictures(qreal ratio)
 {
     ratio_ = ratio;
     markerPixels_ = qRound(kMarkerPixels * ratio);
     // The marker pictures are loaded when first used (see item()).
     items_ = {};
-    for (int pair = 0; pair < 12; ++pair) {
-        keyNormal_[static_cast<std::size_t>(pair)] = keyPicture(pair, false, ratio).convertToFormat(kFormat);
-        keyDown_[static_cast<std::size_t>(pair)] = keyPicture(pair, true, ratio).convertToFormat(kFormat);
-    }
-    view_ = blankImage(kViewWidth, kViewHeight);
-    view_.fill(Qt::black);
-    board_ = blankImage(kViewWidth, kBoardRows);
-    board_.fill(Qt::transparent);
     marker_ = QImage(markerPixels_, markerPixels_, kFormat);
     marker_.fill(Qt::black);
     markerRows_ = paintedRows(marker_, 1);
     markerOpaqueRows_ = paintedRows(marker_, 255);
-    labels_ = blankImage(kStripWidth, kStripHeight);
-    labels_.fill(Qt::black);
-    keyboard_ = blankImage(kStripWidth, kStripHeight);
-    // The hover layer starts as the plain grey ball, hidden, with no position.
-    hover_ = item(9).copy();
-    hover_.setDevicePixelRatio(ratio);
 
     // The marker's pixels that belong to its label disc: one run a row, empty (first > last) above
     // and below it.
@@ -123,8 +114,27 @@ void FretboardRenderer::makePictures(qreal ratio)
             }
         }
     }
-    labelGuard_.clear();
     composedMarkers_.clear();
+}
+
+void FretboardRenderer::makePictures(qreal ratio)
+{
+    makeMarkerPictures(ratio);
+    for (int pair = 0; pair < 12; ++pair) {
+        keyNormal_[static_cast<std::size_t>(pair)] = keyPicture(pair, false, ratio).convertToFormat(kFormat);
+        keyDown_[static_cast<std::size_t>(pair)] = keyPicture(pair, true, ratio).convertToFormat(kFormat);
+    }
+    view_ = blankImage(kViewWidth, kViewHeight);
+    view_.fill(Qt::black);
+    board_ = blankImage(kViewWidth, kBoardRows);
+    board_.fill(Qt::transparent);
+    labels_ = blankImage(kStripWidth, kStripHeight);
+    labels_.fill(Qt::black);
+    keyboard_ = blankImage(kStripWidth, kStripHeight);
+    // The hover layer starts as the plain grey ball, hidden, with no position.
+    hover_ = item(9).copy();
+    hover_.setDevicePixelRatio(ratio);
+    labelGuard_.clear();
     numbered_ = {};
     composedKeys_.reset();
     labelsChanged_ = true;
@@ -448,7 +458,7 @@ FretboardRenderer& FretboardRenderer::markerMaker(int pixels)
 {
     if (!markerMaker_ || markerMakerPixels_ != pixels) {
         markerMaker_.reset();
-        markerMaker_ = std::make_unique<FretboardRenderer>(scene_, static_cast<qreal>(pixels) / kMarkerPixels);
+        markerMaker_.reset(new FretboardRenderer(scene_, static_cast<qreal>(pixels) / kMarkerPixels, MarkersOnly{}));
         markerMakerPixels_ = pixels;
     }
     return *markerMaker_;

@@ -106,7 +106,12 @@ public:
     int hoverOpacity() const { return hoverOpacity_; }
 
 private:
+    // A renderer that makes markers only (see markerMaker): none of the board's pictures.
+    struct MarkersOnly {};
+    FretboardRenderer(const Scene& scene, qreal pixelRatio, MarkersOnly);
     void makePictures(qreal ratio);
+    // The pictures a marker is made from and with: its items, the marker and its label disc.
+    void makeMarkerPictures(qreal ratio);
     QImage blankImage(int width, int height) const;
     int toDevice(int logical) const { return ratio_ == 1 ? logical : qRound(logical * ratio_); }
     // The marker becomes grey at P's alpha, and its alpha its own intensity.
@@ -129,8 +134,8 @@ private:
     void blendMarker(QPoint at, const QImage& marker, const std::vector<Span>& rows,
                      const std::vector<Span>& opaqueRows, const std::vector<Span>& disc);
     // A renderer of the same scene at the ratio of a marker that many device pixels wide, to make
-    // the current marker at that size. Only the last size's is kept: a whole renderer holds pictures
-    // of the whole board, and the size changes only with the fretboard or the screen.
+    // the current marker at that size; it holds the marker pictures alone. Only the last size's is
+    // kept: the size changes only with the fretboard or the screen.
     FretboardRenderer& markerMaker(int pixels);
 
     const Scene& scene_;
