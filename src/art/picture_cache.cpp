@@ -47,7 +47,9 @@ QImage readPicture(const QString& path, QSize size)
         png_image_free(&png);
         return {};
     }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // In place: a second picture of the board's size costs a copy and its fresh pages at every start.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
 }
 
 void storePicture(const QString& folder, const QString& name, const QImage& image)

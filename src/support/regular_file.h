@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -58,7 +59,8 @@ inline FileBytes readOwnFile(const QString& path, qint64 limit)
         return result;
     }
     result.state = FileState::Read;
-    result.bytes = file.read(limit);
+    // No more than the file holds: a buffer of `limit` bytes would be asked for on every read.
+    result.bytes = file.read(std::min<qint64>(limit, std::max<qint64>(status.st_size, 0) + 1));
     return result;
 }
 
