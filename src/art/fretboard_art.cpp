@@ -747,7 +747,7 @@ QImage fretboardStrip()
 QImage fretboardPicture(int picture, qreal ratio)
 {
     checkPicture(picture);
-    return boardPicture(picture, markerRatio(ratio)).copy();
+    return boardPicture(picture, markerRatio(ratio));
 }
 
 QImage drawFretboardPicture(int picture, qreal ratio)

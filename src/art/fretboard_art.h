@@ -15,7 +15,8 @@ QImage fretboardStrip();
 
 // One 790 x 130 board picture of the strip (0..9), drawn at markerRatio(ratio) (so 1580 x 260 device
 // pixels at 2); throws std::out_of_range outside. Each picture is made once for each ratio, on first
-// use: read from the picture cache, or drawn and stored there. Returns a copy.
+// use: read from the picture cache, or drawn and stored there. The picture returned shares its
+// pixels with the one kept, until either is changed.
 QImage fretboardPicture(int picture, qreal ratio = 1);
 
 // The same picture drawn afresh, past every cache.

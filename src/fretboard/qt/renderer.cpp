@@ -126,8 +126,9 @@ void FretboardRenderer::makePictures(qreal ratio)
     }
     view_ = blankImage(kViewWidth, kViewHeight);
     view_.fill(Qt::black);
-    board_ = blankImage(kViewWidth, kBoardRows);
-    board_.fill(Qt::transparent);
+    // No board until one is loaded (drawBoard() takes none as a transparent one): the start loads
+    // its board at once, and a blank one made here would only be thrown away.
+    board_ = QImage();
     labels_ = blankImage(kStripWidth, kStripHeight);
     labels_.fill(Qt::black);
     keyboard_ = blankImage(kStripWidth, kStripHeight);
@@ -205,10 +206,18 @@ void FretboardRenderer::drawBoard()
     }
     std::fill(labelGuard_.begin(), labelGuard_.end(), 0);
     // A plain row copy: the board picture replaces what was below it, transparent parts included.
-    const auto bytes = static_cast<std::size_t>(std::min(view_.width(), board_.width())) * 4;
-    const int rows = std::min(board_.height(), view_.height() - offset);
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(view_.scanLine(y + offset), board_.constScanLine(y), bytes);
+    if (board_.isNull()) {
+        const int rows = std::min(qCeil(kBoardRows * ratio_), view_.height() - offset);
+        for (int y = 0; y < rows; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(view_.scanLine(y + offset));
+            std::fill(row, row + view_.width(), QRgb(0));
+        }
+    } else {
+        const auto bytes = static_cast<std::size_t>(std::min(view_.width(), board_.width())) * 4;
+        const int rows = std::min(board_.height(), view_.height() - offset);
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(view_.scanLine(y + offset), board_.constScanLine(y), bytes);
+    }
     drawCapo();
     boardOnly_ = true;
 }
