@@ -12,8 +12,8 @@
 //   ./build/bench_monkey
 
 #include "monkey.h"
+#include "window_bench.h"
 
-#include "app/error_handling.h"
 #include "app/pages/options_page.h"
 #include "app/pages/snapshot_page.h"
 #include "app/preferences.h"
@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -144,16 +143,4 @@ BENCHMARK(monkeyRun)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("FRETLORE_CONFIG_DIR", config.path().toUtf8());
-    FretloreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return fretlore::bench::runWindowBenchmarks(argc, argv); }

@@ -7,8 +7,9 @@
 //   cmake --build build -j2 --target bench_progressions
 //   ./build/bench_progressions --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
+#include "window_bench.h"
+
 #include "app/assemble.h"
-#include "app/error_handling.h"
 #include "app/main_window.h"
 #include "app/picture_button.h"
 #include "app/preferences.h"
@@ -19,7 +20,6 @@
 #include "progressions/qt/progression_window.h"
 #include "progressions/voice_leading.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -107,16 +107,4 @@ BENCHMARK(progressionsWindowOpens)->Iterations(kWindows)->Unit(benchmark::kMilli
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("FRETLORE_CONFIG_DIR", config.path().toUtf8());
-    FretloreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return fretlore::bench::runWindowBenchmarks(argc, argv); }

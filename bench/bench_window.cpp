@@ -12,8 +12,9 @@
 //   cmake --build build -j2 --target bench_window
 //   ./build/bench_window --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
+#include "window_bench.h"
+
 #include "app/assemble.h"
-#include "app/error_handling.h"
 #include "app/main_window.h"
 #include "app/picture_button.h"
 #include "app/playback.h"
@@ -22,7 +23,6 @@
 #include "sound/qt/midi_stream_service.h"
 #include "sound/qt/note_player.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -173,16 +173,4 @@ BENCHMARK(closeWhilePlaying)->Iterations(kWindows)->Unit(benchmark::kMillisecond
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("FRETLORE_CONFIG_DIR", config.path().toUtf8());
-    FretloreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return fretlore::bench::runWindowBenchmarks(argc, argv); }
