@@ -295,21 +295,16 @@ bool saveChordSheet(QWidget* parent, ChordSheetList& list, Preferences& preferen
 {
     if (list.empty())
         return false;
-    QString title;
-    const bool saved = saveSheetDocument(parent, preferences, chooseFile, QStringLiteral("sheet"), [&list, &title](const QString& path) {
-        title = QFileInfo(path).completeBaseName();
-        // The file's name is the sheet's title: "Wonderwall.pdf" is headed "Wonderwall".
-        auto sheet = std::make_shared<const ChordSheet>(
-            list.sheet(QFileInfo(path).completeBaseName().toStdString(), regionalPaper()));
-        Document document;
-        document.pageSize = paperSize(sheet->paper);
-        document.pages = sheet->pageCount();
-        document.title = toQString(sheet->title);
-        document.paint = [sheet](QPainter& painter, int page) { paintChordSheetPage(painter, *sheet, page); };
-        return document;
-    });
+    std::string title;
+    const bool saved = saveMadeChordSheet(
+        parent,
+        [&list, &title](const std::string& name, Paper paper) {
+            title = name;
+            return list.sheet(name, paper);
+        },
+        preferences, chooseFile);
     if (saved)
-        list.setTitle(title);
+        list.setTitle(QString::fromStdString(title));
     return saved;
 }
 
@@ -317,6 +312,7 @@ bool saveMadeChordSheet(QWidget* parent, const std::function<ChordSheet(const st
                         Preferences& preferences, const std::function<QString()>& chooseFile)
 {
     return saveSheetDocument(parent, preferences, chooseFile, QStringLiteral("sheet"), [&make](const QString& path) {
+        // The file's name is the sheet's title: "Wonderwall.pdf" is headed "Wonderwall".
         auto sheet = std::make_shared<const ChordSheet>(
             make(QFileInfo(path).completeBaseName().toStdString(), regionalPaper()));
         Document document;
