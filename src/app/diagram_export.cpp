@@ -313,18 +313,11 @@ bool saveChordSheet(QWidget* parent, ChordSheetList& list, Preferences& preferen
     return saved;
 }
 
-bool saveMadeChordSheet(QWidget* parent, const std::function<ChordSheet(const std::string& title, Paper paper)>& make,
+bool saveMadeChordSheet(QWidget* parent, const std::function<BarSheet(const std::string& title, Paper paper)>& make,
                         Preferences& preferences, const std::function<QString()>& chooseFile)
 {
     return saveSheetDocument(parent, preferences, chooseFile, QStringLiteral("sheet"), [&make](const QString& path) {
-        auto sheet = std::make_shared<const ChordSheet>(
-            make(QFileInfo(path).completeBaseName().toStdString(), regionalPaper()));
-        Document document;
-        document.pageSize = paperSize(sheet->paper);
-        document.pages = sheet->pageCount();
-        document.title = toQString(sheet->title);
-        document.paint = [sheet](QPainter& painter, int page) { paintChordSheetPage(painter, *sheet, page); };
-        return document;
+        return barSheetDocument(make(QFileInfo(path).completeBaseName().toStdString(), regionalPaper()));
     });
 }
 

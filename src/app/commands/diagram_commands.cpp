@@ -299,6 +299,12 @@ int writeChordSheet(const ChordSheet& sheet, const Arguments& args, QTextStream&
     return writeDocument(document, output, 1, err);
 }
 
+int writeBarSheet(const BarSheet& sheet, const Arguments& args, QTextStream& err)
+{
+    const Output output = readOutput(args, {DocumentFormat::Pdf, DocumentFormat::Svg});
+    return writeDocument(barSheetDocument(sheet), output, 1, err);
+}
+
 std::vector<Command> diagramCommands()
 {
     return {

@@ -165,7 +165,7 @@ int runProgression(const Arguments& args, QTextStream& out, QTextStream& err)
             status = renderPhraseWav(performance.phrase, playerSettings, *wav, out, err);
     }
     if (status == kSuccess && args.value("-o"))
-        status = writeChordSheet(progressionSheet(plan, args.value("--title").value_or(QString()).toStdString()), args,
+        status = writeBarSheet(progressionSheet(plan, args.value("--title").value_or(QString()).toStdString()), args,
                                  err);
     return status;
 }
