@@ -254,7 +254,7 @@ TEST(ProgressionFile, WritesAndReadsEveryChoice)
 {
     ProgressionDocument document;
     document.title = "Autumn sketch";
-    document.chords = "| Dm7 G7 | Cmaj7 | % |";
+    document.chords = "| Dm7 G7 | Cmaj7 | % |\n| A7 | Dm7 G7 |";
     document.metre = Metre::ThreeFour;
     document.settings.family = VoicingFamily::Drop24;
     document.settings.strings = StringSet{1, 5};
@@ -267,7 +267,7 @@ TEST(ProgressionFile, WritesAndReadsEveryChoice)
     document.performance.pattern = ChordPattern::Arpeggio;
     document.performance.countIn = false;
     const std::string text = writeProgressionFile(document);
-    EXPECT_NE(text.find("chords: | Dm7 G7 | Cmaj7 | % |\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("chords: | Dm7 G7 | Cmaj7 | % |\nchords: | A7 | Dm7 G7 |\n"), std::string::npos) << text;
     EXPECT_NE(text.find("pin: 3 x x 5 5 5 7\n"), std::string::npos) << text;
     EXPECT_EQ(readProgressionFile(text), document);
     EXPECT_EQ(readProgressionFile(writeProgressionFile(ProgressionDocument{})), ProgressionDocument{});
