@@ -16,34 +16,35 @@ BarSheetCell textCell(std::string text, std::string note = {})
     return cell;
 }
 
-BarSheetCell chordCell(const PlannedProgression& plan, const PlannedChord& chord)
+BarSheetCell chordCell(const PlannedProgression& plan, const PlannedChord& chord, NoteNaming naming)
 {
     if (chord.symbol.rest)
-        return textCell(chord.symbol.text());
+        return textCell(chord.symbol.text(naming));
     const Voicing* voicing = chord.voicing();
     if (!voicing)
-        return textCell(chord.symbol.text(), "no voicing");
+        return textCell(chord.symbol.text(naming), "no voicing");
     ChordDiagramRequest request;
     request.voicing = *voicing;
     request.neck = plan.neck;
-    request.name = chord.symbol.text();
+    request.name = chord.symbol.text(naming);
+    request.naming = naming;
     request.root = chord.symbol.root.sharpName();
     BarSheetCell cell;
     try {
         cell.box = chordDiagram(request);
     } catch (const DiagramError&) {
-        return textCell(chord.symbol.text(), voicingText(*voicing, plan.neck));
+        return textCell(chord.symbol.text(naming), voicingText(*voicing, plan.neck));
     }
     return cell;
 }
 
 } // namespace
 
-BarSheet progressionSheet(const PlannedProgression& plan, const std::string& title, Paper paper)
+BarSheet progressionSheet(const PlannedProgression& plan, const std::string& title, Paper paper, NoteNaming naming)
 {
     BarSheet sheet;
     sheet.paper = paper;
-    sheet.title = (title.empty() ? std::string() : title + " - ") + plan.key.name() +
+    sheet.title = (title.empty() ? std::string() : title + " - ") + plan.key.name(naming) +
                   (plan.neck.capo() > 0 ? ", capo " + std::to_string(plan.neck.capo()) : std::string());
 
     const Progression& progression = plan.progression;
@@ -52,7 +53,7 @@ BarSheet progressionSheet(const PlannedProgression& plan, const std::string& tit
         const std::size_t bar = static_cast<std::size_t>(progression.chords[i].bar - 1);
         std::vector<BarSheetCell>& cells = bars.at(bar);
         if (!progression.bars[bar].repeat)
-            cells.push_back(chordCell(plan, plan.chords[i]));
+            cells.push_back(chordCell(plan, plan.chords[i], naming));
         else if (cells.empty())
             cells.push_back(textCell("%"));
     }

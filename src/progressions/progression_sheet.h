@@ -16,7 +16,9 @@ inline constexpr int kSheetBarsPerRow = 4;
 inline constexpr int kSheetCellsPerRow = 2 * kSheetColumns;
 
 // "TITLE - Eb major, capo 3" (no title: the key first). A row of up to kSheetColumns cells gives each
-// a column of the chord sheet's grid; a fuller row shares the width equally.
-BarSheet progressionSheet(const PlannedProgression& plan, const std::string& title, Paper paper = Paper::A4);
+// a column of the chord sheet's grid; a fuller row shares the width equally. The key and the chords
+// are written in the naming, and so are the boxes' captions.
+BarSheet progressionSheet(const PlannedProgression& plan, const std::string& title, Paper paper = Paper::A4,
+                          NoteNaming naming = NoteNaming::Program);
 
 } // namespace fretlore

@@ -63,6 +63,35 @@ TEST(ProgressionCommand, RespellsInTheKeyAskedFor)
     EXPECT_EQ(column(down.out, 0), (QStringList{"Bb", "Eb", "F7"}));
 }
 
+TEST(ProgressionCommand, WritesTheChordsInTheNamesAsked)
+{
+    const QStringList song{"| Eb Cm/G | Ab Bb7 | B F#m |", "--capo", "auto"};
+    const auto plain = progression(song);
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+    const struct {
+        const char* names;
+        QStringList chords;
+        const char* key;
+        const char* shapes;
+    } cases[] = {
+        {"program", {"Eb", "Cm/G", "Ab", "Bb7", "B", "F#m"}, "Eb major", "A F#m/C# D E7 F Cm"},
+        {"letter", {"Eb", "Cm/G", "Ab", "Bb7", "B", "F#m"}, "Eb major", "A F#m/C# D E7 F Cm"},
+        {"german", {"Es", "Cm/G", "As", "B7", "H", "Fism"}, "Es major", "A Fism/Cis D E7 F Cm"},
+        {"solfege", {"Mib", "Dom/Sol", "Lab", "Sib7", "Si", "Fa#m"}, "Mib major", "La Fa#m/Do# Re Mi7 Fa Dom"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names);
+        const auto run = progression(QStringList(song) << "--names" << c.names);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(column(run.out, 0), c.chords);
+        EXPECT_EQ(column(run.out, 2), column(plain.out, 2)) << "the same voicings";
+        EXPECT_TRUE(run.out.contains(QStringLiteral("\nkey\t%1\n").arg(c.key))) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("\tshapes %1\n").arg(c.shapes))) << run.out.toStdString();
+    }
+    EXPECT_EQ(progression(QStringList(song) << "--names" << "program").out, plain.out);
+    EXPECT_EQ(progression(QStringList(song) << "--names" << "dutch").status, 2);
+}
+
 TEST(ProgressionCommand, ListsTheDropVoicingsOfOneChord)
 {
     const auto drop2 = progression({"G7", "--family", "drop2", "--strings", "1-4"});

@@ -221,6 +221,13 @@ TEST(ProgressionWindow, KeptInAFileAndOpenedAgain)
     EXPECT_EQ(g.window.plan()->neck.capo(), 3);
     EXPECT_TRUE(g.window.plan()->progression.bars.at(1).startsLine) << "the second line came back";
 
+    // The chords follow the main window's note names; what is kept does not change.
+    g.main.display.naming = NoteNaming::German;
+    g.window.followMainWindow();
+    EXPECT_TRUE(g.window.summaryLabel()->text().startsWith(QStringLiteral("Key Es major   capo 3: shapes C Am F G")))
+        << g.window.summaryLabel()->text().toStdString();
+    EXPECT_EQ(g.window.document(), saved);
+
     EXPECT_FALSE(g.window.openFile(folder.filePath("missing.progression")).isEmpty());
     EXPECT_EQ(g.window.document(), saved) << "a file that cannot be read changes nothing";
     EXPECT_FALSE(g.window.saveFile(folder.filePath("no/such/folder.progression")).isEmpty());

@@ -110,6 +110,12 @@ void ChordStrip::setPlan(const PlannedProgression* plan)
     update();
 }
 
+void ChordStrip::setNaming(NoteNaming naming)
+{
+    naming_ = naming;
+    update();
+}
+
 void ChordStrip::setSelected(std::optional<std::size_t> index)
 {
     selected_ = index;
@@ -163,8 +169,9 @@ void ChordStrip::paintEvent(QPaintEvent*)
             ChordDiagramRequest request;
             request.voicing = *voicing;
             request.neck = plan_->neck;
-            request.name = chord.symbol.text();
+            request.name = chord.symbol.text(naming_);
             request.root = chord.symbol.root.sharpName();
+            request.naming = naming_;
             try {
                 paintChordBox(p, chordDiagram(request), inner);
             } catch (const DiagramError&) {
@@ -174,7 +181,7 @@ void ChordStrip::paintEvent(QPaintEvent*)
             p.setPen(QColor(0x30, 0x30, 0x30));
             p.setFont(style::uiFont(16, QFont::Bold));
             p.drawText(inner.adjusted(0, 0, 0, -inner.height() / 2), Qt::AlignCenter,
-                       QString::fromStdString(chord.symbol.text()));
+                       QString::fromStdString(chord.symbol.text(naming_)));
             p.setFont(style::uiFont(10));
             p.setPen(QColor(0x80, 0x30, 0x20));
             p.drawText(inner.adjusted(2, inner.height() / 2, -2, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
@@ -229,6 +236,7 @@ void ProgressionBoard::show(const Scene& main, const Neck& neck, const PlannedCh
         loadedLeft_ = from.leftHanded;
     }
     scene_.display.dotStyle = DotStyle::Notes;
+    scene_.display.naming = main.display.naming;
     Drawing drawing;
     drawing.kind = Drawing::Kind::Voicing;
     if (chord && chord->voicing()) {
@@ -527,12 +535,14 @@ void ProgressionWindow::replan()
         chordInfo_->clear();
         return;
     }
+    const NoteNaming naming = main_.display.naming;
+    strip_->setNaming(naming);
     strip_->setPlan(&*plan_);
-    QString summary = QStringLiteral("Key %1").arg(QString::fromStdString(plan_->key.name()));
+    QString summary = QStringLiteral("Key %1").arg(QString::fromStdString(plan_->key.name(naming)));
     if (plan_->neck.capo() > 0) {
         QStringList shapes;
         for (const ChordSymbol& shape : plan_->shapes.shapes)
-            shapes << QString::fromStdString(shape.text());
+            shapes << QString::fromStdString(shape.text(naming));
         summary += QStringLiteral("   capo %1: shapes %2").arg(plan_->neck.capo()).arg(shapes.join(' '));
     } else {
         summary += QStringLiteral("   no capo");
@@ -540,7 +550,7 @@ void ProgressionWindow::replan()
     summary += QStringLiteral("   total movement %1 semitones").arg(plan_->totalMovement);
     for (const PlannedChord& chord : plan_->chords)
         if (!chord.problem.empty())
-            summary += QStringLiteral("\n%1: %2").arg(QString::fromStdString(chord.symbol.text()),
+            summary += QStringLiteral("\n%1: %2").arg(QString::fromStdString(chord.symbol.text(naming)),
                                                     QString::fromStdString(chord.problem));
     summary_->setText(summary);
     if (!strip_->selected() && !plan_->chords.empty())
@@ -559,7 +569,7 @@ void ProgressionWindow::showChord()
         chordInfo_->clear();
         return;
     }
-    QString info = QStringLiteral("%1   %2").arg(QString::fromStdString(chord->symbol.text()),
+    QString info = QStringLiteral("%1   %2").arg(QString::fromStdString(chord->symbol.text(main_.display.naming)),
                                                QString::fromStdString(chord->numeral));
     if (const Voicing* voicing = chord->voicing())
         info += QStringLiteral("   %1   moved %2   %3 of %4 voicings%5")

@@ -40,6 +40,8 @@ public:
     explicit ChordStrip(QWidget* parent = nullptr);
 
     void setPlan(const PlannedProgression* plan);
+    // How the boxes name the chords and write their captions.
+    void setNaming(NoteNaming naming);
     void setSelected(std::optional<std::size_t> index);
     void setSounding(std::optional<std::size_t> index);
     std::optional<std::size_t> selected() const { return selected_; }
@@ -56,6 +58,7 @@ protected:
 
 private:
     const PlannedProgression* plan_ = nullptr;
+    NoteNaming naming_ = NoteNaming::Program;
     std::optional<std::size_t> selected_;
     std::optional<std::size_t> sounding_;
 };
@@ -103,7 +106,7 @@ public:
     void setChooseFile(ChooseFile choose) { choose_ = std::move(choose); }
     void setRememberFile(RememberFile remember) { remember_ = std::move(remember); }
 
-    // The main window's board or tuning changed.
+    // The main window's board, tuning or note names changed.
     void followMainWindow();
 
     // The document the controls show, and the controls set from one.
