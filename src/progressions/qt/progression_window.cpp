@@ -629,6 +629,7 @@ void ProgressionWindow::play(bool loop)
         return;
     playing_ = true;
     looping_ = loop;
+    performed_ = document().performance;
     playButton_->setEnabled(false);
     loopButton_->setEnabled(false);
     playFrom(0);
@@ -638,17 +639,18 @@ void ProgressionWindow::play(bool loop)
 
 void ProgressionWindow::playFrom(int beat)
 {
-    const ProgressionDocument wanted = document();
-    Performance performance = perform(*plan_, wanted.performance, beat);
+    // Of what was chosen at Play, only the tempo changes while it plays.
+    performed_.tempo = tempo_->value();
+    Performance performance = perform(*plan_, performed_, beat);
     const bool repeats = looping_ && beat == 0;
     sound::PlayerSettings settings;
-    settings.instrument = wanted.performance.program;
+    settings.instrument = performed_.program;
     settings.loops = repeats ? 0 : 1;
     // The player may wait for what sounds to stop; until it returns, the box follows that.
     play_(performance.phrase, settings);
     performance_ = std::move(performance);
     performanceBeat_ = beat;
-    performanceTempo_ = wanted.performance.tempo;
+    performanceTempo_ = performed_.tempo;
     performanceRepeats_ = repeats;
     clock_.start();
     handOff_.stop();
@@ -670,7 +672,7 @@ void ProgressionWindow::tempoChanged()
         ticks = std::fmod(ticks, static_cast<double>(performance_->length));
     const int next = static_cast<int>(std::floor(ticks / ticksPerBeat)) + 1;
     handOffBeat_ = performanceBeat_ + next;
-    if (handOffBeat_ >= performanceBeats(*plan_, document().performance)) {
+    if (handOffBeat_ >= performanceBeats(*plan_, performed_)) {
         if (!looping_)
             return; // the last beat plays out as it began
         handOffBeat_ = 0;

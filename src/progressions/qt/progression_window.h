@@ -167,6 +167,7 @@ private:
     QString problem_;
     // What sounds now: the performance from a beat at a tempo, since the clock started; a loop from
     // the start repeats it. The hand-off plays the performance on from another beat.
+    PerformanceSettings performed_;
     std::optional<Performance> performance_;
     int performanceBeat_ = 0;
     int performanceTempo_ = 0;
