@@ -506,9 +506,9 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
                     playback->player().play(phrase, settings);
                 },
                 [playback] { playback->stop(); }, &window);
-            made->setSaveSheet([made, &preferences](const PlannedProgression& plan, const std::string& title) {
+            made->setSaveSheet([made, &preferences, &state](const PlannedProgression& plan, const std::string& title) {
                 return saveMadeChordSheet(made, [&](const std::string& file, Paper paper) {
-                    return progressionSheet(plan, title.empty() ? file : title, paper);
+                    return progressionSheet(plan, title.empty() ? file : title, paper, state.display.naming);
                 }, preferences);
             });
             made->setRememberFile([&preferences](const QString& path) {
@@ -546,6 +546,7 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
     QObject::connect(fretboard, &FretboardController::capoChanged, &window, follow);
     QObject::connect(&fretboard->options(), &FretboardOptions::leftHandedChanged, &window, follow);
     QObject::connect(&fretboard->options(), &FretboardOptions::fretNumbersChanged, &window, follow);
+    QObject::connect(&fretboard->options(), &FretboardOptions::noteNamingChanged, &window, follow);
 
     // --- what the start does not show ---
     SettingsKeeper& settings = *parts.settings;

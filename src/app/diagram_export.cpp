@@ -295,32 +295,23 @@ bool saveChordSheet(QWidget* parent, ChordSheetList& list, Preferences& preferen
 {
     if (list.empty())
         return false;
-    std::string title;
-    const bool saved = saveMadeChordSheet(
-        parent,
-        [&list, &title](const std::string& name, Paper paper) {
-            title = name;
-            return list.sheet(name, paper);
-        },
-        preferences, chooseFile);
+    QString title;
+    const bool saved =
+        saveSheetDocument(parent, preferences, chooseFile, QStringLiteral("sheet"), [&list, &title](const QString& path) {
+            // The file's name is the sheet's title: "Wonderwall.pdf" is headed "Wonderwall".
+            title = QFileInfo(path).completeBaseName();
+            return chordSheetDocument(list.sheet(title.toStdString(), regionalPaper()));
+        });
     if (saved)
-        list.setTitle(QString::fromStdString(title));
+        list.setTitle(title);
     return saved;
 }
 
-bool saveMadeChordSheet(QWidget* parent, const std::function<ChordSheet(const std::string& title, Paper paper)>& make,
+bool saveMadeChordSheet(QWidget* parent, const std::function<BarSheet(const std::string& title, Paper paper)>& make,
                         Preferences& preferences, const std::function<QString()>& chooseFile)
 {
     return saveSheetDocument(parent, preferences, chooseFile, QStringLiteral("sheet"), [&make](const QString& path) {
-        // The file's name is the sheet's title: "Wonderwall.pdf" is headed "Wonderwall".
-        auto sheet = std::make_shared<const ChordSheet>(
-            make(QFileInfo(path).completeBaseName().toStdString(), regionalPaper()));
-        Document document;
-        document.pageSize = paperSize(sheet->paper);
-        document.pages = sheet->pageCount();
-        document.title = toQString(sheet->title);
-        document.paint = [sheet](QPainter& painter, int page) { paintChordSheetPage(painter, *sheet, page); };
-        return document;
+        return barSheetDocument(make(QFileInfo(path).completeBaseName().toStdString(), regionalPaper()));
     });
 }
 

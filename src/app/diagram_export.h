@@ -83,9 +83,9 @@ std::optional<SheetChord> sheetChord(const Scene& scene, const Voicing& voicing,
 // written.
 bool saveChordSheet(QWidget* parent, ChordSheetList& list, Preferences& preferences,
                     const std::function<QString()>& chooseFile = {});
-// "Save sheet…" of a sheet its caller makes for the file's name (as a title) and the paper of the
-// user's region, asked for and written as saveChordSheet does.
-bool saveMadeChordSheet(QWidget* parent, const std::function<ChordSheet(const std::string& title, Paper paper)>& make,
+// "Save sheet…" of a sheet in rows of bars that its caller makes for the file's name (as a title) and
+// the paper of the user's region, asked for and written as saveChordSheet does.
+bool saveMadeChordSheet(QWidget* parent, const std::function<BarSheet(const std::string& title, Paper paper)>& make,
                         Preferences& preferences, const std::function<QString()>& chooseFile = {});
 // "Save sheet…" of the Scales page: every position of the shown system as boxes with fingers,
 // asked for and written as saveChordSheet does.

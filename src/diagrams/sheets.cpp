@@ -61,6 +61,21 @@ std::vector<ChordDiagram> ChordSheet::page(int index) const
     return {boxes.begin() + static_cast<std::ptrdiff_t>(first), boxes.begin() + static_cast<std::ptrdiff_t>(last)};
 }
 
+int BarSheet::pageCount() const
+{
+    return std::max(1, static_cast<int>((rows.size() + kBarSheetRows - 1) / kBarSheetRows));
+}
+
+std::vector<BarSheetRow> BarSheet::page(int index) const
+{
+    if (index < 0 || index >= pageCount())
+        throw std::out_of_range("sheet page " + std::to_string(index) + " outside 0.." +
+                                std::to_string(pageCount() - 1));
+    const auto first = std::min(rows.size(), static_cast<std::size_t>(index) * kBarSheetRows);
+    const auto last = std::min(rows.size(), first + kBarSheetRows);
+    return {rows.begin() + static_cast<std::ptrdiff_t>(first), rows.begin() + static_cast<std::ptrdiff_t>(last)};
+}
+
 ScaleSheet scaleSheet(const ScaleSheetRequest& request)
 {
     if (scaleFormula(request.scale).empty())

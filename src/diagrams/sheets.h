@@ -47,6 +47,34 @@ struct ChordSheet {
     std::vector<ChordDiagram> page(int index) const;
 };
 
+// A song's chords in rows of bars: each row holds whole bars, a bar line before each bar and after
+// the last, the chords of a bar side by side within it. Places are parts of the printable width
+// (0..1), so the same layout fills A4 and Letter alike.
+struct BarSheetCell {
+    double x = 0;
+    double width = 0;
+    std::optional<ChordDiagram> box;
+    std::string text; // what a cell without a box says in a box's place: "%", "N.C.", a chord's name
+    std::string note; // smaller, beneath it: why a chord has no box
+};
+
+struct BarSheetRow {
+    std::vector<int> bars;        // their numbers, from 1
+    std::vector<double> barLines; // one before each bar, and one after the last
+    std::vector<BarSheetCell> cells;
+};
+
+inline constexpr int kBarSheetRows = kSheetRows;
+
+struct BarSheet {
+    std::string title;
+    Paper paper = Paper::A4;
+    std::vector<BarSheetRow> rows; // kBarSheetRows to a page
+
+    int pageCount() const;                           // at least one
+    std::vector<BarSheetRow> page(int index) const; // throws std::out_of_range outside the pages
+};
+
 enum class ScaleLabels { Notes, Degrees };
 
 struct ScaleSheetDot {

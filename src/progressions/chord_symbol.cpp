@@ -120,8 +120,12 @@ int SpelledPitch::pitchClass() const
     return ((kLetterClass[static_cast<std::size_t>(letter - 'A')] + accidental) % 12 + 12) % 12;
 }
 
-std::string SpelledPitch::text() const
+std::string SpelledPitch::text(NoteNaming naming) const
 {
+    if (naming == NoteNaming::German || naming == NoteNaming::Solfege) {
+        static constexpr std::string_view kLetters = "CDEFGAB";
+        return writeNote(SpelledNote{static_cast<int>(kLetters.find(letter)), accidental}, naming);
+    }
     std::string result(1, letter);
     for (int i = 0; i < accidental; ++i)
         result += '#';
@@ -155,13 +159,13 @@ std::optional<SpelledPitch> readSpelledPitch(std::string_view text, std::size_t&
     return pitch;
 }
 
-std::string ChordSymbol::text() const
+std::string ChordSymbol::text(NoteNaming naming) const
 {
     if (rest)
         return "N.C.";
-    std::string result = root.text() + quality;
+    std::string result = root.text(naming) + quality;
     if (bass)
-        result += "/" + bass->text();
+        result += "/" + bass->text(naming);
     return result;
 }
 

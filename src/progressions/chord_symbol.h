@@ -7,6 +7,8 @@
 // altered types of the catalogue it is the one that alters both the fifth and the ninth the same way
 // players colour an altered dominant most often.
 
+#include "music/note.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,7 +22,9 @@ struct SpelledPitch {
     int accidental = 0; // flats negative, sharps positive
 
     int pitchClass() const; // 0..11 from C
-    std::string text() const;
+    // As players write it, letter first ("Bb"); German and solfege names write it their way ("B",
+    // "Sib"). The program's naming writes it letter first too: a chord symbol is a player's text.
+    std::string text(NoteNaming naming = NoteNaming::Program) const;
     // The program's own sharp spelling of the pitch class ("#C"), the form the catalogue takes roots in.
     std::string sharpName() const;
     bool operator==(const SpelledPitch&) const = default;
@@ -37,8 +41,8 @@ struct ChordSymbol {
     std::string chordKey; // the catalogue's key: "Tm7"
     std::optional<SpelledPitch> bass;
 
-    // The symbol as it prints: root, quality, "/" and bass; "N.C." for a rest.
-    std::string text() const;
+    // The symbol as it prints: root, quality, "/" and bass, the notes in the naming; "N.C." for a rest.
+    std::string text(NoteNaming naming = NoteNaming::Program) const;
     // The pitch classes the chord sounds (0..11), its bass included, as a bit set (bit 0 for C).
     unsigned tones() const;
     int bassClass() const { return bass ? bass->pitchClass() : root.pitchClass(); }

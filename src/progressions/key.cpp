@@ -82,7 +82,10 @@ int keyScore(const std::vector<ChordSymbol>& chords, const MusicalKey& key)
 
 } // namespace
 
-std::string MusicalKey::name() const { return tonic.text() + (minor ? " minor" : " major"); }
+std::string MusicalKey::name(NoteNaming naming) const
+{
+    return tonic.text(naming) + (minor ? " minor" : " major");
+}
 
 std::string MusicalKey::shortName() const { return tonic.text() + (minor ? "m" : ""); }
 

@@ -23,8 +23,8 @@ struct MusicalKey {
     SpelledPitch tonic;
     bool minor = false;
 
-    // "Eb major", "F# minor".
-    std::string name() const;
+    // "Eb major", "F# minor"; the tonic in the naming ("Es major").
+    std::string name(NoteNaming naming = NoteNaming::Program) const;
     // "Eb", "F#m": as a chord symbol of the tonic chord.
     std::string shortName() const;
     bool operator==(const MusicalKey&) const = default;

@@ -50,7 +50,13 @@ std::optional<ChordPattern> readPatternWord(std::string_view word)
     return std::nullopt;
 }
 
-Performance perform(const PlannedProgression& plan, const PerformanceSettings& settings)
+int performanceBeats(const PlannedProgression& plan, const PerformanceSettings& settings)
+{
+    const int beats = beatsPerBar(plan.progression.metre);
+    return (settings.countIn ? beats : 0) + plan.progression.barCount() * beats;
+}
+
+Performance perform(const PlannedProgression& plan, const PerformanceSettings& settings, int fromBeat)
 {
     if (settings.tempo < kSlowestTempo || settings.tempo > kFastestTempo)
         throw std::out_of_range("a tempo is " + std::to_string(kSlowestTempo) + " to " + std::to_string(kFastestTempo) +
@@ -62,15 +68,21 @@ Performance perform(const PlannedProgression& plan, const PerformanceSettings& s
 
     Performance performance;
     std::vector<Timed> timed;
+    const int countInBeats = settings.countIn ? beatsPerBar(plan.progression.metre) : 0;
     if (settings.countIn) {
         timed.push_back({0, sound::PhraseItem::program(kCountInProgram)});
-        const int beats = beatsPerBar(plan.progression.metre);
-        for (int beat = 0; beat < beats; ++beat)
+        for (int beat = 0; beat < countInBeats; ++beat)
             timed.push_back({playerTicks(beat * kProgressionTicksPerBeat),
                              sound::PhraseItem::note(kCountInNote + (beat == 0 ? 5 : 0), kClickLength)});
-        performance.countInTicks = playerTicks(beats * kProgressionTicksPerBeat);
+        performance.countInTicks = playerTicks(countInBeats * kProgressionTicksPerBeat);
     }
     timed.push_back({performance.countInTicks, sound::PhraseItem::program(settings.program)});
+    // Where the performance is taken up, on the same rounding as the events it cuts.
+    fromBeat = std::max(0, fromBeat);
+    const std::uint32_t cut = fromBeat < countInBeats
+                                  ? playerTicks(fromBeat * kProgressionTicksPerBeat)
+                                  : performance.countInTicks +
+                                        playerTicks((fromBeat - countInBeats) * kProgressionTicksPerBeat);
 
     const FretboardModel model = plan.neck.model();
     const std::uint32_t eighth = std::max<std::uint32_t>(1, playerTicks(kProgressionTicksPerBeat / 2));
@@ -81,14 +93,15 @@ Performance perform(const PlannedProgression& plan, const PerformanceSettings& s
         performance.chordStarts.push_back(start);
         performance.length = end;
         const Voicing* voicing = plan.chords[i].voicing();
-        if (!voicing)
+        if (!voicing || end <= cut)
             continue;
         const std::vector<int> notes = chordNotes(model, *voicing);
         if (notes.empty())
             continue;
         if (settings.pattern == ChordPattern::Strum) {
+            const std::uint32_t struck = std::max(start, cut);
             for (std::size_t n = 0; n < notes.size(); ++n) {
-                const std::uint32_t at = start + static_cast<std::uint32_t>(n) * kStrumSpacing;
+                const std::uint32_t at = struck + static_cast<std::uint32_t>(n) * kStrumSpacing;
                 timed.push_back({at, sound::PhraseItem::note(notes[n], end > at ? end - at : 1)});
             }
         } else {
@@ -98,8 +111,23 @@ Performance perform(const PlannedProgression& plan, const PerformanceSettings& s
                 order.push_back(notes[n]);
             std::size_t n = 0;
             for (std::uint32_t at = start; at < end; at += eighth, ++n)
-                timed.push_back({at, sound::PhraseItem::note(order[n % order.size()], end - at)});
+                if (at >= cut)
+                    timed.push_back({at, sound::PhraseItem::note(order[n % order.size()], end - at)});
         }
+    }
+    if (cut > 0) {
+        if (cut >= performance.length)
+            return {};
+        // The sounds chosen before the beat are chosen on it; the notes before it are gone.
+        std::erase_if(timed, [cut](const Timed& event) {
+            return event.at < cut && event.item.kind != sound::PhraseItem::Kind::Program;
+        });
+        for (Timed& event : timed)
+            event.at = event.at > cut ? event.at - cut : 0;
+        for (std::uint32_t& start : performance.chordStarts)
+            start = start > cut ? start - cut : 0;
+        performance.countInTicks = performance.countInTicks > cut ? performance.countInTicks - cut : 0;
+        performance.length -= cut;
     }
     std::stable_sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.at < b.at; });
     std::uint32_t before = 0;

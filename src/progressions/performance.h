@@ -41,7 +41,15 @@ struct Performance {
 };
 
 // Throws std::out_of_range for a tempo outside kSlowestTempo..kFastestTempo.
-Performance perform(const PlannedProgression& plan, const PerformanceSettings& settings);
+//
+// From a later beat (counted from the start, the count-in's beats included) it is the rest of the
+// same performance, as a change of tempo while it plays takes it up: what lies before that beat left
+// out (the sounds chosen before it still chosen), a strummed chord still ringing on the beat struck
+// again there, and the ticks counted from the beat. Nothing is left from the last beat on.
+Performance perform(const PlannedProgression& plan, const PerformanceSettings& settings, int fromBeat = 0);
+
+// The beats of the whole performance, the count-in's included.
+int performanceBeats(const PlannedProgression& plan, const PerformanceSettings& settings);
 
 // The chord sounding at a tick of the performance: the last chord started at or before it; none in
 // the count-in or after the end.

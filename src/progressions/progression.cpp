@@ -59,13 +59,23 @@ ProgressionError::ProgressionError(std::string symbol, int bar, const std::strin
 Progression readProgression(std::string_view text, Metre metre)
 {
     // Bar lines may touch the chords ("C|G"): they are words of their own.
-    std::vector<std::vector<std::string>> bars(1);
+    struct WrittenBar {
+        std::vector<std::string> words;
+        bool startsLine = false;
+    };
+    std::vector<WrittenBar> bars(1);
     const bool barred = text.find('|') != std::string_view::npos;
+    bool lineBroken = false;
     std::string word;
     const auto endWord = [&] {
         if (word.empty())
             return;
-        bars.back().push_back(word);
+        WrittenBar& bar = bars.back();
+        if (bar.words.empty()) {
+            bar.startsLine = lineBroken;
+            lineBroken = false;
+        }
+        bar.words.push_back(word);
         word.clear();
         if (!barred)
             bars.emplace_back();
@@ -74,21 +84,27 @@ Progression readProgression(std::string_view text, Metre metre)
         if (c == '|') {
             endWord();
             bars.emplace_back();
-        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+        } else if (c == '\n') {
+            endWord();
+            lineBroken = true;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
             endWord();
         } else {
             word += c;
         }
     }
     endWord();
-    std::erase_if(bars, [](const std::vector<std::string>& bar) { return bar.empty(); });
+    std::erase_if(bars, [](const WrittenBar& bar) { return bar.words.empty(); });
 
     Progression progression;
     progression.metre = metre;
     const int barTicks = beatsPerBar(metre) * kProgressionTicksPerBeat;
     std::vector<ChordSymbol> previous;
-    for (const std::vector<std::string>& words : bars) {
-        const int bar = progression.bars + 1;
+    for (const WrittenBar& written : bars) {
+        const std::vector<std::string>& words = written.words;
+        const int bar = progression.barCount() + 1;
+        ProgressionBar marks;
+        marks.startsLine = written.startsLine || bar == 1;
         std::vector<ChordSymbol> symbols;
         for (const std::string& symbolText : words) {
             if (symbolText == "%") {
@@ -97,6 +113,7 @@ Progression readProgression(std::string_view text, Metre metre)
                 if (previous.empty())
                     throw ProgressionError(symbolText, bar, "there is no bar before it to repeat");
                 symbols = previous;
+                marks.repeat = true;
                 continue;
             }
             try {
@@ -107,17 +124,18 @@ Progression readProgression(std::string_view text, Metre metre)
             }
         }
         const int count = static_cast<int>(symbols.size());
+        const int barStart = progression.barCount() * barTicks;
         for (int i = 0; i < count; ++i) {
             ProgressionChord chord;
             chord.symbol = symbols[static_cast<std::size_t>(i)];
             chord.bar = bar;
             // The last chord of a bar takes what an unequal division leaves.
-            chord.start = progression.bars * barTicks + i * (barTicks / count);
+            chord.start = barStart + i * (barTicks / count);
             chord.length = i + 1 == count ? barTicks - i * (barTicks / count) : barTicks / count;
             progression.chords.push_back(chord);
         }
         previous = std::move(symbols);
-        ++progression.bars;
+        progression.bars.push_back(marks);
     }
     if (progression.chords.empty())
         throw ProgressionError(std::string(text), 1, "no chord is written");
@@ -129,8 +147,20 @@ std::string progressionText(const Progression& progression)
     std::ostringstream out;
     int bar = 0;
     for (const ProgressionChord& chord : progression.chords) {
-        out << (chord.bar != bar ? "| " : "") << chord.symbol.text() << " ";
-        bar = chord.bar;
+        if (chord.bar != bar) {
+            const ProgressionBar& marks = progression.bars[static_cast<std::size_t>(chord.bar - 1)];
+            if (bar > 0)
+                out << (marks.startsLine ? "|\n" : "");
+            out << "| ";
+            bar = chord.bar;
+            if (marks.repeat) {
+                out << "% ";
+                continue;
+            }
+        } else if (progression.bars[static_cast<std::size_t>(bar - 1)].repeat) {
+            continue;
+        }
+        out << chord.symbol.text() << " ";
     }
     out << "|";
     return out.str();

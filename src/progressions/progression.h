@@ -1,7 +1,9 @@
 #pragma once
 // A progression as a player writes it: chord symbols in bars ("| Dm7 G7 | Cmaj7 | % |"), the chords
 // of a bar sharing its beats equally, "%" repeating the bar before and "N.C." a chord's worth of rest.
-// Without any bar line every chord fills a bar of its own.
+// Without any bar line every chord fills a bar of its own. The lines of the text are kept: a bar
+// that begins a line starts a row of the printed sheet (a line break inside a bar counts from the
+// bar after it).
 
 #include "progressions/chord_symbol.h"
 
@@ -31,12 +33,21 @@ struct ProgressionChord {
     int length = 0;
 };
 
+// A bar as it was written.
+struct ProgressionBar {
+    bool repeat = false;     // "%": its chords are those of the bar before
+    bool startsLine = false; // the first bar of a line of the text; the first bar always is
+
+    bool operator==(const ProgressionBar&) const = default;
+};
+
 struct Progression {
     Metre metre = Metre::FourFour;
-    int bars = 0;
+    std::vector<ProgressionBar> bars;
     std::vector<ProgressionChord> chords;
 
-    int lengthTicks() const { return bars * beatsPerBar(metre) * kProgressionTicksPerBeat; }
+    int barCount() const { return static_cast<int>(bars.size()); }
+    int lengthTicks() const { return barCount() * beatsPerBar(metre) * kProgressionTicksPerBeat; }
     std::vector<ChordSymbol> symbols() const;
 };
 
@@ -56,7 +67,8 @@ private:
 // without a single chord.
 Progression readProgression(std::string_view text, Metre metre = Metre::FourFour);
 
-// The chords written back in bars: "| Dm7 G7 | Cmaj7 |".
+// The chords written back in bars, "%" where it was written and each line of the text on a line of
+// its own: "| Dm7 G7 | Cmaj7 | % |".
 std::string progressionText(const Progression& progression);
 
 } // namespace fretlore

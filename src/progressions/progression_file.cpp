@@ -55,7 +55,12 @@ std::string writeProgressionFile(const ProgressionDocument& document)
     out << "# Fretlore progression\n";
     if (!document.title.empty())
         out << "title: " << document.title << "\n";
-    out << "chords: " << document.chords << "\n";
+    std::string_view chords = document.chords;
+    do {
+        const std::size_t end = chords.find('\n');
+        out << "chords: " << trimmed(chords.substr(0, end)) << "\n";
+        chords = end == std::string_view::npos ? std::string_view() : chords.substr(end + 1);
+    } while (!chords.empty());
     out << "metre: " << metreText(document.metre) << "\n";
     out << "family: " << familyWord(s.family) << "\n";
     out << "strings: " << (s.strings ? stringSetText(*s.strings) : "all") << "\n";
@@ -85,6 +90,7 @@ ProgressionDocument readProgressionFile(std::string_view text)
     ProgressionDocument document;
     ProgressionSettings& s = document.settings;
     int lineNumber = 0;
+    int chordLines = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::string_view line = trimmed(text.substr(0, end));
@@ -104,7 +110,7 @@ ProgressionDocument readProgressionFile(std::string_view text)
         if (name == "title") {
             document.title = value;
         } else if (name == "chords") {
-            document.chords = value;
+            document.chords += (chordLines++ > 0 ? "\n" : "") + std::string(value);
         } else if (name == "metre") {
             const auto metre = readMetre(value);
             if (!metre)

@@ -6,7 +6,7 @@
 //
 //   # Fretlore progression
 //   title: Autumn sketch
-//   chords: | Dm7 G7 | Cmaj7 | % |
+//   chords: | Dm7 G7 | Cmaj7 | % |   (one "chords:" line for each line of the chords)
 //   metre: 4/4
 //   family: drop2
 //   strings: 1-4            (or "all")

@@ -1,6 +1,7 @@
 // `fretlore progression`: the lines it prints, the capo it suggests, the key it moves to, and the
 // files it writes.
 
+#include "chords/qt/built_in_charts.h"
 #include "command_run.h"
 #include "progressions/performance.h"
 #include "progressions/progression_file.h"
@@ -60,6 +61,35 @@ TEST(ProgressionCommand, RespellsInTheKeyAskedFor)
     const auto down = progression({"C F G7", "--transpose", "-2"});
     ASSERT_EQ(down.status, 0) << down.err.toStdString();
     EXPECT_EQ(column(down.out, 0), (QStringList{"Bb", "Eb", "F7"}));
+}
+
+TEST(ProgressionCommand, WritesTheChordsInTheNamesAsked)
+{
+    const QStringList song{"| Eb Cm/G | Ab Bb7 | B F#m |", "--capo", "auto"};
+    const auto plain = progression(song);
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+    const struct {
+        const char* names;
+        QStringList chords;
+        const char* key;
+        const char* shapes;
+    } cases[] = {
+        {"program", {"Eb", "Cm/G", "Ab", "Bb7", "B", "F#m"}, "Eb major", "A F#m/C# D E7 F Cm"},
+        {"letter", {"Eb", "Cm/G", "Ab", "Bb7", "B", "F#m"}, "Eb major", "A F#m/C# D E7 F Cm"},
+        {"german", {"Es", "Cm/G", "As", "B7", "H", "Fism"}, "Es major", "A Fism/Cis D E7 F Cm"},
+        {"solfege", {"Mib", "Dom/Sol", "Lab", "Sib7", "Si", "Fa#m"}, "Mib major", "La Fa#m/Do# Re Mi7 Fa Dom"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names);
+        const auto run = progression(QStringList(song) << "--names" << c.names);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(column(run.out, 0), c.chords);
+        EXPECT_EQ(column(run.out, 2), column(plain.out, 2)) << "the same voicings";
+        EXPECT_TRUE(run.out.contains(QStringLiteral("\nkey\t%1\n").arg(c.key))) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("\tshapes %1\n").arg(c.shapes))) << run.out.toStdString();
+    }
+    EXPECT_EQ(progression(QStringList(song) << "--names" << "program").out, plain.out);
+    EXPECT_EQ(progression(QStringList(song) << "--names" << "dutch").status, 2);
 }
 
 TEST(ProgressionCommand, ListsTheDropVoicingsOfOneChord)
@@ -146,6 +176,7 @@ TEST(ProgressionCommand, WritesMidiWavAndSheet)
     const QByteArray drawing = svg.readAll();
     EXPECT_TRUE(drawing.contains("Two five one - C major")) << "the title with the key";
     EXPECT_TRUE(drawing.contains("Cmaj7"));
+    EXPECT_TRUE(drawing.contains("N.C.")) << "a rest keeps its place in the bars";
 
     // The same performance heard: a WAV through the offline renderer.
     const QString wav = folder.filePath("song.wav");
@@ -182,11 +213,77 @@ TEST(ProgressionPerformance, ChordsStartOnTheirBeatsAfterTheCountIn)
     EXPECT_THROW(perform(plan, settings), std::out_of_range);
 }
 
+// The notes of a phrase as (tick, note) from its start.
+std::vector<std::pair<std::uint32_t, int>> onsets(const sound::Phrase& phrase)
+{
+    std::vector<std::pair<std::uint32_t, int>> notes;
+    std::uint32_t at = 0;
+    for (const sound::PhraseItem& item : phrase) {
+        at += item.delay.value_or(0);
+        if (item.kind == sound::PhraseItem::Kind::Note)
+            notes.emplace_back(at, item.value);
+    }
+    return notes;
+}
+
+TEST(ProgressionPerformance, TakenUpFromALaterBeat)
+{
+    ProgressionSettings choices;
+    choices.capo = 0;
+    const PlannedProgression plan = planProgression(readProgression("| C G | Am |", Metre::ThreeFour), choices, Neck(),
+                                                    *builtInChartStore());
+    PerformanceSettings settings;
+    settings.tempo = 60; // count-in 0-300, C 300-450, G 450-600, Am 600-900
+    const Performance whole = perform(plan, settings);
+    EXPECT_EQ(perform(plan, settings, 0).phrase, whole.phrase);
+    EXPECT_EQ(performanceBeats(plan, settings), 9);
+    // The notes of a performance from one tick to another, moved earlier by a shift.
+    using Onsets = std::vector<std::pair<std::uint32_t, int>>;
+    const auto notesBetween = [](const Performance& performance, std::uint32_t from, std::uint32_t to,
+                                 std::uint32_t shift) {
+        Onsets kept;
+        for (const auto& [at, note] : onsets(performance.phrase))
+            if (at >= from && at < to)
+                kept.emplace_back(at - shift, note);
+        return kept;
+    };
+
+    // From the count-in's last click: the rest as it was, the woodblock and then the guitar chosen.
+    const Performance click = perform(plan, settings, 2);
+    EXPECT_EQ(click.countInTicks, 100u);
+    EXPECT_EQ(click.chordStarts, (std::vector<std::uint32_t>{100, 250, 400}));
+    EXPECT_EQ(click.length, 700u);
+    EXPECT_EQ(onsets(click.phrase), notesBetween(whole, 200, 900, 200));
+    EXPECT_EQ(click.phrase.front(), sound::PhraseItem::program(kCountInProgram, 0));
+
+    // Half-way through C: C struck again on the beat, G and Am when they were due.
+    const Performance inC = perform(plan, settings, 4);
+    EXPECT_EQ(inC.chordStarts, (std::vector<std::uint32_t>{0, 50, 200}));
+    EXPECT_EQ(inC.countInTicks, 0u);
+    EXPECT_EQ(inC.length, 500u);
+    EXPECT_EQ(chordAt(inC, 10), std::optional<std::size_t>(0));
+    EXPECT_EQ(chordAt(inC, 60), std::optional<std::size_t>(1));
+    Onsets expected = notesBetween(whole, 300, 450, 300);
+    for (const auto& note : notesBetween(whole, 450, 900, 400))
+        expected.push_back(note);
+    EXPECT_EQ(onsets(inC.phrase), expected);
+    const auto programs = std::count_if(inC.phrase.begin(), inC.phrase.end(), [](const sound::PhraseItem& item) {
+        return item.kind == sound::PhraseItem::Kind::Program;
+    });
+    EXPECT_EQ(programs, 2);
+    EXPECT_EQ(inC.phrase[1], sound::PhraseItem::program(settings.program, 0)) << "the guitar chosen last";
+
+    // An arpeggio goes on with its next note; from the last beat on nothing is left.
+    settings.pattern = ChordPattern::Arpeggio;
+    EXPECT_EQ(onsets(perform(plan, settings, 4).phrase), notesBetween(perform(plan, settings), 400, 900, 400));
+    EXPECT_TRUE(perform(plan, settings, 9).phrase.empty());
+}
+
 TEST(ProgressionFile, WritesAndReadsEveryChoice)
 {
     ProgressionDocument document;
     document.title = "Autumn sketch";
-    document.chords = "| Dm7 G7 | Cmaj7 | % |";
+    document.chords = "| Dm7 G7 | Cmaj7 | % |\n| A7 | Dm7 G7 |";
     document.metre = Metre::ThreeFour;
     document.settings.family = VoicingFamily::Drop24;
     document.settings.strings = StringSet{1, 5};
@@ -199,7 +296,7 @@ TEST(ProgressionFile, WritesAndReadsEveryChoice)
     document.performance.pattern = ChordPattern::Arpeggio;
     document.performance.countIn = false;
     const std::string text = writeProgressionFile(document);
-    EXPECT_NE(text.find("chords: | Dm7 G7 | Cmaj7 | % |\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("chords: | Dm7 G7 | Cmaj7 | % |\nchords: | A7 | Dm7 G7 |\n"), std::string::npos) << text;
     EXPECT_NE(text.find("pin: 3 x x 5 5 5 7\n"), std::string::npos) << text;
     EXPECT_EQ(readProgressionFile(text), document);
     EXPECT_EQ(readProgressionFile(writeProgressionFile(ProgressionDocument{})), ProgressionDocument{});

@@ -105,7 +105,7 @@ TEST(Progressions, BarsShareTheirBeatsAndPercentRepeatsTheBarBefore)
 {
     const Progression waltz = readProgression("| C G7 | % | Am N.C. F |", Metre::ThreeFour);
     ASSERT_EQ(waltz.chords.size(), 7u);
-    EXPECT_EQ(waltz.bars, 3);
+    EXPECT_EQ(waltz.barCount(), 3);
     const int beat = kProgressionTicksPerBeat;
     const struct {
         const char* text;
@@ -130,6 +130,33 @@ TEST(Progressions, BarsShareTheirBeatsAndPercentRepeatsTheBarBefore)
     EXPECT_EQ(plain.chords[3].start, 3 * 6 * beat);
     EXPECT_EQ(plain.chords[3].length, 6 * beat);
     EXPECT_EQ(progressionText(readProgression("C|G Am")), "| C | G Am |");
+}
+
+TEST(Progressions, KeepTheLinesAndRepeatsAsWritten)
+{
+    // Each bar as 'L' (begins a line), 'R' (a repeat), 'LR' or '.'; and the text written back.
+    const struct {
+        const char* text;
+        std::vector<std::string> bars;
+        const char* written;
+    } cases[] = {
+        {"| C | G |\n| Am | % |", {"L", ".", "L", "R"}, "| C | G |\n| Am | % |"},
+        {"C G\r\nAm\n\n\nF", {"L", ".", "L", "L"}, "| C | G |\n| Am |\n| F |"},
+        {"\n| C | G", {"L", "."}, "| C | G |"},
+        // A break inside a bar counts from the bar after it.
+        {"| C\nG | Am | F |", {"L", "L", "."}, "| C G |\n| Am | F |"},
+        {"| C |\n%", {"L", "LR"}, "| C |\n| % |"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Progression read = readProgression(c.text);
+        std::vector<std::string> bars;
+        for (const ProgressionBar& bar : read.bars)
+            bars.push_back(bar.startsLine && bar.repeat ? "LR" : bar.startsLine ? "L" : bar.repeat ? "R" : ".");
+        EXPECT_EQ(bars, c.bars);
+        EXPECT_EQ(progressionText(read), c.written);
+        EXPECT_EQ(progressionText(readProgression(progressionText(read))), c.written);
+    }
 }
 
 TEST(Keys, FoundFromRootsAndQualities)

@@ -291,12 +291,13 @@ int runSheet(const Arguments& args, QTextStream&, QTextStream& err)
 int writeChordSheet(const ChordSheet& sheet, const Arguments& args, QTextStream& err)
 {
     const Output output = readOutput(args, {DocumentFormat::Pdf, DocumentFormat::Svg});
-    Document document;
-    document.pageSize = paperSize(sheet.paper);
-    document.pages = sheet.pageCount();
-    document.title = toQString(sheet.title);
-    document.paint = [sheet](QPainter& painter, int page) { paintChordSheetPage(painter, sheet, page); };
-    return writeDocument(document, output, 1, err);
+    return writeDocument(chordSheetDocument(sheet), output, 1, err);
+}
+
+int writeBarSheet(const BarSheet& sheet, const Arguments& args, QTextStream& err)
+{
+    const Output output = readOutput(args, {DocumentFormat::Pdf, DocumentFormat::Svg});
+    return writeDocument(barSheetDocument(sheet), output, 1, err);
 }
 
 std::vector<Command> diagramCommands()

@@ -15,5 +15,7 @@ std::vector<Command> diagramCommands();
 
 // The chord sheet into the PDF or SVG file of the -o option, whole or not at all.
 int writeChordSheet(const ChordSheet& sheet, const Arguments& args, QTextStream& err);
+// The same for a sheet in rows of bars.
+int writeBarSheet(const BarSheet& sheet, const Arguments& args, QTextStream& err);
 
 } // namespace fretlore::cli

@@ -91,17 +91,18 @@ PerformanceSettings readPerformance(const Arguments& args)
     return performance;
 }
 
-QString shapesText(const CapoSuggestion& shapes)
+QString shapesText(const CapoSuggestion& shapes, NoteNaming naming)
 {
     QStringList names;
     for (const ChordSymbol& shape : shapes.shapes)
-        names << QString::fromStdString(shape.text());
+        names << QString::fromStdString(shape.text(naming));
     return names.join(QLatin1Char(' '));
 }
 
 int runProgression(const Arguments& args, QTextStream& out, QTextStream& err)
 {
     const Neck neck = readNeckArguments(args);
+    const NoteNaming naming = readNaming(args);
     const ProgressionSettings settings = readSettings(args, neck);
     const PerformanceSettings performanceSettings = readPerformance(args);
     Metre metre = Metre::FourFour;
@@ -123,7 +124,7 @@ int runProgression(const Arguments& args, QTextStream& out, QTextStream& err)
     // One chord has no path to lead: every voicing of it is listed, as --list lists them for each chord.
     const bool list = args.flag("--list") || plan.chords.size() == 1;
     for (const PlannedChord& chord : plan.chords) {
-        const QString symbol = QString::fromStdString(chord.symbol.text());
+        const QString symbol = QString::fromStdString(chord.symbol.text(naming));
         const QString numeral = QString::fromStdString(chord.numeral);
         if (chord.symbol.rest) {
             out << symbol << "\t" << numeral << "\trest\t0\n";
@@ -138,10 +139,10 @@ int runProgression(const Arguments& args, QTextStream& out, QTextStream& err)
                 << "\t" << chord.moved << "\n";
         }
     }
-    out << "key\t" << QString::fromStdString(plan.key.name()) << "\n";
+    out << "key\t" << QString::fromStdString(plan.key.name(naming)) << "\n";
     out << "capo\t" << plan.neck.capo();
     if (plan.neck.capo() > 0)
-        out << "\tshapes " << shapesText(plan.shapes);
+        out << "\tshapes " << shapesText(plan.shapes, naming);
     out << "\n";
     if (!list)
         out << "total movement\t" << plan.totalMovement << "\n";
@@ -165,8 +166,9 @@ int runProgression(const Arguments& args, QTextStream& out, QTextStream& err)
             status = renderPhraseWav(performance.phrase, playerSettings, *wav, out, err);
     }
     if (status == kSuccess && args.value("-o"))
-        status = writeChordSheet(progressionSheet(plan, args.value("--title").value_or(QString()).toStdString()), args,
-                                 err);
+        status = writeBarSheet(
+            progressionSheet(plan, args.value("--title").value_or(QString()).toStdString(), Paper::A4, naming), args,
+            err);
     return status;
 }
 
@@ -192,6 +194,7 @@ Command progressionCommand()
                         {"--list", "", "every voicing of each chord instead of the path"},
                         {"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
                         {"--tuning", "T", kTuningHelp},
+                        kNamesOption,
                         {"--wav", "FILE", "the performance rendered into a WAV file"},
                         {"--midi", "FILE", "the performance as a standard MIDI file"},
                         {"--title", "TEXT", "the title of the -o sheet"},
@@ -200,7 +203,9 @@ Command progressionCommand()
                 "CHORDS as players write them (Cmaj7, F#m7b5, Bb/D, N.C.), bars between |, % repeating the bar before.\n"
                 "One line a chord: SYMBOL<TAB>NUMERAL<TAB>VOICING<TAB>SEMITONES MOVED, the voicing lowest string first;\n"
                 "then key, capo (with the shapes the hand plays) and total movement. A progression of one chord, or\n"
-                "--list, lists every voicing of each chord instead. 7alt is read as 7#5#9.",
+                "--list, lists every voicing of each chord instead. 7alt is read as 7#5#9. CHORDS and --key are\n"
+                "read as players write them, with letters; --names german or solfege writes the chords and the key\n"
+                "in those names (Es, Fis, Sib), the others letter first as they are read.",
             .run = runProgression};
 }
 

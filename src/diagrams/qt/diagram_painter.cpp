@@ -8,6 +8,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <memory>
 
 namespace fretlore {
 
@@ -213,6 +214,71 @@ void paintChordSheetPage(QPainter& painter, const ChordSheet& sheet, int page)
         paintChordBox(painter, boxes[i], cell.adjusted(3, 3, -3, -3));
     }
     painter.restore();
+}
+
+void paintBarSheetPage(QPainter& painter, const BarSheet& sheet, int page)
+{
+    const QSizeF size = paperSize(sheet.paper);
+    const std::vector<BarSheetRow> rows = sheet.page(page);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QString title = toQString(sheet.title);
+    if (sheet.pageCount() > 1)
+        title += (title.isEmpty() ? QString() : QStringLiteral("  ")) +
+                 QStringLiteral("(%1/%2)").arg(page + 1).arg(sheet.pageCount());
+    paintTitle(painter, title, size.width());
+    const qreal top = kPageMargin + kTitleHeight;
+    const qreal width = size.width() - 2 * kPageMargin;
+    const qreal rowHeight = (size.height() - top - kPageMargin) / kBarSheetRows;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const BarSheetRow& row = rows[r];
+        const qreal rowTop = top + static_cast<qreal>(r) * rowHeight;
+        painter.setPen(QPen(kInk, 0.8));
+        for (const double x : row.barLines) {
+            const qreal at = kPageMargin + x * width;
+            painter.drawLine(QLineF(at, rowTop + 8, at, rowTop + rowHeight - 8));
+        }
+        for (const BarSheetCell& cell : row.cells) {
+            const QRectF place(kPageMargin + cell.x * width, rowTop, cell.width * width, rowHeight);
+            if (cell.box) {
+                paintChordBox(painter, *cell.box, place.adjusted(3, 3, -3, -3));
+                continue;
+            }
+            painter.setPen(kInk);
+            painter.setFont(font(std::min<qreal>(22, place.width() / 4), true));
+            painter.drawText(place.adjusted(3, 0, -3, -place.height() / 2 + 12), Qt::AlignHCenter | Qt::AlignBottom,
+                             toQString(cell.text));
+            if (!cell.note.empty()) {
+                painter.setPen(kRootInk);
+                painter.setFont(font(std::min<qreal>(10, place.width() / 8)));
+                painter.drawText(place.adjusted(3, place.height() / 2 + 16, -3, 0),
+                                 Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, toQString(cell.note));
+            }
+        }
+    }
+    painter.restore();
+}
+
+Document chordSheetDocument(ChordSheet sheet)
+{
+    auto shared = std::make_shared<const ChordSheet>(std::move(sheet));
+    Document document;
+    document.pageSize = paperSize(shared->paper);
+    document.pages = shared->pageCount();
+    document.title = toQString(shared->title);
+    document.paint = [shared](QPainter& painter, int page) { paintChordSheetPage(painter, *shared, page); };
+    return document;
+}
+
+Document barSheetDocument(BarSheet sheet)
+{
+    auto shared = std::make_shared<const BarSheet>(std::move(sheet));
+    Document document;
+    document.pageSize = paperSize(shared->paper);
+    document.pages = shared->pageCount();
+    document.title = toQString(shared->title);
+    document.paint = [shared](QPainter& painter, int page) { paintBarSheetPage(painter, *shared, page); };
+    return document;
 }
 
 void paintScaleSheet(QPainter& painter, const ScaleSheet& sheet)

@@ -4,6 +4,7 @@
 // pixels.
 
 #include "diagrams/chord_diagram.h"
+#include "diagrams/qt/document.h"
 #include "diagrams/sheets.h"
 
 #include <QPainter>
@@ -20,6 +21,12 @@ void paintChordBox(QPainter& painter, const ChordDiagram& diagram, const QRectF&
 QSizeF paperSize(Paper paper);
 // One page of a chord sheet: its title on the first page, the boxes in reading order.
 void paintChordSheetPage(QPainter& painter, const ChordSheet& sheet, int page);
+// The whole chord sheet as a document of its pages, for any of the document formats.
+Document chordSheetDocument(ChordSheet sheet);
+// One page of a sheet in rows of bars: its title on every page, as the chord sheet has it.
+void paintBarSheetPage(QPainter& painter, const BarSheet& sheet, int page);
+// The whole sheet as a document of its pages, for any of the document formats.
+Document barSheetDocument(BarSheet sheet);
 void paintScaleSheet(QPainter& painter, const ScaleSheet& sheet);
 // Every position of a scale as a box with its fingers, three across, on one page.
 void paintPositionSheet(QPainter& painter, const PositionSheet& sheet);

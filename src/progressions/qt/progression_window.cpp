@@ -13,12 +13,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -26,6 +27,8 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace fretlore {
 
@@ -39,7 +42,7 @@ constexpr qint64 kLargestFile = 64 * 1024;
 
 const char* const kStyle =
     "QWidget { color: #e2e2e2; }"
-    "QLineEdit { background: #1a1a1a; border: 1px solid #4a4a4a; padding: 3px 5px; font-size: 14px; }"
+    "QPlainTextEdit { background: #1a1a1a; border: 1px solid #4a4a4a; padding: 1px 3px; font-size: 14px; }"
     "QPushButton { color: #e2e2e2; background: #1a1a1a; border: 1px solid #4a4a4a; border-radius: 3px;"
     "  padding: 3px 8px; }"
     "QPushButton:hover { color: #ffc86a; }"
@@ -107,6 +110,12 @@ void ChordStrip::setPlan(const PlannedProgression* plan)
     update();
 }
 
+void ChordStrip::setNaming(NoteNaming naming)
+{
+    naming_ = naming;
+    update();
+}
+
 void ChordStrip::setSelected(std::optional<std::size_t> index)
 {
     selected_ = index;
@@ -160,8 +169,9 @@ void ChordStrip::paintEvent(QPaintEvent*)
             ChordDiagramRequest request;
             request.voicing = *voicing;
             request.neck = plan_->neck;
-            request.name = chord.symbol.text();
+            request.name = chord.symbol.text(naming_);
             request.root = chord.symbol.root.sharpName();
+            request.naming = naming_;
             try {
                 paintChordBox(p, chordDiagram(request), inner);
             } catch (const DiagramError&) {
@@ -171,7 +181,7 @@ void ChordStrip::paintEvent(QPaintEvent*)
             p.setPen(QColor(0x30, 0x30, 0x30));
             p.setFont(style::uiFont(16, QFont::Bold));
             p.drawText(inner.adjusted(0, 0, 0, -inner.height() / 2), Qt::AlignCenter,
-                       QString::fromStdString(chord.symbol.text()));
+                       QString::fromStdString(chord.symbol.text(naming_)));
             p.setFont(style::uiFont(10));
             p.setPen(QColor(0x80, 0x30, 0x20));
             p.drawText(inner.adjusted(2, inner.height() / 2, -2, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
@@ -226,6 +236,7 @@ void ProgressionBoard::show(const Scene& main, const Neck& neck, const PlannedCh
         loadedLeft_ = from.leftHanded;
     }
     scene_.display.dotStyle = DotStyle::Notes;
+    scene_.display.naming = main.display.naming;
     Drawing drawing;
     drawing.kind = Drawing::Kind::Voicing;
     if (chord && chord->voicing()) {
@@ -261,6 +272,12 @@ ProgressionWindow::ProgressionWindow(const Scene& main, std::shared_ptr<const Ch
     setFocusPolicy(Qt::StrongFocus);
     ticker_.setInterval(25);
     connect(&ticker_, &QTimer::timeout, this, &ProgressionWindow::tick);
+    handOff_.setSingleShot(true);
+    handOff_.setTimerType(Qt::PreciseTimer);
+    connect(&handOff_, &QTimer::timeout, this, [this] {
+        if (playing_)
+            playFrom(handOffBeat_);
+    });
     buildControls();
     ProgressionDocument start;
     start.chords = "| Dm7 G7 | Cmaj7 | % |";
@@ -277,9 +294,14 @@ void ProgressionWindow::buildControls()
 
     auto* top = new QHBoxLayout;
     top->addWidget(caption(QStringLiteral("Chords"), this));
-    chords_ = new QLineEdit(this);
+    chords_ = new QPlainTextEdit(this);
     chords_->setObjectName(QStringLiteral("chordsField"));
-    chords_->setPlaceholderText(QStringLiteral("| Dm7 G7 | Cmaj7 | % |   (bars between |, % repeats a bar, N.C. rests)"));
+    chords_->setPlaceholderText(QStringLiteral("| Dm7 G7 | Cmaj7 | % |   (bars between |, % repeats a bar, N.C. rests; "
+                                               "each line a row of the sheet)"));
+    chords_->setTabChangesFocus(true);
+    chords_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Three lines of the chords' font, and the frame.
+    chords_->setFixedHeight(3 * QFontMetrics(style::uiFont(14)).lineSpacing() + 14);
     top->addWidget(chords_, 1);
     top->addWidget(caption(QStringLiteral("Metre"), this));
     metre_ = new QComboBox(this);
@@ -401,7 +423,8 @@ void ProgressionWindow::buildControls()
             replan();
         }
     };
-    connect(chords_, &QLineEdit::textChanged, this, changed);
+    connect(chords_, &QPlainTextEdit::textChanged, this, changed);
+    connect(tempo_, &QSpinBox::valueChanged, this, &ProgressionWindow::tempoChanged);
     for (QComboBox* box : {metre_, family_, strings_, capo_, key_})
         connect(box, &QComboBox::currentIndexChanged, this, changed);
     for (QSpinBox* box : {lowFret_, highFret_, transpose_})
@@ -423,7 +446,7 @@ ProgressionDocument ProgressionWindow::document() const
 {
     ProgressionDocument document;
     document.title = title_.toStdString();
-    document.chords = chords_->text().toStdString();
+    document.chords = chords_->toPlainText().toStdString();
     document.metre = static_cast<Metre>(metre_->currentData().toInt());
     ProgressionSettings& s = document.settings;
     s.family = static_cast<VoicingFamily>(family_->currentData().toInt());
@@ -451,7 +474,8 @@ void ProgressionWindow::setDocument(const ProgressionDocument& document)
 {
     restoring_ = true;
     title_ = QString::fromStdString(document.title);
-    chords_->setText(QString::fromStdString(document.chords));
+    if (chords_->toPlainText() != QString::fromStdString(document.chords))
+        chords_->setPlainText(QString::fromStdString(document.chords));
     metre_->setCurrentIndex(metre_->findData(static_cast<int>(document.metre)));
     const ProgressionSettings& s = document.settings;
     family_->setCurrentIndex(family_->findData(static_cast<int>(s.family)));
@@ -511,12 +535,14 @@ void ProgressionWindow::replan()
         chordInfo_->clear();
         return;
     }
+    const NoteNaming naming = main_.display.naming;
+    strip_->setNaming(naming);
     strip_->setPlan(&*plan_);
-    QString summary = QStringLiteral("Key %1").arg(QString::fromStdString(plan_->key.name()));
+    QString summary = QStringLiteral("Key %1").arg(QString::fromStdString(plan_->key.name(naming)));
     if (plan_->neck.capo() > 0) {
         QStringList shapes;
         for (const ChordSymbol& shape : plan_->shapes.shapes)
-            shapes << QString::fromStdString(shape.text());
+            shapes << QString::fromStdString(shape.text(naming));
         summary += QStringLiteral("   capo %1: shapes %2").arg(plan_->neck.capo()).arg(shapes.join(' '));
     } else {
         summary += QStringLiteral("   no capo");
@@ -524,7 +550,7 @@ void ProgressionWindow::replan()
     summary += QStringLiteral("   total movement %1 semitones").arg(plan_->totalMovement);
     for (const PlannedChord& chord : plan_->chords)
         if (!chord.problem.empty())
-            summary += QStringLiteral("\n%1: %2").arg(QString::fromStdString(chord.symbol.text()),
+            summary += QStringLiteral("\n%1: %2").arg(QString::fromStdString(chord.symbol.text(naming)),
                                                     QString::fromStdString(chord.problem));
     summary_->setText(summary);
     if (!strip_->selected() && !plan_->chords.empty())
@@ -543,7 +569,7 @@ void ProgressionWindow::showChord()
         chordInfo_->clear();
         return;
     }
-    QString info = QStringLiteral("%1   %2").arg(QString::fromStdString(chord->symbol.text()),
+    QString info = QStringLiteral("%1   %2").arg(QString::fromStdString(chord->symbol.text(main_.display.naming)),
                                                QString::fromStdString(chord->numeral));
     if (const Voicing* voicing = chord->voicing())
         info += QStringLiteral("   %1   moved %2   %3 of %4 voicings%5")
@@ -601,19 +627,58 @@ void ProgressionWindow::play(bool loop)
 {
     if (!plan_ || !play_)
         return;
-    const ProgressionDocument wanted = document();
-    performance_ = perform(*plan_, wanted.performance);
-    sound::PlayerSettings settings;
-    settings.instrument = wanted.performance.program;
-    settings.loops = loop ? 0 : 1;
-    play_(performance_->phrase, settings);
     playing_ = true;
     looping_ = loop;
+    performed_ = document().performance;
     playButton_->setEnabled(false);
     loopButton_->setEnabled(false);
-    clock_.start();
+    playFrom(0);
     ticker_.start();
     tick();
+}
+
+void ProgressionWindow::playFrom(int beat)
+{
+    // Of what was chosen at Play, only the tempo changes while it plays.
+    performed_.tempo = tempo_->value();
+    Performance performance = perform(*plan_, performed_, beat);
+    const bool repeats = looping_ && beat == 0;
+    sound::PlayerSettings settings;
+    settings.instrument = performed_.program;
+    settings.loops = repeats ? 0 : 1;
+    // The player may wait for what sounds to stop; until it returns, the box follows that.
+    play_(performance.phrase, settings);
+    performance_ = std::move(performance);
+    performanceBeat_ = beat;
+    performanceTempo_ = performed_.tempo;
+    performanceRepeats_ = repeats;
+    clock_.start();
+    handOff_.stop();
+    if (looping_ && !performanceRepeats_) {
+        // The rest of a pass, then the loop from its start again.
+        handOffBeat_ = 0;
+        handOff_.start(static_cast<int>(performance_->length) * 10);
+    }
+}
+
+void ProgressionWindow::tempoChanged()
+{
+    if (!playing_ || !performance_ || !plan_)
+        return;
+    // Where the sound is, in beats of the whole performance; the beat after it takes the new tempo.
+    const double ticksPerBeat = 6000.0 / performanceTempo_;
+    double ticks = static_cast<double>(clock_.elapsed()) / 10;
+    if (performanceRepeats_ && performance_->length > 0)
+        ticks = std::fmod(ticks, static_cast<double>(performance_->length));
+    const int next = static_cast<int>(std::floor(ticks / ticksPerBeat)) + 1;
+    handOffBeat_ = performanceBeat_ + next;
+    if (handOffBeat_ >= performanceBeats(*plan_, performed_)) {
+        if (!looping_)
+            return; // the last beat plays out as it began
+        handOffBeat_ = 0;
+    }
+    const double wait = (next * ticksPerBeat - ticks) * 10;
+    handOff_.start(std::max(0, static_cast<int>(std::lround(wait))));
 }
 
 void ProgressionWindow::stop()
@@ -622,6 +687,7 @@ void ProgressionWindow::stop()
         stop_();
     playing_ = false;
     ticker_.stop();
+    handOff_.stop();
     playButton_->setEnabled(true);
     loopButton_->setEnabled(true);
     strip_->setSounding(std::nullopt);
@@ -634,10 +700,12 @@ void ProgressionWindow::tick()
         return;
     std::uint64_t ticks = static_cast<std::uint64_t>(clock_.elapsed() / 10);
     const std::uint64_t length = std::max<std::uint32_t>(1, performance_->length);
-    if (looping_)
+    if (performanceRepeats_) {
         ticks %= length;
-    else if (ticks >= length) {
-        stop();
+    } else if (ticks >= length) {
+        // A pass of a loop ends in the hand-off to the next; anything else has ended.
+        if (!looping_)
+            stop();
         return;
     }
     const auto sounding = chordAt(*performance_, static_cast<std::uint32_t>(ticks));

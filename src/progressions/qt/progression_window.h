@@ -23,7 +23,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
@@ -40,6 +40,8 @@ public:
     explicit ChordStrip(QWidget* parent = nullptr);
 
     void setPlan(const PlannedProgression* plan);
+    // How the boxes name the chords and write their captions.
+    void setNaming(NoteNaming naming);
     void setSelected(std::optional<std::size_t> index);
     void setSounding(std::optional<std::size_t> index);
     std::optional<std::size_t> selected() const { return selected_; }
@@ -56,6 +58,7 @@ protected:
 
 private:
     const PlannedProgression* plan_ = nullptr;
+    NoteNaming naming_ = NoteNaming::Program;
     std::optional<std::size_t> selected_;
     std::optional<std::size_t> sounding_;
 };
@@ -103,7 +106,7 @@ public:
     void setChooseFile(ChooseFile choose) { choose_ = std::move(choose); }
     void setRememberFile(RememberFile remember) { remember_ = std::move(remember); }
 
-    // The main window's board or tuning changed.
+    // The main window's board, tuning or note names changed.
     void followMainWindow();
 
     // The document the controls show, and the controls set from one.
@@ -119,19 +122,22 @@ public:
 
     void play(bool loop);
     void stop();
+    // A tempo changed while it plays is taken up on the next beat.
+    void tempoChanged();
     bool playing() const { return playing_; }
     void selectChord(std::size_t index);
     // The selected chord moves to its next voicing and is pinned there; unpin lets it go again.
     void nextVoicing();
     void unpin();
 
-    QLineEdit* chordsField() const { return chords_; }
+    QPlainTextEdit* chordsField() const { return chords_; }
     ChordStrip* strip() const { return strip_; }
     ProgressionBoard* board() const { return board_; }
     QLabel* summaryLabel() const { return summary_; }
     QComboBox* familyBox() const { return family_; }
     QComboBox* stringsBox() const { return strings_; }
     QComboBox* capoBox() const { return capo_; }
+    QSpinBox* tempoBox() const { return tempo_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -142,6 +148,8 @@ private:
     void replan();
     void showChord();
     void tick();
+    // Plays the performance from a beat of it (0: from the start, and then round and round in a loop).
+    void playFrom(int beat);
     void openAsked();
     void saveAsked();
     void sheetAsked();
@@ -157,15 +165,23 @@ private:
     std::optional<PlannedProgression> plan_;
     std::map<int, Voicing> pins_;
     QString problem_;
+    // What sounds now: the performance from a beat at a tempo, since the clock started; a loop from
+    // the start repeats it. The hand-off plays the performance on from another beat.
+    PerformanceSettings performed_;
     std::optional<Performance> performance_;
+    int performanceBeat_ = 0;
+    int performanceTempo_ = 0;
+    bool performanceRepeats_ = false;
     QElapsedTimer clock_;
     QTimer ticker_;
+    QTimer handOff_;
+    int handOffBeat_ = 0;
     bool playing_ = false;
     bool looping_ = false;
     bool restoring_ = false;
     QString title_;
 
-    QLineEdit* chords_ = nullptr;
+    QPlainTextEdit* chords_ = nullptr;
     QComboBox* family_ = nullptr;
     QComboBox* strings_ = nullptr;
     QCheckBox* inFrets_ = nullptr;
