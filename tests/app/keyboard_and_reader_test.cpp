@@ -292,6 +292,10 @@ TEST_F(KeyboardWindow, EveryTextReadsAtFourAndAHalfToOne)
 {
     PracticeWindow* practice = parts.practice();
     practice->show();
+    // A chord type chosen: its item in the accordion is drawn as the current one.
+    auto* chords = window.findChild<FamilyAccordion*>(QStringLiteral("chordFamilies"));
+    emit chords->memberClicked(chords->findMember(QStringLiteral("m7")));
+    ASSERT_EQ(FamilyAccordion::textColour(chords->findMember(QStringLiteral("m7"))), FamilyAccordion::kCurrentColour);
     const auto measure = [this, practice](TextPairs& pairs) {
         for (const Page page : {Page::Chords, Page::ChordsPlus, Page::Arpeggios, Page::Scales, Page::ScaleToChords,
                                 Page::FindChord, Page::FindScale, Page::ThreeInARow, Page::Options}) {
@@ -485,6 +489,8 @@ TEST_F(KeyboardWindow, AScreenReaderHearsTheGridsCellsAndItsGauge)
     EXPECT_EQ(table->tableInterface()->rowCount(), grid->rowCount());
     EXPECT_EQ(table->childCount(), grid->rowCount() * grid->columnCount());
 
+    // Reached by Tab, as a player without a mouse reaches it: its frame shows where the keyboard is.
+    window.pageButton(Page::Chords)->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(tabTo(grid));
     const QPoint start = grid->currentCell();
     key(Qt::Key_Down);
