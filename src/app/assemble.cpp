@@ -3,8 +3,8 @@
 #include "app/diagram_export.h"
 #include "app/held_chord.h"
 #include "app/help.h"
-#include "app/live_midi.h"
 #include "app/larger_view.h"
+#include "app/live_midi.h"
 #include "app/main_window.h"
 #include "app/own_tunings_file.h"
 #include "app/pages/inputs_dialog.h"
@@ -17,6 +17,7 @@
 #include "app/practice_choices.h"
 #include "app/preferences.h"
 #include "app/settings_keeper.h"
+#include "app/tab_order.h"
 #include "chords/qt/built_in_charts.h"
 #include "chords/qt/chord_page.h"
 #include "finders/qt/finder_page.h"
@@ -36,6 +37,7 @@
 #include "sound/qt/note_player.h"
 #include "sound/qt/system_midi_service.h"
 #include "support/qt_text.h"
+#include "widgets/accessibility.h"
 #include "widgets/page_style.h"
 #include "widgets/string_grid.h"
 
@@ -248,6 +250,8 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
 {
     Parts parts;
     const DrawingState& state = window.state();
+    // A screen reader hears the painted grids and gauges through interfaces of our own.
+    installAccessibleFactory();
 
     // --- fretboard: view, keyboard strip and their controller ---
     auto* keys = new KeyboardStrip;
@@ -297,17 +301,28 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
     options->setGeometry(optionsSheet->rect());
     QObject::connect(options, &OptionsPage::aboutRequested, &window, &MainWindow::aboutRequested);
     // How notes are written: our own preference, kept for the next start.
-    if (const auto naming = noteNamingFromWord(preferences.text(QStringLiteral("notes.names")).toStdString()))
+    if (const auto naming = noteNamingFromWord(preferences.text(QStringLiteral("notes.names")).toStdString());
+        naming && *naming != NoteNaming::Program) {
         fretboard->options().setNoteNaming(*naming);
-    QObject::connect(&fretboard->options(), &FretboardOptions::noteNamingChanged, options, [&preferences](NoteNaming naming) {
-        preferences.set(QStringLiteral("notes.names"), toQString(noteNamingWord(naming)));
-    });
-    // High contrast, kept too; the pages built later follow it when they are built.
+        window.setRootNaming(*naming);
+    }
+    QObject::connect(&fretboard->options(), &FretboardOptions::noteNamingChanged, options,
+                     [&preferences, &window](NoteNaming naming) {
+                         preferences.set(QStringLiteral("notes.names"), toQString(noteNamingWord(naming)));
+                         window.setRootNaming(naming);
+                     });
+    // High contrast, kept too; the pages built later follow it when they are built. The neck's
+    // markers follow it at once.
     options->highContrastBox()->setChecked(preferences.text(QStringLiteral("look.high-contrast")) == QLatin1String("1"));
-    QObject::connect(options->highContrastBox(), &QCheckBox::toggled, &window, [&window, &preferences](bool on) {
-        preferences.set(QStringLiteral("look.high-contrast"), on ? QStringLiteral("1") : QStringLiteral("0"));
-        style::setHighContrast(&window, on);
-    });
+    const auto markerLook = [](bool on) { return on ? MarkerLook::HighContrast : MarkerLook::Shaded; };
+    fretboard->options().setMarkerLook(markerLook(options->highContrastBox()->isChecked()));
+    QObject::connect(options->highContrastBox(), &QCheckBox::toggled, &window,
+                     [&window, &preferences, fretboard, markerLook](bool on) {
+                         preferences.set(QStringLiteral("look.high-contrast"),
+                                         on ? QStringLiteral("1") : QStringLiteral("0"));
+                         style::setHighContrast(&window, on);
+                         fretboard->options().setMarkerLook(markerLook(on));
+                     });
 
     // --- Chord browser ---
     // The chart store reads and indexes its files on the first "Chords +" selection, not at start-up.
@@ -432,7 +447,8 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
     auto* liveMidi = new LiveMidi([&preferences] { return midiInputChoice(preferences); }, &window);
     parts.liveMidi = liveMidi;
     QObject::connect(liveMidi, &LiveMidi::heldChanged, &window, [&window, &state, liveMidi] {
-        window.showHeldNotes(liveMidi->following() ? heldLine(liveMidi->held(), currentNeck(state)) : QString());
+        window.showHeldNotes(
+            liveMidi->following() ? heldLine(liveMidi->held(), currentNeck(state), state.display.naming) : QString());
     });
     QObject::connect(liveMidi, &LiveMidi::unavailable, &window, [&window](const QString& why) {
         window.showHeldNotes(QStringLiteral("MIDI input: %1").arg(why));
@@ -555,6 +571,7 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
         buildLateParts(into, window, fretboard, options, chordPage, settings, *playback, preferences, liveMidi);
         if (options->highContrastBox()->isChecked())
             style::setHighContrast(&window, true);
+        orderTabs(window);
     };
     if (!later) {
         buildLate(parts);

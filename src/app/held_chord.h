@@ -9,11 +9,11 @@
 
 namespace fretlore {
 
-// The chord the held notes make on the neck, named from its lowest string; empty when none.
-QString heldChord(const listening::HeldNotes& held, const Neck& neck);
+// The chord the held notes make on the neck, named from its lowest string in a naming; empty when none.
+QString heldChord(const listening::HeldNotes& held, const Neck& neck, NoteNaming naming = NoteNaming::Program);
 
 // "E2 G#2 B2   E maj": the held notes in the order struck, and their chord when two or more make
 // one; empty when nothing is held.
-QString heldLine(const listening::HeldNotes& held, const Neck& neck);
+QString heldLine(const listening::HeldNotes& held, const Neck& neck, NoteNaming naming = NoteNaming::Program);
 
 } // namespace fretlore

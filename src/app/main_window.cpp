@@ -222,21 +222,43 @@ void MainWindow::buildTitleBar()
     connect(help_, &QAbstractButton::clicked, this, &MainWindow::helpRequested);
 }
 
+namespace {
+
+// A root button's text: the note, or its sharp and flat names, in a naming.
+QString rootText(int tag, NoteNaming naming) { return toQString(writeNoteNames(pitch::combinedName(tag), naming)); }
+
+PictureButton::Maker rootPictures(int tag, NoteNaming naming)
+{
+    return [text = rootText(tag, naming)](qreal r, art::ButtonFace face) {
+        return art::rootButtonPictures(text, QSize(55, 25), r, face);
+    };
+}
+
+} // namespace
+
+void MainWindow::setRootNaming(NoteNaming naming)
+{
+    for (int tag = 1; tag <= 12; ++tag) {
+        PictureButton* button = rootButtons_[static_cast<std::size_t>(tag - 1)];
+        button->setMaker(rootPictures(tag, naming));
+        button->setAccessibleName(QStringLiteral("Root ") + rootText(tag, naming));
+    }
+}
+
 void MainWindow::buildRootBar()
 {
     rootBar_ = blackPanel(QStringLiteral("rootBar"), container_);
     rootBar_->setGeometry(0, 347, 785, 25);
-    rootBar_->setFocusPolicy(Qt::StrongFocus);
+    // It keeps the focus for the window's keys after a page is chosen; Tab passes it by, as it shows
+    // no focus of its own (its buttons do).
+    rootBar_->setFocusPolicy(Qt::ClickFocus);
     rootBar_->setAccessibleName(QStringLiteral("Roots and playing"));
 
     for (int tag = 1; tag <= 12; ++tag) {
-        const QString text = toQString(pitch::combinedName(tag));
-        auto* button = new PictureButton(
-            [=](qreal r, art::ButtonFace face) { return art::rootButtonPictures(text, QSize(55, 25), r, face); },
-            rootBar_);
+        auto* button = new PictureButton(rootPictures(tag, NoteNaming::Program), rootBar_);
         button->setObjectName(QStringLiteral("rootButton") + toQString(pitch::sharpName(tag)));
         button->setProperty(kRootProperty, tag);
-        button->setAccessibleName(QStringLiteral("Root ") + text);
+        button->setAccessibleName(QStringLiteral("Root ") + rootText(tag, NoteNaming::Program));
         button->setGeometry((tag - 1) * 56, 0, 55, 25);
         connect(button, &PictureButton::mousePressed, this,
                 [this, button](Qt::MouseButton mouseButton) { pressRoot(button, mouseButton); });

@@ -66,6 +66,8 @@ public:
 
     PictureButton* pageButton(Page page) const;
     PictureButton* rootButton(int index) const; // 1..12, C to B
+    // The root buttons write their notes in a naming ("#C bD" in the program's, "C# Db" letter first).
+    void setRootNaming(NoteNaming naming);
     PictureButton* playButton() const { return play_; }
     PictureButton* synthPadButton() const { return synthPad_; }
     PictureButton* magnifierButton() const { return magnifier_; }

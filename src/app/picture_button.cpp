@@ -31,6 +31,13 @@ void PictureButton::setPictures(const art::ButtonPictures& pictures)
     update();
 }
 
+void PictureButton::setMaker(Maker make)
+{
+    make_ = std::move(make);
+    pictures_ = {};
+    update();
+}
+
 QSize PictureButton::sizeHint() const { return pictures_.normal.deviceIndependentSize().toSize(); }
 
 void PictureButton::paintEvent(QPaintEvent*)

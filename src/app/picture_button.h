@@ -23,6 +23,8 @@ public:
     explicit PictureButton(const art::ButtonPictures& pictures, QWidget* parent = nullptr);
 
     void setPictures(const art::ButtonPictures& pictures);
+    // Makes every face afresh with another maker, as the constructor does.
+    void setMaker(Maker make);
     QSize sizeHint() const override;
 
 signals:

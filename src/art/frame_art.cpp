@@ -1,6 +1,7 @@
 #include "art/frame_art.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -317,7 +318,11 @@ ButtonPictures rootButtonPictures(const QString& text, QSize size, qreal ratio, 
         }
         paintPlate(p, r, top, bottom, border, 4);
         p.setPen(ink);
-        p.setFont(uiFont(text.size() > 2 ? 10 : 12, QFont::Bold));
+        // Longer names (German, solfège) are set smaller until they fit the plate.
+        QFont font = uiFont(text.size() > 2 ? 10 : 12, QFont::Bold);
+        while (font.pixelSize() > 8 && QFontMetricsF(font).horizontalAdvance(text) > r.width() - 4)
+            font.setPixelSize(font.pixelSize() - 1);
+        p.setFont(font);
         p.drawText(r, Qt::AlignCenter, text);
     });
 }

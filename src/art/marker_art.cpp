@@ -188,27 +188,69 @@ QColor degreeColour(int cell)
     return QColor::fromHslF(hues[step], sat, light);
 }
 
+// --- the high-contrast look: a flat light dot in a pale tint of the shaded colour, ringed dark so
+// that it stands apart on light maple too, with letters in near black.
+const QColor kHighContrastInk(0x14, 0x14, 0x14);
+const QColor kHighContrastRim(0x20, 0x20, 0x20);
+// The R of the root dot: a red dark enough to read at 7:1 on the light grey.
+const QColor kHighContrastRootInk(0x70, 0x00, 0x00);
+
+QColor lightDot(const QColor& base)
+{
+    const float hue = base.hslHueF();
+    return hue < 0 ? QColor::fromHslF(0.0f, 0.0f, 0.84f)
+                   : QColor::fromHslF(hue, std::min(base.hslSaturationF(), 0.7f), 0.84f);
+}
+
+void paintLightDot(QPainter& p, const QColor& base)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(lightDot(base));
+    p.drawPath(disc({0, 0}));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kHighContrastRim, 1.4));
+    p.drawEllipse(QPointF(kCentre, kCentre), kRadius - 0.7, kRadius - 0.7);
+}
+
+// A lettered dot in the look: a shaded ball with white letters, or a light dot with dark ones.
+QImage letteredDot(qreal ratio, const QColor& colour, const QString& label, MarkerLook look)
+{
+    if (look == MarkerLook::HighContrast)
+        return discCell(ratio, kHighContrastRim, [&](QPainter& p) {
+            paintLightDot(p, colour);
+            paintLabel(p, {0, 0}, label, kHighContrastInk, Qt::transparent);
+        });
+    return discCell(ratio, colour.darker(230), [&](QPainter& p) {
+        paintBall(p, {0, 0}, colour);
+        paintLabel(p, {0, 0}, label, Qt::white, QColor(0, 0, 0, 170));
+    });
+}
+
 QImage shadedSheet(qreal ratio, int cells, const std::function<QString(int)>& label,
-                   const std::function<QColor(int)>& colour)
+                   const std::function<QColor(int)>& colour, MarkerLook look)
 {
     QImage img = blank(cells * kMarkerSize, kMarkerSize, ratio);
     for (int i = 0; i < cells; ++i)
-        placeCell(img, i, discCell(ratio, colour(i).darker(230), [&](QPainter& p) {
-                      paintBall(p, {0, 0}, colour(i));
-                      paintLabel(p, {0, 0}, label(i), Qt::white, QColor(0, 0, 0, 170));
-                  }));
+        placeCell(img, i, letteredDot(ratio, colour(i), label(i), look));
     return img;
 }
 
 const QColor kGrey(132, 134, 140);
 
-QImage greyBall(qreal ratio)
+QImage greyBall(qreal ratio, MarkerLook look)
 {
+    if (look == MarkerLook::HighContrast)
+        return discCell(ratio, kHighContrastRim, [](QPainter& p) { paintLightDot(p, kGrey); });
     return discCell(ratio, kGrey.darker(230), [](QPainter& p) { paintBall(p, {0, 0}, kGrey); });
 }
 
-QImage rootBall(qreal ratio)
+QImage rootBall(qreal ratio, MarkerLook look)
 {
+    if (look == MarkerLook::HighContrast)
+        return discCell(ratio, kHighContrastRim, [](QPainter& p) {
+            paintLightDot(p, kGrey);
+            paintLabel(p, {0, 0}, QStringLiteral("R"), kHighContrastRootInk, Qt::transparent);
+        });
     return discCell(ratio, kGrey.darker(230), [](QPainter& p) {
         paintBall(p, {0, 0}, kGrey);
         paintLabel(p, {0, 0}, QStringLiteral("R"), QColor(200, 20, 24), QColor(255, 255, 255, 210));
@@ -221,26 +263,27 @@ QImage redDisc(qreal ratio)
     return discCell(ratio, red.darker(230), [&](QPainter& p) { paintBall(p, {0, 0}, red); });
 }
 
-QImage buildItem(int item, qreal ratio, const std::function<QString(int)>& note)
+QImage buildItem(int item, qreal ratio, const std::function<QString(int)>& note, MarkerLook look = MarkerLook::Shaded)
 {
     const auto degree = [](int i) { return QString::fromStdString(degreeLabel(i)); };
     switch (item) {
     case 2:
         return maskSheet(ratio, kNoteCells, note);
     case 3:
-        return greyBall(ratio);
+        return greyBall(ratio, look);
     case 4:
         return maskSheet(ratio, kDegreeCells, degree);
     case 5:
-        return rootBall(ratio);
+        return rootBall(ratio, look);
     case 6:
         return redDisc(ratio);
     case 7:
-        return shadedSheet(ratio, kNoteCells, note, [](int i) { return noteColour(i % 12); });
+        return shadedSheet(
+            ratio, kNoteCells, note, [](int i) { return noteColour(i % 12); }, look);
     case 8:
-        return shadedSheet(ratio, kDegreeCells, degree, degreeColour);
+        return shadedSheet(ratio, kDegreeCells, degree, degreeColour, look);
     case 9:
-        return greyBall(ratio);
+        return greyBall(ratio, look);
     default:
         throw std::out_of_range("marker picture " + std::to_string(item) + " outside 2..9");
     }
@@ -331,18 +374,24 @@ QImage markerItem(int item, qreal ratio)
     });
 }
 
-// The note sheets of another naming, made when first asked for and kept.
-QImage namedNoteSheet(int item, qreal ratio, NoteNaming naming)
+// The pictures of another naming or look, made when first asked for and kept.
+QImage namedPicture(int item, qreal ratio, NoteNaming naming, MarkerLook look)
 {
-    static std::map<std::tuple<int, int, int>, QImage> made;
+    static std::map<std::tuple<int, int, int, int>, QImage> made;
     static std::mutex guard;
     const std::scoped_lock lock(guard);
-    QImage& picture = made[{item, qRound(ratio * kMarkerSize), static_cast<int>(naming)}];
+    QImage& picture = made[{item, qRound(ratio * kMarkerSize), static_cast<int>(naming), static_cast<int>(look)}];
     if (picture.isNull())
-        picture = buildItem(item, ratio, [naming](int i) {
-            const Note note = i < 12 ? Note(i + 1, Spelling::Sharp) : Note(i - 11, Spelling::Flat);
-            return QString::fromStdString(writeNote(note, naming));
-        });
+        picture = buildItem(
+            item, ratio,
+            [naming](int i) {
+                // The program's own sheets write their sharps "C#", as they always have.
+                if (naming == NoteNaming::Program)
+                    return programNoteLabel(i);
+                const Note note = i < 12 ? Note(i + 1, Spelling::Sharp) : Note(i - 11, Spelling::Flat);
+                return QString::fromStdString(writeNote(note, naming));
+            },
+            look);
     return picture.copy();
 }
 
@@ -375,9 +424,27 @@ QImage markerPicture(int item, qreal ratio)
 
 QImage markerPicture(int item, qreal ratio, NoteNaming naming)
 {
-    if (naming == NoteNaming::Program || (item != 2 && item != 7))
+    return markerPicture(item, ratio, naming, MarkerLook::Shaded);
+}
+
+QImage markerPicture(int item, qreal ratio, NoteNaming naming, MarkerLook look)
+{
+    const bool lettered = item == 2 || item == 7;
+    const bool looked = look != MarkerLook::Shaded && item != 2 && item != 4 && item != 6;
+    if (!looked && (naming == NoteNaming::Program || !lettered))
         return markerPicture(item, ratio);
-    return namedNoteSheet(item, markerRatio(ratio), naming);
+    if (item < 2 || item > 9)
+        throw std::out_of_range("marker picture " + std::to_string(item) + " outside 2..9");
+    // Only the note sheets are lettered in a naming: the others are made once for every naming.
+    return namedPicture(item, markerRatio(ratio), lettered ? naming : NoteNaming::Program,
+                        looked ? look : MarkerLook::Shaded);
+}
+
+QColor fingerInk(bool root, MarkerLook look)
+{
+    if (look == MarkerLook::HighContrast)
+        return root ? kHighContrastRootInk : kHighContrastInk;
+    return root ? QColor(200, 0, 0) : QColor(Qt::black);
 }
 
 QImage keyPicture(int pair, bool pressed, qreal ratio)

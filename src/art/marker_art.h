@@ -12,8 +12,10 @@
 //   8  780 x 20  degree sheet: the cells of item 4, shaded in colour
 //   9   20 x 20  grey ball (first picture of the hover layer)
 
+#include "fretboard/marker_look.h"
 #include "music/note.h"
 
+#include <QColor>
 #include <QImage>
 
 namespace fretlore {
@@ -41,6 +43,14 @@ QImage markerPicture(int item, qreal ratio = 1);
 // Items 2..9 with the note sheets (items 2 and 7) lettered in a naming: its sharp names in the first
 // twelve cells, its flat names in the others. The program's naming is markerPicture itself.
 QImage markerPicture(int item, qreal ratio, NoteNaming naming);
+
+// Items 2..9 in a look. The high-contrast look paints light dots with dark letters, every label at
+// kHighContrastLabelContrast or more against its dot; its masks (items 2 and 4) and the overlay
+// (item 6) are those of the shaded look, which is markerPicture above.
+inline constexpr double kHighContrastLabelContrast = 7.0;
+QImage markerPicture(int item, qreal ratio, NoteNaming naming, MarkerLook look);
+// The ink of a finger written on the plain dot (item 3): red on the root, dark elsewhere.
+QColor fingerInk(bool root, MarkerLook look);
 
 // pair 0..11 = key number mod 12 (0 = C); white keys 18 x 109, black keys 13 x 67, at
 // markerRatio(ratio). Throws std::out_of_range outside 0..11.

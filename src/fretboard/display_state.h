@@ -5,6 +5,7 @@
 // the command line and the tests share them.
 
 #include "fretboard/geometry.h"
+#include "fretboard/marker_look.h"
 #include "fretboard/model.h"
 #include "fretboard/types.h"
 #include "music/pitch.h"
@@ -111,6 +112,7 @@ struct DisplayState {
     DegreeLabelSet degreeLabels;
     // How the note markers, the hover marker and the key names write a note.
     NoteNaming naming = NoteNaming::Program;
+    MarkerLook markerLook = MarkerLook::Shaded;
 
     // Position d switches the instrument's string d for the scale drawing ('1' on, '0' off).
     std::string stringMask = "1111111";

@@ -39,12 +39,12 @@ HeardNote nearestNote(double hz, double a4)
     return {number, (exact - number) * 100.0};
 }
 
-std::string noteName(int number)
+std::string noteName(int number, NoteNaming naming)
 {
     if (number < 0 || number > 127)
         throw std::out_of_range("a note number lies in 0..127");
     const Note note(number % 12 + 1, Spelling::Sharp);
-    return std::string(note.name()) + std::to_string(number / 12 - 1);
+    return writeNote(note, naming) + std::to_string(number / 12 - 1);
 }
 
 } // namespace fretlore::listening

@@ -4,6 +4,8 @@
 // octave in scientific numbering ("E2" is 82.41 Hz at A4 = 440 Hz), the note in the program's
 // sharp spelling ("#F2").
 
+#include "music/note.h"
+
 #include <string>
 
 namespace fretlore::listening {
@@ -29,7 +31,8 @@ HeardNote nearestNote(double hz, double a4 = kDefaultA4);
 double frequencyOf(double number, double a4 = kDefaultA4);
 // The signed deviation of hz from the note, in cents (any size).
 double centsFrom(double hz, double number, double a4 = kDefaultA4);
-// "E2", "#F3"; any note number 0..127 (octave -1 is written "-1").
-std::string noteName(int number);
+// "E2", "#F3"; any note number 0..127 (octave -1 is written "-1"). In another naming the note is
+// written so, its octave after it ("F#3", "Fis3", "Fa#3").
+std::string noteName(int number, NoteNaming naming = NoteNaming::Program);
 
 } // namespace fretlore::listening

@@ -2,6 +2,7 @@
 
 #include "music/pitch.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace fretlore {
@@ -113,6 +114,20 @@ std::string writeNoteName(std::string_view programName, NoteNaming naming)
         return std::string(programName);
     const auto note = Note::parse(programName);
     return note ? writeNote(*note, naming) : std::string(programName);
+}
+
+std::string writeNoteNames(std::string_view programNames, NoteNaming naming)
+{
+    std::string written;
+    std::size_t from = 0;
+    while (from <= programNames.size()) {
+        const std::size_t blank = std::min(programNames.find(' ', from), programNames.size());
+        if (from > 0)
+            written += ' ';
+        written += writeNoteName(programNames.substr(from, blank - from), naming);
+        from = blank + 1;
+    }
+    return written;
 }
 
 bool crossesC(const Note& low, const Note& high)

@@ -89,5 +89,7 @@ std::string noteListText(const NoteList& notes);
 std::string noteListText(const NoteList& notes, NoteNaming naming);
 // A name in the program's spelling ("#F", "bE", "x" and other text left as it is) written in a naming.
 std::string writeNoteName(std::string_view programName, NoteNaming naming);
+// Names separated by blanks, each so ("#C bD" letter first is "C# Db").
+std::string writeNoteNames(std::string_view programNames, NoteNaming naming);
 
 } // namespace fretlore

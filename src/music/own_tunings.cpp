@@ -246,6 +246,16 @@ ListedTuning listedTuning(int row)
     return {tuning.name, std::string(kOwnTuningCategory), tuning.notes};
 }
 
+std::string listedTuningNotes(const ListedTuning& tuning, NoteNaming naming)
+{
+    // Written name by name, as blank-separated names are.
+    std::string names = tuning.notes;
+    std::replace(names.begin(), names.end(), ',', ' ');
+    std::string written = writeNoteNames(names, naming);
+    std::replace(written.begin(), written.end(), ' ', ',');
+    return written;
+}
+
 std::string listedTuningString(int row) { return tuningString(listedTuning(row).notes); }
 
 std::optional<int> listedRowNamed(std::string_view name)

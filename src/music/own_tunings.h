@@ -7,6 +7,7 @@
 // the catalogue writes them ("Open C#\t#C,#G,#C,#G,#C,F"). Reading goes line by line: a bad line is
 // skipped with a warning, and the rest load.
 
+#include "music/note.h"
 #include "music/tuning.h"
 #include "music/tunings.h"
 
@@ -79,6 +80,8 @@ struct ListedTuning {
 };
 // Throws std::out_of_range for a row outside 0..listedTuningCount() - 1.
 ListedTuning listedTuning(int row);
+// Its notes written in a naming ("bE,bA" letter first is "Eb,Ab"), as listed in the program's.
+std::string listedTuningNotes(const ListedTuning& tuning, NoteNaming naming);
 // The tuning string of any listed row; throws std::out_of_range outside.
 std::string listedTuningString(int row);
 // The first listed row of that name (exact); nullopt when none has it.

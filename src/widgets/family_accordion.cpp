@@ -25,8 +25,8 @@ const QColor FamilyAccordion::kPanelColour(0x66, 0x66, 0x66);
 const QColor FamilyAccordion::kMemberColour(0x31, 0x31, 0x31);
 const QColor FamilyAccordion::kContainerColour(0x33, 0x33, 0x33);
 const QColor FamilyAccordion::kTextColour(Qt::white);
-const QColor FamilyAccordion::kHoverColour(0x99, 0x99, 0x99);
-const QColor FamilyAccordion::kCurrentColour(Qt::red);
+const QColor FamilyAccordion::kHoverColour(0xff, 0xe2, 0xae);
+const QColor FamilyAccordion::kCurrentColour(0xff, 0x66, 0x66);
 
 namespace {
 

@@ -55,8 +55,8 @@ public:
     static const QColor kMemberColour;    // 0x313131
     static const QColor kContainerColour; // 0x333333
     static const QColor kTextColour;      // white
-    static const QColor kHoverColour;     // 0x999999
-    static const QColor kCurrentColour;   // red
+    static const QColor kHoverColour;     // 0xffe2ae, readable on the grey headers too
+    static const QColor kCurrentColour;   // a light red, readable on the members' dark grey
 
     // Builds every panel collapsed, the first one on top. The widget is kWidth x kViewHeight.
     FamilyAccordion(std::vector<AccordionFamily> families, const AccordionNames& names, QWidget* parent = nullptr);

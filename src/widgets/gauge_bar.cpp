@@ -1,5 +1,7 @@
 #include "widgets/gauge_bar.h"
 
+#include <QAccessible>
+
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,6 +54,8 @@ void GaugeBar::setPosition(int position)
         return;
     position_ = position;
     update();
+    QAccessibleValueChangeEvent moved(this, position_);
+    QAccessible::updateAccessibility(&moved);
     emit changed(position_);
 }
 

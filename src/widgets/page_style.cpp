@@ -45,9 +45,15 @@ void makeHeading(QLabel* label)
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+namespace {
+
+const QColor kSectionAmber(0xe3, 0xa9, 0x52);
+
+} // namespace
+
 void paintSectionHeading(QPainter& p, const QRectF& box, const QString& text)
 {
-    const QColor amber(0xe3, 0xa9, 0x52);
+    const QColor amber = kSectionAmber;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -72,6 +78,8 @@ void paintSectionHeading(QPainter& p, const QRectF& box, const QString& text)
 SectionHeading::SectionHeading(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setMinimumHeight(kSectionHeadingHeight);
+    // The colour it is painted in, so that whoever reads the palette reads what is shown.
+    setTextColour(this, kSectionAmber);
 }
 
 void SectionHeading::paintEvent(QPaintEvent*)

@@ -133,6 +133,24 @@ void StringGrid::announceCurrent()
                                               : QStringLiteral("row %1: %2").arg(current_.y() + 1).arg(text));
     QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&changed);
+    if (current_.y() < 0)
+        return;
+    QAccessibleEvent selected(this, QAccessible::Selection);
+    selected.setChild(cellIndex(current_.x(), current_.y()));
+    QAccessible::updateAccessibility(&selected);
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(cellIndex(current_.x(), current_.y()));
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+QString StringGrid::cellName(int column, int row) const
+{
+    if (namer_)
+        return namer_(column, row);
+    const QString text = cell(column, row).simplified();
+    return text.isEmpty() ? QStringLiteral("empty") : text;
 }
 
 void StringGrid::focusInEvent(QFocusEvent* event)

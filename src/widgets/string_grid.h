@@ -73,6 +73,14 @@ public:
     }
     void setSelectCellHandler(SelectCell handler) { selectHandler_ = std::move(handler); }
 
+    // What a screen reader says of a cell: by default its text, "empty" for none; an owner that paints
+    // more than the text (a tick box) says so itself.
+    using NameCell = std::function<QString(int column, int row)>;
+    void setCellNamer(NameCell name) { namer_ = std::move(name); }
+    QString cellName(int column, int row) const;
+    // A cell's place in reading order, row by row: its index among the grid's accessible children.
+    int cellIndex(int column, int row) const { return row * columnCount() + column; }
+
     QSize sizeHint() const override;
 
 signals:
@@ -91,7 +99,8 @@ protected:
 
 private:
     void scrollIntoView(int row);
-    // The current cell's text as the accessible description, told to a listener.
+    // The current cell's text as the accessible description, told to a listener with the cell that
+    // is now selected (and focused, while the grid has the focus).
     void announceCurrent();
     // Reached by Tab: the current cell (or the grid) is framed while the focus stays.
     bool keyboardFocus_ = false;
@@ -109,6 +118,7 @@ private:
     int wheelRest_ = 0;
     DrawCell draw_;
     SelectCell selectHandler_;
+    NameCell namer_;
 };
 
 } // namespace fretlore

@@ -4,13 +4,16 @@
 #include "art/title_art.h"
 #include "fretboard/board_layout.h"
 #include "fretboard/types.h"
+#include "widgets/page_style.h"
 
 #include <QColor>
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace fretlore {
 namespace {
@@ -116,9 +119,12 @@ TEST(MarkerPictures, SizesAndRange)
 // drawn over it, so both must cover the same disc; the mask shows white letters on black.
 TEST(MarkerPictures, MaskAndShadedSheetsShareTheirDiscs)
 {
-    for (const SheetCase& c : {SheetCase{2, 7, 24}, SheetCase{4, 8, 39}}) {
+    for (const auto& [c, look] : {std::pair{SheetCase{2, 7, 24}, MarkerLook::Shaded},
+                                  {SheetCase{4, 8, 39}, MarkerLook::Shaded},
+                                  {SheetCase{2, 7, 24}, MarkerLook::HighContrast},
+                                  {SheetCase{4, 8, 39}, MarkerLook::HighContrast}}) {
         const QImage mask = markerPicture(c.mask);
-        const QImage shaded = markerPicture(c.shaded);
+        const QImage shaded = markerPicture(c.shaded, 1, NoteNaming::Program, look);
         for (int cell = 0; cell < c.cells; ++cell) {
             const int left = cell * 20;
             EXPECT_EQ(qAlpha(mask.pixel(left + 10, 10)), 255) << cell;
@@ -176,6 +182,47 @@ TEST(MarkerPictures, BallsAndDisc)
     const QColor disc = red.pixelColor(12, 12);
     EXPECT_GT(disc.red(), 2 * disc.green());
     EXPECT_EQ(qAlpha(red.pixel(0, 0)), 0);
+}
+
+// A high-contrast marker is dark letters on a light dot, read where its letters lie: the darkest
+// pixel within the label against the middle tone there, which is the dot's.
+TEST(MarkerPictures, HighContrastLettersReadAtSevenToOneOnLightDots)
+{
+    const auto lighter = [](const QColor& a, const QColor& b) {
+        return style::contrastRatio(a, Qt::black) > style::contrastRatio(b, Qt::black);
+    };
+    struct Sheet {
+        int item;
+        int cells;
+        NoteNaming naming;
+    };
+    for (const Sheet sheet :
+         {Sheet{7, 24, NoteNaming::Program}, Sheet{7, 24, NoteNaming::Solfege}, Sheet{8, 39, NoteNaming::Program},
+          Sheet{5, 1, NoteNaming::Program}, Sheet{3, 1, NoteNaming::Program}}) {
+        const QImage picture = markerPicture(sheet.item, 1, sheet.naming, MarkerLook::HighContrast);
+        for (int cell = 0; cell < sheet.cells; ++cell) {
+            std::vector<QColor> label;
+            for (int y = 3; y < 17; ++y)
+                for (int x = 3; x < 17; ++x)
+                    if ((x - 9.5) * (x - 9.5) + (y - 9.5) * (y - 9.5) <= 7 * 7)
+                        label.push_back(picture.pixelColor(cell * 20 + x, y));
+            std::sort(label.begin(), label.end(), [&](const QColor& a, const QColor& b) { return lighter(b, a); });
+            const QColor dot = label[label.size() / 2];
+            // The plain dot carries a finger when a position shows one: its ink, the root's too.
+            const std::vector<QColor> inks = sheet.item == 3
+                                                 ? std::vector<QColor>{fingerInk(false, MarkerLook::HighContrast),
+                                                                       fingerInk(true, MarkerLook::HighContrast)}
+                                                 : std::vector<QColor>{label.front()};
+            for (const QColor& ink : inks) {
+                EXPECT_TRUE(lighter(dot, ink)) << "item " << sheet.item << " cell " << cell;
+                EXPECT_GE(style::contrastRatio(ink, dot), kHighContrastLabelContrast)
+                    << "item " << sheet.item << " cell " << cell << ": " << ink.name().toStdString() << " on "
+                    << dot.name().toStdString();
+            }
+        }
+    }
+    // The shaded look is what it always was.
+    EXPECT_EQ(markerPicture(7, 1, NoteNaming::Program, MarkerLook::Shaded), markerPicture(7));
 }
 
 TEST(KeyPictures, SizesAndPressedColour)

@@ -214,21 +214,21 @@ TEST_F(ChordPageTest, LabelsTurnGreyUnderTheMouseExceptTheRedOne)
     QEvent enter(QEvent::Enter);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(add9, &enter);
-    EXPECT_EQ(FamilyAccordion::textColour(add9), QColor(0x99, 0x99, 0x99));
+    EXPECT_EQ(FamilyAccordion::textColour(add9), FamilyAccordion::kHoverColour);
     QApplication::sendEvent(add9, &leave);
     EXPECT_EQ(FamilyAccordion::textColour(add9), QColor(Qt::white));
 
     clickLabel(maj7);
-    EXPECT_EQ(FamilyAccordion::textColour(maj7), QColor(Qt::red));
+    EXPECT_EQ(FamilyAccordion::textColour(maj7), FamilyAccordion::kCurrentColour);
     QApplication::sendEvent(maj7, &enter);
-    EXPECT_EQ(FamilyAccordion::textColour(maj7), QColor(Qt::red));
+    EXPECT_EQ(FamilyAccordion::textColour(maj7), FamilyAccordion::kCurrentColour);
     QApplication::sendEvent(maj7, &leave);
-    EXPECT_EQ(FamilyAccordion::textColour(maj7), QColor(Qt::red));
+    EXPECT_EQ(FamilyAccordion::textColour(maj7), FamilyAccordion::kCurrentColour);
 
     // The next chord type takes the red over.
     clickLabel(add9);
     EXPECT_EQ(FamilyAccordion::textColour(maj7), QColor(Qt::white));
-    EXPECT_EQ(FamilyAccordion::textColour(add9), QColor(Qt::red));
+    EXPECT_EQ(FamilyAccordion::textColour(add9), FamilyAccordion::kCurrentColour);
 }
 
 TEST_F(ChordPageTest, ChordTypeLabelFillsTheGridAndDrawsItsVoicing)

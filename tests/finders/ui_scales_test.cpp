@@ -159,7 +159,8 @@ TEST_F(ScalesPageTest, FirstVisitShowsMajorIonianOnTheRoot)
     FamilyAccordion* accordion = page->accordion();
     for (int family = 0; family < accordion->familyCount(); ++family)
         for (int member = 0; member < accordion->memberCount(family); ++member)
-            EXPECT_NE(FamilyAccordion::textColour(accordion->memberLabel(family, member)), QColor(Qt::red));
+            EXPECT_NE(FamilyAccordion::textColour(accordion->memberLabel(family, member)),
+                      FamilyAccordion::kCurrentColour);
 }
 
 TEST_F(ScalesPageTest, ScaleClickDrawsTheScaleAndFillsThePanels)
@@ -167,7 +168,7 @@ TEST_F(ScalesPageTest, ScaleClickDrawsTheScaleAndFillsThePanels)
     showScaleToChords();
     chooseScale(QStringLiteral("Dorian"));
     QLabel* dorian = page->accordion()->findMember(QStringLiteral("Dorian"));
-    EXPECT_EQ(FamilyAccordion::textColour(dorian), QColor(Qt::red));
+    EXPECT_EQ(FamilyAccordion::textColour(dorian), FamilyAccordion::kCurrentColour);
     EXPECT_EQ(state().display.mode, DisplayMode::Scales);
     EXPECT_EQ(displayItemText(state().display), "C,D,bE,F,G,A,bB");
     EXPECT_EQ(page->caption()->text(), QStringLiteral("C Dorian"));
@@ -185,7 +186,8 @@ TEST_F(ScalesPageTest, ScaleClickDrawsTheScaleAndFillsThePanels)
     // Another scale takes over the red.
     chooseScale(QStringLiteral("Lydian"));
     EXPECT_EQ(FamilyAccordion::textColour(dorian), QColor(Qt::white));
-    EXPECT_EQ(FamilyAccordion::textColour(page->accordion()->findMember(QStringLiteral("Lydian"))), QColor(Qt::red));
+    EXPECT_EQ(FamilyAccordion::textColour(page->accordion()->findMember(QStringLiteral("Lydian"))),
+              FamilyAccordion::kCurrentColour);
 }
 
 TEST_F(ScalesPageTest, ScaleKeepsToTheStringMaskAndFretRange)

@@ -137,6 +137,30 @@ TEST(PitchCommand, NamesTheNotesOfOurOwnRenderInOrder)
     }
 }
 
+// --names writes the heard notes in a naming; without it they stay the program's.
+TEST(PitchCommand, WritesTheNotesInTheNamingGiven)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("sharps.wav"));
+    ASSERT_EQ(runCommand(named("play"), {QStringLiteral("F#3,50,A#3,B3"), QStringLiteral("--wav"), wav,
+                                         QStringLiteral("--instrument"), QStringLiteral("24")})
+                  .status,
+              0);
+    const auto notes = [&wav](const QStringList& names) {
+        const CommandRun run = runCommand(named("pitch"), QStringList{wav} + names);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        QStringList written;
+        for (const QString& line : run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            written << line.section(QLatin1Char('\t'), 2, 2);
+        return written.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(notes({}), QStringLiteral("#F2 #A2 B2"));
+    EXPECT_EQ(notes({QStringLiteral("--names"), QStringLiteral("letter")}), QStringLiteral("F#2 A#2 B2"));
+    EXPECT_EQ(notes({QStringLiteral("--names"), QStringLiteral("german")}), QStringLiteral("Fis2 Ais2 H2"));
+    EXPECT_EQ(notes({QStringLiteral("--names"), QStringLiteral("solfege")}), QStringLiteral("Fa#2 La#2 Si2"));
+    EXPECT_EQ(runCommand(named("pitch"), {wav, QStringLiteral("--names"), QStringLiteral("greek")}).status, 2);
+}
+
 TEST(PitchCommand, TheReferencePitchMovesTheCents)
 {
     QTemporaryDir dir;

@@ -144,6 +144,12 @@ TEST(Tone, NamesNumbersAndTheReference)
     EXPECT_EQ(noteName(66), "#F4");
     EXPECT_EQ(noteName(23), "B0");
     EXPECT_EQ(noteName(0), "C-1");
+    EXPECT_EQ(noteName(66, NoteNaming::Program), "#F4");
+    EXPECT_EQ(noteName(66, NoteNaming::Letter), "F#4");
+    EXPECT_EQ(noteName(70, NoteNaming::German), "Ais4");
+    EXPECT_EQ(noteName(71, NoteNaming::German), "H4");
+    EXPECT_EQ(noteName(67, NoteNaming::Solfege), "Sol4");
+    EXPECT_EQ(noteName(1, NoteNaming::Key), "C#-1");
     EXPECT_NEAR(frequencyOf(40), 82.4069, 1e-3);
     EXPECT_EQ(nearestNote(432.0, 432.0), (HeardNote{69, 0.0}));
     const HeardNote low = nearestNote(440.0, 466.0);

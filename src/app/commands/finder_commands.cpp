@@ -88,11 +88,9 @@ int runFindScale(const Arguments& args, QTextStream& out, QTextStream&)
         notes.emplace_back(note.name());
     for (const ScaleFinderColumn& column : findScales(notes)) {
         // The heading names the column's pitch in both spellings ("#C bD").
-        QStringList heading;
-        for (const std::string& name : splitAt(column.heading, " "))
-            heading << toQString(writeNoteName(name, naming));
+        const QString heading = toQString(writeNoteNames(column.heading, naming));
         for (const std::string& scale : column.scales)
-            out << heading.join(QLatin1Char(' ')) << '\t' << toQString(scale) << '\n';
+            out << heading << '\t' << toQString(scale) << '\n';
     }
     return kSuccess;
 }

@@ -65,12 +65,13 @@ int runPitch(const Arguments& args, QTextStream& out, QTextStream& err)
     } catch (const listening::WavError& e) {
         return fail(err, QStringLiteral("%1 is not a readable WAV file: %2").arg(quoted(path), QString::fromUtf8(e.what())));
     }
+    const NoteNaming naming = readNaming(args);
     const listening::Analysis analysis = listening::analyse(recording.samples, recording.sampleRate);
     for (const listening::SegmentedNote& note : listening::segmentNotes(analysis)) {
         const listening::HeardNote heard = listening::nearestNote(note.hz, a4);
         out << seconds(note.start) << '\t' << seconds(note.end) << '\t'
-            << QString::fromStdString(listening::noteName(heard.number)) << '\t' << QString::number(note.hz, 'f', 2)
-            << '\t' << signedCents(heard.cents) << '\n';
+            << QString::fromStdString(listening::noteName(heard.number, naming)) << '\t'
+            << QString::number(note.hz, 'f', 2) << '\t' << signedCents(heard.cents) << '\n';
     }
     return kSuccess;
 }
@@ -126,6 +127,7 @@ int runTuner(const Arguments& args, QTextStream& out, QTextStream& err)
 int runListen(const Arguments& args, QTextStream& out, QTextStream& err)
 {
     const Neck neck = readNeckArguments(args);
+    const NoteNaming naming = readNaming(args);
     auto app = ensureApplication();
     listening::MidiInput input;
     QString why;
@@ -137,11 +139,11 @@ int runListen(const Arguments& args, QTextStream& out, QTextStream& err)
     QObject::connect(&input, &listening::MidiInput::noteArrived, [&](const listening::MidiNote& note) {
         if (!held.apply(note))
             return;
-        out << (note.on ? "on\t" : "off\t") << QString::fromStdString(listening::noteName(note.number));
+        out << (note.on ? "on\t" : "off\t") << QString::fromStdString(listening::noteName(note.number, naming));
         if (const auto place = listening::placeOfMidiNote(neck, note.channel, note.number); place && note.on)
             out << "\tstring " << place->slot << " fret " << place->fret;
         out << '\n';
-        const QString chord = held.held().size() >= 2 ? heldChord(held, neck) : QString();
+        const QString chord = held.held().size() >= 2 ? heldChord(held, neck, naming) : QString();
         if (chord != lastChord && !chord.isEmpty())
             out << "chord\t" << chord << '\n';
         lastChord = chord;
@@ -166,7 +168,7 @@ std::vector<Command> listeningCommands()
         {.name = "pitch",
          .summary = "The notes heard in a WAV recording, one a line: start, end, note, Hz, cents.",
          .positionals = {{"FILE"}},
-         .options = {kA4Option},
+         .options = {kA4Option, kNamesOption},
          .description = "FILE is a WAV recording (PCM or 32-bit float, any rate from 8000 Hz, mixed to mono). Each "
                         "note is printed as START<TAB>END<TAB>NOTE<TAB>HZ<TAB>CENTS: seconds with three decimals, the "
                         "nearest note with its octave (E2 is the low E of a guitar), its frequency and its deviation "
@@ -181,11 +183,13 @@ std::vector<Command> listeningCommands()
          .run = runTuner},
         {.name = "listen",
          .summary = "Notes from a MIDI device as they come, with their place on the neck and the chord held.",
-         .options = {{"--midi", "PORT", "connect from this readable ALSA port (\"20:0\" or a client name); "
-                                        "without it, wait for a connection to \"Fretlore input\""},
+         .options = {{"--midi", "PORT",
+                      "connect from this readable ALSA port (\"20:0\" or a client name); "
+                      "without it, wait for a connection to \"Fretlore input\""},
                      {"--fretboard", "N", "fretboard type 0 to 8 (default 0)"},
                      {"--tuning", "T", kTuningHelp},
-                     kCapoOption},
+                     kCapoOption,
+                     kNamesOption},
          .description = "Prints on<TAB>NOTE<TAB>string S fret F as a note is struck (channels 1 to 7 taken as "
                         "the strings of a MIDI guitar, otherwise the lowest place), off<TAB>NOTE as it ends, and "
                         "chord<TAB>NAME when the held notes make a chord. Ends with Ctrl+C. Without the ALSA "

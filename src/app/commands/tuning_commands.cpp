@@ -19,10 +19,7 @@ namespace {
 void printRow(QTextStream& out, int row, NoteNaming naming)
 {
     const ListedTuning t = listedTuning(row);
-    TextList notes = splitAt(t.notes, ",");
-    for (std::string& note : notes)
-        note = writeNoteName(note, naming);
-    const std::string written = naming == NoteNaming::Program ? std::string(t.notes) : join(notes);
+    const std::string written = listedTuningNotes(t, naming);
     out << row << "\t" << toQString(t.name) << "\t" << toQString(t.category) << "\t" << toQString(written) << "\n";
 }
 

@@ -44,6 +44,8 @@ QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& captio
 const QColor kCurrentRow(0x5a, 0x3c, 0x10);
 const QColor kNameText(0xe2, 0xe2, 0xe2);
 const QColor kCategoryText(0x8c, 0x88, 0x80);
+// The category on the current row's amber: lighter, to stay readable there.
+const QColor kCategoryOnCurrent(0xb8, 0xb2, 0xa8);
 const QColor kNotesText(0xff, 0xc2, 0x5a);
 
 // The longest names ("Trevin-the rain song", "Bass 5 Standard C") and note lists shown whole.
@@ -61,10 +63,11 @@ void OptionsPage::setChosenWindowSize(int percent)
     size_->setCurrentIndex(index >= 0 ? index : 0);
 }
 
-QString OptionsPage::tuningCaptionText(int row)
+QString OptionsPage::tuningCaptionText(int row, NoteNaming naming)
 {
     const ListedTuning tuning = listedTuning(row);
-    return QStringLiteral("Tuning:   ") + toQString(tuning.name) + QStringLiteral("    ") + toQString(tuning.notes);
+    return QStringLiteral("Tuning:   ") + toQString(tuning.name) + QStringLiteral("    ") +
+           toQString(listedTuningNotes(tuning, naming));
 }
 
 OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
@@ -90,7 +93,7 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
         "QPushButton { color: #e2e2e2; background: #1c1c20; border: 1px solid #5a5650; border-radius: 3px;"
         "  padding: 0 4px; }"
         "QPushButton:hover { border-color: #d99a3e; }"
-        "QPushButton:disabled { color: #5a5650; border-color: #3a3834; }"
+        "QPushButton:disabled { color: #8a847a; border-color: #3a3834; }"
         "QSpinBox { color: #e2e2e2; background: #141416; border: 1px solid #5a5650; border-radius: 3px;"
         "  padding: 0 2px; }"
         "QSpinBox:focus { border-color: #d99a3e; }"
@@ -196,8 +199,11 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
     noteNames_->setCurrentIndex(static_cast<int>(controller_->options().noteNaming()));
     connect(noteNames_, &QComboBox::currentIndexChanged, this,
             [this](int index) { controller_->options().setNoteNaming(static_cast<NoteNaming>(index)); });
-    connect(&controller_->options(), &FretboardOptions::noteNamingChanged, this,
-            [this](NoteNaming naming) { noteNames_->setCurrentIndex(static_cast<int>(naming)); });
+    connect(&controller_->options(), &FretboardOptions::noteNamingChanged, this, [this](NoteNaming naming) {
+        noteNames_->setCurrentIndex(static_cast<int>(naming));
+        // The tunings' notes are written so too.
+        followTuning();
+    });
     // Under it: every text lifted to a readable contrast.
     highContrast_ = makeCheckBox(this, "highContrastBox", QStringLiteral("high contrast"), false, x + 192, 164);
     highContrast_->resize(100, 20);
@@ -212,6 +218,8 @@ OptionsPage::OptionsPage(FretboardController* controller, QWidget* parent)
     aboutLabel_ =
         new QLabel(QStringLiteral("<a href=\"about\" style=\"color:#ffc86a; text-decoration:none\">About</a>"), this);
     aboutLabel_->setObjectName(QStringLiteral("aboutLabel"));
+    // The link's own colour, in the palette too, where the readability check reads it.
+    style::setTextColour(aboutLabel_, QColor(0xff, 0xc8, 0x6a));
     aboutLabel_->setFont(style::uiFont(12, QFont::DemiBold));
     aboutLabel_->setGeometry(kPageWidth - 70, 8, 54, 20);
     aboutLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -273,7 +281,7 @@ void OptionsPage::buildTuningList()
         const bool current = tuningList_->currentCell().y() == row;
         p.fillRect(rect, current ? kCurrentRow : QColor(Qt::black));
         p.setFont(tuningList_->font());
-        p.setPen(column == 0 ? kNameText : column == 1 ? kCategoryText : kNotesText);
+        p.setPen(column == 0 ? kNameText : column == 1 ? (current ? kCategoryOnCurrent : kCategoryText) : kNotesText);
         const QRect text = rect.adjusted(3, 0, -1, 0);
         p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(tuningList_->cell(column, row), Qt::ElideRight, text.width()));
@@ -302,16 +310,16 @@ void OptionsPage::buildTuningList()
 void OptionsPage::followTuning()
 {
     const FretboardState& board = controller_->state().fretboard;
+    const NoteNaming naming = controller_->state().display.naming;
     const std::vector<int> rows = listedRows(fretboardType(board.type).tuningRun());
     const int count = static_cast<int>(rows.size());
     // A tuning of one's own renamed or retuned keeps its row: the texts are compared too.
     const auto texts = [&](int row) {
         const ListedTuning tuning = listedTuning(row);
         // The catalogue's category as stored, trailing blank and all.
-        return std::array<QString, 3>{toQString(tuning.name),
-                                      row < kTuningCount ? toQString(tuningAt(row).category)
-                                                         : toQString(tuning.category),
-                                      toQString(tuning.notes)};
+        return std::array<QString, 3>{
+            toQString(tuning.name), row < kTuningCount ? toQString(tuningAt(row).category) : toQString(tuning.category),
+            toQString(listedTuningNotes(tuning, naming))};
     };
     bool same = rows == listedRows_;
     for (int listRow = 0; same && listRow < count; ++listRow) {
@@ -338,7 +346,7 @@ void OptionsPage::followTuning()
     const auto at = std::find(rows.begin(), rows.end(), board.tuningRow);
     if (at != rows.end()) {
         tuningList_->setCurrentCell(0, static_cast<int>(at - rows.begin()));
-        tuningCaption_->setText(tuningCaptionText(board.tuningRow));
+        tuningCaption_->setText(tuningCaptionText(board.tuningRow, naming));
     }
     const bool own = board.tuningRow >= kTuningCount;
     if (editTuning_ != nullptr) {

@@ -73,8 +73,8 @@ public:
     // The listed rows, list row 0 first: the fretboard's run, then one's own with as many strings.
     const std::vector<int>& listedTuningRows() const { return listedRows_; }
 
-    // The caption text of a listed row.
-    static QString tuningCaptionText(int row);
+    // The caption text of a listed row, its notes in a naming.
+    static QString tuningCaptionText(int row, NoteNaming naming = NoteNaming::Program);
     static constexpr int kTuningRowHeight = 16;
     static constexpr int kVisibleTuningRows = 10;
 

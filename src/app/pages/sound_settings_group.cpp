@@ -30,6 +30,8 @@ const char* const kListStyle =
     "QComboBox { color: #e2e2e2; background: #16161a; border: 1px solid #3a3834; border-radius: 3px;"
     "  padding: 0px 2px 0px 4px; combobox-popup: 0; }"
     "QComboBox:hover { border-color: #d99a3e; }"
+    // Where Tab has put the focus.
+    "QComboBox:focus { border-color: #ffc86a; }"
     "QComboBox::drop-down { width: 14px; border: none; }"
     "QComboBox QAbstractItemView { color: #e2e2e2; background: #16161a; selection-background-color: #5a3c10; }";
 
@@ -37,7 +39,8 @@ const char* const kSliderStyle =
     "QSlider::groove:horizontal { height: 4px; background: #2a2a2e; border: 1px solid #3a3834; border-radius: 2px; }"
     "QSlider::sub-page:horizontal { background: #c87416; border-radius: 2px; }"
     "QSlider::handle:horizontal { width: 12px; margin: -5px 0; border-radius: 6px; border: 1px solid #ffdfa0;"
-    "  background: qradialgradient(cx:0.5, cy:0.5, radius:0.6, fx:0.4, fy:0.35, stop:0 #ffe2a0, stop:1 #c87416); }";
+    "  background: qradialgradient(cx:0.5, cy:0.5, radius:0.6, fx:0.4, fy:0.35, stop:0 #ffe2a0, stop:1 #c87416); }"
+    "QSlider:focus { border: 1px solid #ffc86a; border-radius: 3px; }";
 
 // A drop-down list in the page's dark style, with a narrow arrow of its own so that long names keep
 // their room.

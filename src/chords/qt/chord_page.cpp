@@ -245,6 +245,14 @@ void ChordPage::buildLayout()
             paintSheetTick(p, *box, sheetTicked(column, row));
     });
     grid_->setSelectCellHandler([this](int column, int row) { return gridSelectCell(column, row); });
+    grid_->setCellNamer([this](int column, int row) {
+        const QString label = grid_->cell(column, row).simplified();
+        if (label.isEmpty())
+            return QStringLiteral("empty");
+        if (!sheetTickRect(column, row))
+            return label;
+        return label + (sheetTicked(column, row) ? QStringLiteral(", ticked") : QStringLiteral(", not ticked"));
+    });
 
     // Below the formula panel (where the arpeggio page has its hint): the page ends below the grid.
     playableFirst_ = new QCheckBox(QStringLiteral("most playable first"), this);

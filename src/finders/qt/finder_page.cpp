@@ -5,6 +5,8 @@
 #include "finders/scale_finder.h"
 #include "fretboard/drawing_state.h"
 #include "fretboard/qt/fretboard_controller.h"
+#include "fretboard/qt/fretboard_options.h"
+#include "music/chord_names.h"
 #include "music/pitch.h"
 #include "widgets/page_style.h"
 #include "widgets/string_grid.h"
@@ -132,6 +134,11 @@ FinderPage::FinderPage(FretboardController* fretboard, QWidget* parent)
             fillResultGrids();
         });
         FretboardOptions* options = &fretboard_->options();
+        // Names and headings in the naming chosen.
+        connect(options, &FretboardOptions::noteNamingChanged, this, [this] {
+            computeRootLists();
+            fillResultGrids();
+        });
         connect(autoFill_, &QCheckBox::toggled, options, &FretboardOptions::setAutoFillNotes);
         connect(options, &FretboardOptions::autoFillNotesChanged, autoFill_, &QCheckBox::setChecked);
         autoFill_->setChecked(state().finder.autoFillNotes);
@@ -139,6 +146,8 @@ FinderPage::FinderPage(FretboardController* fretboard, QWidget* parent)
 }
 
 const DrawingState& FinderPage::state() const { return fretboard_->state(); }
+
+NoteNaming FinderPage::naming() const { return fretboard_ ? state().display.naming : NoteNaming::Program; }
 
 QPlainTextEdit* FinderPage::rootList(int string) const { return lists_.at(static_cast<std::size_t>(string - 1)); }
 
@@ -204,7 +213,7 @@ void FinderPage::computeRootLists()
     for (std::size_t i = 0; i < lists.size(); ++i) {
         QStringList names;
         for (const std::string& name : lists[i])
-            names << toQString(name);
+            names << toQString(chordNameIn(name, s.display.naming));
         lists_[i]->setPlainText(names.join(u'\n'));
     }
 }
@@ -216,7 +225,7 @@ void FinderPage::fillResultGrids()
         StringGrid* grid = i < kGridColumns ? upper_ : lower_;
         const int column = i % kGridColumns;
         const ScaleFinderColumn& found = columns[static_cast<std::size_t>(i)];
-        grid->setCell(column, 0, toQString(found.heading));
+        grid->setCell(column, 0, toQString(writeNoteNames(found.heading, naming())));
         for (int row = 1; row < kGridRows; ++row) {
             const auto index = static_cast<std::size_t>(row - 1);
             grid->setCell(column, row, index < found.scales.size() ? toQString(found.scales[index]) : QString());
@@ -254,7 +263,8 @@ void FinderPage::clearResults()
     upper_->clearCells();
     lower_->clearCells();
     for (int i = 0; i < kScaleFinderColumns; ++i)
-        (i < kGridColumns ? upper_ : lower_)->setCell(i % kGridColumns, 0, toQString(pitch::combinedName(i + 1)));
+        (i < kGridColumns ? upper_ : lower_)
+            ->setCell(i % kGridColumns, 0, toQString(writeNoteNames(pitch::combinedName(i + 1), naming())));
 }
 
 void FinderPage::copyVoicing(const Voicing& voicing)

@@ -5,6 +5,7 @@
 // consist of exactly the picked notes. The fretboard's mouse handling sets the frets and picks;
 // this page names them.
 
+#include "music/note.h"
 #include "music/voicing.h"
 
 #include <QWidget>
@@ -71,6 +72,8 @@ protected:
 private:
     void showScaleGrids(bool shown);
     const DrawingState& state() const;
+    // How notes are written on the page: the naming the window's notes follow.
+    NoteNaming naming() const;
 
     FretboardController* fretboard_;
     QLabel* title_;

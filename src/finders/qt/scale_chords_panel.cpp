@@ -18,7 +18,8 @@ namespace {
 // The table's colours.
 const QColor kDarkRed(127, 3, 3);
 const QColor kSilver(192, 192, 192);
-const QColor kDimText(68, 68, 68);
+// Chords that do not fit: dimmer than the silver, still readable.
+const QColor kDimText(126, 126, 126);
 const QColor kNearBlack(16, 16, 16);
 
 constexpr int kGridTop = 30;

@@ -85,6 +85,14 @@ void FretboardOptions::setNoteNaming(NoteNaming naming)
 
 NoteNaming FretboardOptions::noteNaming() { return state().display.naming; }
 
+void FretboardOptions::setMarkerLook(MarkerLook look)
+{
+    if (state().display.markerLook == look)
+        return;
+    state().display.markerLook = look;
+    controller_.redraw();
+}
+
 void FretboardOptions::nextDotStyle() { setDotStyle(fretlore::nextDotStyle(state().display.dotStyle)); }
 
 } // namespace fretlore

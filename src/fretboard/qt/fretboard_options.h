@@ -1,8 +1,9 @@
 #pragma once
 // The view options of the fretboard: left-handed, keyboard strip, key names, fret numbers, dot
-// style, Find Scale's auto fill and the naming of notes. Each setter does nothing when the value does not change;
-// otherwise it redraws what is shown and says so, so that the controls that show the option (the
-// Options page, the dot-style button) follow it from wherever it was changed.
+// style, Find Scale's auto fill, the naming of notes and the look of the markers. Each setter does
+// nothing when the value does not change; otherwise it redraws what is shown and says so, so that
+// the controls that show the option (the Options page, the dot-style button) follow it from wherever
+// it was changed. The look has one control, and only redraws.
 
 #include "fretboard/display_state.h"
 
@@ -28,6 +29,8 @@ public:
     // How note names are written on the markers and keys, and by whatever follows the signal.
     void setNoteNaming(NoteNaming naming);
     NoteNaming noteNaming();
+    // Shaded balls, or light dots with dark letters.
+    void setMarkerLook(MarkerLook look);
     // Space and the dot-style button of the root bar.
     void nextDotStyle();
 

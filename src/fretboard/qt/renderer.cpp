@@ -145,9 +145,13 @@ void FretboardRenderer::makePictures(qreal ratio)
 
 void FretboardRenderer::followNaming()
 {
-    if (scene_.display.naming == itemsNaming_)
+    const DisplayState& display = scene_.display;
+    if (display.naming == itemsNaming_ && display.markerLook == itemsLook_)
         return;
-    itemsNaming_ = scene_.display.naming;
+    if (display.markerLook != itemsLook_)
+        items_ = {};
+    itemsNaming_ = display.naming;
+    itemsLook_ = display.markerLook;
     items_[2] = QImage();
     items_[7] = QImage();
     composedMarkers_.clear();
@@ -159,7 +163,7 @@ const QImage& FretboardRenderer::item(int number)
     QImage& picture = items_.at(static_cast<std::size_t>(number));
     if (picture.isNull()) {
         // Composed pixel by pixel: kept as plain device pixels.
-        picture = markerPicture(number, ratio_, itemsNaming_).convertToFormat(kFormat);
+        picture = markerPicture(number, ratio_, itemsNaming_, itemsLook_).convertToFormat(kFormat);
         picture.setDevicePixelRatio(1);
     }
     return picture;
@@ -759,7 +763,7 @@ void FretboardRenderer::writeOnMarker(const QString& text, bool root, bool stret
     // A stretched finger is underlined, so that the reach stands out; the root is written in red.
     font.setUnderline(stretch);
     p.setFont(font);
-    p.setPen(root ? QColor(200, 0, 0) : QColor(Qt::black));
+    p.setPen(fingerInk(root, scene_.display.markerLook));
     p.drawText(QRect(0, 0, markerPixels_, markerPixels_), Qt::AlignCenter, text);
 }
 

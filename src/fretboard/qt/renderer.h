@@ -156,8 +156,10 @@ private:
     // Item 2..9 of the marker picture list at the current ratio, loaded on first use.
     const QImage& item(int number);
     std::array<QImage, 10> items_; // marker picture list, in device pixels; 0 and 1 unused here
-    // The naming the note sheets among them are lettered in; a change of the scene's makes them anew.
+    // The naming the note sheets among them are lettered in, and the look they are painted in; a
+    // change of the scene's makes them anew.
     NoteNaming itemsNaming_ = NoteNaming::Program;
+    MarkerLook itemsLook_ = MarkerLook::Shaded;
     void followNaming();
     std::array<QImage, 12> keyNormal_;
     std::array<QImage, 12> keyDown_;

@@ -37,6 +37,10 @@ PositionChoice::PositionChoice(QWidget* parent)
     sheet_->setGeometry(kWidth - kButtonWidth, 0, kButtonWidth, 22);
     sheet_->setToolTip(QStringLiteral("Every position of the chosen system as boxes with fingers (PDF or SVG)"));
     sheet_->setEnabled(false);
+    // Dimmed while no position is chosen, and still readable on the light face.
+    QPalette sheetPalette = sheet_->palette();
+    sheetPalette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x6a, 0x6a, 0x6a));
+    sheet_->setPalette(sheetPalette);
     connect(sheet_, &QPushButton::clicked, this, [this] {
         if (const auto position = current())
             emit sheetRequested(position->system, numbering());

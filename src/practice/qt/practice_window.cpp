@@ -45,7 +45,7 @@ const char* const kStyle =
     "  padding: 3px 8px; }"
     "QPushButton:hover { color: #ffc86a; }"
     "QPushButton:checked { color: #ffc25a; border-color: #d99a3e; background: #2a2418; }"
-    "QPushButton:disabled { color: #5a5a5a; }"
+    "QPushButton:disabled { color: #858585; }"
     "QComboBox, QSpinBox { background: #1a1a1a; border: 1px solid #4a4a4a; padding: 1px 4px; }"
     "QCheckBox { spacing: 4px; }"
     // Where Tab has put the focus.
