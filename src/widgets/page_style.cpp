@@ -25,6 +25,24 @@ void setTextColour(QLabel* label, const QColor& colour)
 
 QFont uiFont(int pixelSize, int weight) { return art::uiFont(pixelSize, weight); }
 
+QString besideWindowStyle()
+{
+    return QStringLiteral(
+        "QWidget { color: #e2e2e2; }"
+        // Their dialogs (a question before a reset) take the light text too: they get a dark ground.
+        "QDialog { background: #1e1e1e; }"
+        "QPushButton { color: #e2e2e2; background: #1a1a1a; border: 1px solid #4a4a4a; border-radius: 3px;"
+        "  padding: 3px 8px; }"
+        "QPushButton:hover { color: #ffc86a; }"
+        "QPushButton:checked { color: #ffc25a; border-color: #d99a3e; background: #2a2418; }"
+        "QPushButton:disabled { color: #858585; }"
+        "QComboBox, QSpinBox { background: #1a1a1a; border: 1px solid #4a4a4a; padding: 1px 4px; }"
+        "QCheckBox { spacing: 4px; }"
+        // Where Tab has put the focus.
+        "QPushButton:focus, QComboBox:focus, QSpinBox:focus { border: 2px solid #ffc86a; }"
+        "QCheckBox:focus { color: #ffc86a; }");
+}
+
 QPalette blackPalette(QPalette palette)
 {
     palette.setColor(QPalette::Window, Qt::black);

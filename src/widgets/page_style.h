@@ -18,6 +18,11 @@ QFont uiFont(int pixelSize, int weight = QFont::Normal);
 QPalette blackPalette(QPalette palette);
 void setTextColour(QLabel* label, const QColor& colour);
 
+// The look of the windows beside the main one (practice, progressions), as a style sheet: light
+// text on the dark ground (their dialogs included), dark buttons with an amber hover and check, and
+// an amber frame where Tab has put the focus.
+QString besideWindowStyle();
+
 // The large amber line that names what is shown ("C Major (Ionian)").
 void makeCaption(QLabel* label);
 // A small light grey heading over a table.

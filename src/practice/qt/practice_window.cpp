@@ -37,21 +37,6 @@ constexpr int kIntervalGapTicks = 80;
 // Typing a letter waits this long for a "#" or "b" after it.
 constexpr int kTypingMillis = 700;
 
-const char* const kStyle =
-    "QWidget { color: #e2e2e2; }"
-    // Its dialogs (the reset question) take the light text too: they get the window's dark ground.
-    "QDialog { background: #1e1e1e; }"
-    "QPushButton { color: #e2e2e2; background: #1a1a1a; border: 1px solid #4a4a4a; border-radius: 3px;"
-    "  padding: 3px 8px; }"
-    "QPushButton:hover { color: #ffc86a; }"
-    "QPushButton:checked { color: #ffc25a; border-color: #d99a3e; background: #2a2418; }"
-    "QPushButton:disabled { color: #858585; }"
-    "QComboBox, QSpinBox { background: #1a1a1a; border: 1px solid #4a4a4a; padding: 1px 4px; }"
-    "QCheckBox { spacing: 4px; }"
-    // Where Tab has put the focus.
-    "QPushButton:focus, QComboBox:focus, QSpinBox:focus { border: 2px solid #ffc86a; }"
-    "QCheckBox:focus { color: #ffc86a; }";
-
 QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -75,7 +60,7 @@ PracticeWindow::PracticeWindow(const Scene& main, PracticeFile file, const Pract
     setAutoFillBackground(true);
     setPalette(style::blackPalette(palette()));
     setFont(style::uiFont(11));
-    setStyleSheet(QLatin1String(kStyle));
+    setStyleSheet(style::besideWindowStyle());
     setFocusPolicy(Qt::StrongFocus);
 
     statistics_ = file_.read();

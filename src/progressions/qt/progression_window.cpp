@@ -40,17 +40,10 @@ constexpr int kBoxGap = 6;
 // A progression file is a few lines; anything larger is not one.
 constexpr qint64 kLargestFile = 64 * 1024;
 
-const char* const kStyle =
-    "QWidget { color: #e2e2e2; }"
+// Beside the look of the windows beside the main one: the chord text and the strip of boxes.
+const char* const kOwnStyle =
     "QPlainTextEdit { background: #1a1a1a; border: 1px solid #4a4a4a; padding: 1px 3px; font-size: 14px; }"
-    "QPushButton { color: #e2e2e2; background: #1a1a1a; border: 1px solid #4a4a4a; border-radius: 3px;"
-    "  padding: 3px 8px; }"
-    "QPushButton:hover { color: #ffc86a; }"
-    "QPushButton:checked { color: #ffc25a; border-color: #d99a3e; background: #2a2418; }"
-    "QPushButton:disabled { color: #5a5a5a; }"
-    "QComboBox, QSpinBox { background: #1a1a1a; border: 1px solid #4a4a4a; padding: 1px 4px; }"
-    "QScrollArea { background: #101010; border: 1px solid #303030; }"
-    "QCheckBox { spacing: 4px; }";
+    "QScrollArea { background: #101010; border: 1px solid #303030; }";
 
 QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
 {
@@ -268,7 +261,7 @@ ProgressionWindow::ProgressionWindow(const Scene& main, std::shared_ptr<const Ch
     setAutoFillBackground(true);
     setPalette(style::blackPalette(palette()));
     setFont(style::uiFont(11));
-    setStyleSheet(QLatin1String(kStyle));
+    setStyleSheet(style::besideWindowStyle() + QLatin1String(kOwnStyle));
     setFocusPolicy(Qt::StrongFocus);
     ticker_.setInterval(25);
     connect(&ticker_, &QTimer::timeout, this, &ProgressionWindow::tick);
