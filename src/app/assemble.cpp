@@ -522,8 +522,9 @@ Parts assemble(MainWindow& window, Preferences& preferences, const Later& later)
                     playback->player().play(phrase, settings);
                 },
                 [playback] { playback->stop(); }, &window);
-            made->setSaveSheet([made, &preferences, &state](const PlannedProgression& plan, const std::string& title) {
-                return saveMadeChordSheet(made, [&](const std::string& file, Paper paper) {
+            // From the main window, as the window's own file dialogs are (see fileDialogParent()).
+            made->setSaveSheet([&window, &preferences, &state](const PlannedProgression& plan, const std::string& title) {
+                return saveMadeChordSheet(&window, [&](const std::string& file, Paper paper) {
                     return progressionSheet(plan, title.empty() ? file : title, paper, state.display.naming);
                 }, preferences);
             });

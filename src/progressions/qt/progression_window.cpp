@@ -747,10 +747,15 @@ QString ProgressionWindow::saveFile(const QString& path)
     return {};
 }
 
+// The file dialogs take the look of the window they are opened from, and this window's style sheet
+// (light text on dark controls) would leave their white lists and fields with light text: they open
+// from the main window instead, which sets no look on its dialogs.
+QWidget* ProgressionWindow::fileDialogParent() { return parentWidget() ? parentWidget()->window() : nullptr; }
+
 void ProgressionWindow::openAsked()
 {
     const QString path = choose_ ? choose_(false, {})
-                                 : QFileDialog::getOpenFileName(this, QStringLiteral("Open progression"), {},
+                                 : QFileDialog::getOpenFileName(fileDialogParent(), QStringLiteral("Open progression"), {},
                                                                 QStringLiteral("Progressions (*.progression *.txt)"));
     if (path.isEmpty())
         return;
@@ -762,7 +767,7 @@ void ProgressionWindow::openAsked()
 void ProgressionWindow::saveAsked()
 {
     const QString path = choose_ ? choose_(true, title_)
-                                 : QFileDialog::getSaveFileName(this, QStringLiteral("Save progression"),
+                                 : QFileDialog::getSaveFileName(fileDialogParent(), QStringLiteral("Save progression"),
                                                                 title_.isEmpty() ? QStringLiteral("song.progression")
                                                                                  : title_ + ".progression",
                                                                 QStringLiteral("Progressions (*.progression *.txt)"));

@@ -150,6 +150,7 @@ private:
     void tick();
     // Plays the performance from a beat of it (0: from the start, and then round and round in a loop).
     void playFrom(int beat);
+    QWidget* fileDialogParent();
     void openAsked();
     void saveAsked();
     void sheetAsked();
