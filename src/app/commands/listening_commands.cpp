@@ -12,9 +12,7 @@
 #include "listening/wav_reader.h"
 #include "support/regular_file.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <cmath>
 
@@ -111,14 +109,7 @@ int runTuner(const Arguments& args, QTextStream& out, QTextStream& err)
             last = line;
         }
     });
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
-        if (interrupted.load())
-            loop.quit();
-    });
-    poll.start(50);
-    loop.exec();
+    runUntilInterrupted();
     input.stop();
     out << '\n';
     return kSuccess;
@@ -149,14 +140,7 @@ int runListen(const Arguments& args, QTextStream& out, QTextStream& err)
         lastChord = chord;
         out.flush();
     });
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
-        if (interrupted.load())
-            loop.quit();
-    });
-    poll.start(50);
-    loop.exec();
+    runUntilInterrupted();
     return kSuccess;
 }
 

@@ -2,6 +2,8 @@
 // What the commands that run live (playing, listening) share: an end on Ctrl+C, and an event loop.
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <atomic>
 #include <csignal>
@@ -38,6 +40,19 @@ private:
     struct sigaction oldInt_ {};
     struct sigaction oldTerm_ {};
 };
+
+// Runs the events of a live run until Ctrl+C ends it, under an InterruptGuard.
+inline void runUntilInterrupted()
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+        if (interrupted.load())
+            loop.quit();
+    });
+    poll.start(50);
+    loop.exec();
+}
 
 // Makes sure an application object exists for the event loop that a live run needs.
 inline std::unique_ptr<QCoreApplication> ensureApplication()
