@@ -157,6 +157,15 @@ void paintTitle(QPainter& painter, const QString& title, qreal pageWidth)
                      Qt::AlignLeft | Qt::AlignVCenter, title);
 }
 
+// The title of a page of a sheet, with the page's number when there is more than one.
+void paintPageTitle(QPainter& painter, const std::string& sheetTitle, int page, int pageCount, qreal pageWidth)
+{
+    QString title = toQString(sheetTitle);
+    if (pageCount > 1)
+        title += (title.isEmpty() ? QString() : QStringLiteral("  ")) + QStringLiteral("(%1/%2)").arg(page + 1).arg(pageCount);
+    paintTitle(painter, title, pageWidth);
+}
+
 } // namespace
 
 QSizeF chordBoxSize(const ChordDiagram& diagram)
@@ -199,11 +208,7 @@ void paintChordSheetPage(QPainter& painter, const ChordSheet& sheet, int page)
     const std::vector<ChordDiagram> boxes = sheet.page(page);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QString title = toQString(sheet.title);
-    if (sheet.pageCount() > 1)
-        title += (title.isEmpty() ? QString() : QStringLiteral("  ")) +
-                 QStringLiteral("(%1/%2)").arg(page + 1).arg(sheet.pageCount());
-    paintTitle(painter, title, size.width());
+    paintPageTitle(painter, sheet.title, page, sheet.pageCount(), size.width());
     const qreal top = kPageMargin + kTitleHeight;
     const qreal cellWidth = (size.width() - 2 * kPageMargin) / kSheetColumns;
     const qreal cellHeight = (size.height() - top - kPageMargin) / kSheetRows;
@@ -222,11 +227,7 @@ void paintBarSheetPage(QPainter& painter, const BarSheet& sheet, int page)
     const std::vector<BarSheetRow> rows = sheet.page(page);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QString title = toQString(sheet.title);
-    if (sheet.pageCount() > 1)
-        title += (title.isEmpty() ? QString() : QStringLiteral("  ")) +
-                 QStringLiteral("(%1/%2)").arg(page + 1).arg(sheet.pageCount());
-    paintTitle(painter, title, size.width());
+    paintPageTitle(painter, sheet.title, page, sheet.pageCount(), size.width());
     const qreal top = kPageMargin + kTitleHeight;
     const qreal width = size.width() - 2 * kPageMargin;
     const qreal rowHeight = (size.height() - top - kPageMargin) / kBarSheetRows;
