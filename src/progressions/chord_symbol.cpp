@@ -122,16 +122,10 @@ int SpelledPitch::pitchClass() const
 
 std::string SpelledPitch::text(NoteNaming naming) const
 {
-    if (naming == NoteNaming::German || naming == NoteNaming::Solfege) {
-        static constexpr std::string_view kLetters = "CDEFGAB";
-        return writeNote(SpelledNote{static_cast<int>(kLetters.find(letter)), accidental}, naming);
-    }
-    std::string result(1, letter);
-    for (int i = 0; i < accidental; ++i)
-        result += '#';
-    for (int i = 0; i > accidental; --i)
-        result += 'b';
-    return result;
+    static constexpr std::string_view kLetters = "CDEFGAB";
+    // A chord symbol is a player's text: the program's naming writes it letter first too.
+    return writeNote(SpelledNote{static_cast<int>(kLetters.find(letter)), accidental},
+                     naming == NoteNaming::Program ? NoteNaming::Letter : naming);
 }
 
 std::string SpelledPitch::sharpName() const { return std::string(pitch::sharpName(pitchClass() + 1)); }
