@@ -16,7 +16,6 @@ constexpr unsigned kMinorScale = 0b010110101101; // 0 2 3 5 7 8 10
 // Letters from the tonic's letter to the degree each interval most often is: b2 and 2 are one
 // letter up, b3 and 3 two, 4 and #4 three, 5 four, b6 and 6 five, b7 and 7 six.
 constexpr std::array<int, 12> kLetterSteps = {0, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6};
-constexpr std::array<int, 7> kLetterClass = {9, 11, 0, 2, 4, 5, 7}; // A..G
 
 unsigned rotated(unsigned scale, int tonic)
 {
@@ -28,6 +27,9 @@ unsigned rotated(unsigned scale, int tonic)
 }
 
 int interval(int from, int to) { return ((to - from) % 12 + 12) % 12; }
+
+// The pitch class of the letter 0..6 from A, unaltered.
+int naturalClass(int letter) { return SpelledPitch{static_cast<char>('A' + letter), 0}.pitchClass(); }
 
 bool hasMajorThird(unsigned tones, int root) { return tones & (1u << ((root + 4) % 12)); }
 bool hasMinorThird(unsigned tones, int root) { return tones & (1u << ((root + 3) % 12)); }
@@ -169,7 +171,7 @@ SpelledPitch spellInKey(int pitchClass, const MusicalKey& key)
     const int steps = kLetterSteps[static_cast<std::size_t>(interval(key.tonic.pitchClass(), pitchClass))];
     const int letterIndex = (key.tonic.letter - 'A' + steps) % 7;
     SpelledPitch spelled{static_cast<char>('A' + letterIndex), 0};
-    int accidental = interval(kLetterClass[static_cast<std::size_t>(letterIndex)], pitchClass);
+    int accidental = interval(naturalClass(letterIndex), pitchClass);
     if (accidental > 6)
         accidental -= 12;
     spelled.accidental = accidental;
@@ -180,12 +182,12 @@ SpelledPitch spellInKey(int pitchClass, const MusicalKey& key)
                          (key.minor && (key.tonic.letter == 'D' || key.tonic.letter == 'G' || key.tonic.letter == 'C' ||
                                         key.tonic.letter == 'F'));
     for (int letter = 0; letter < 7; ++letter) {
-        const int offset = interval(kLetterClass[static_cast<std::size_t>(letter)], pitchClass);
+        const int offset = interval(naturalClass(letter), pitchClass);
         if (offset == 0)
             return {static_cast<char>('A' + letter), 0};
     }
     for (int letter = 0; letter < 7; ++letter) {
-        const int offset = interval(kLetterClass[static_cast<std::size_t>(letter)], pitchClass);
+        const int offset = interval(naturalClass(letter), pitchClass);
         if ((flatKey && offset == 11) || (!flatKey && offset == 1))
             return {static_cast<char>('A' + letter), flatKey ? -1 : 1};
     }
